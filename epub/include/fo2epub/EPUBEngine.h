@@ -1,0 +1,32 @@
+#pragma once
+
+#include <core/Export.h>
+#include <core/SmartPtr.h>
+#include <core/String.h>
+#include <core/io/Stream.h>
+
+namespace EPUB {
+
+// Converts one XSL-FO document into one EPUB 2 book.
+//
+//   auto in  = Core::makeObject<Core::IO::FileStream>("book.fo", Core::IO::FileMode::Read);
+//   auto out = Core::makeObject<Core::IO::FileStream>("book.epub", Core::IO::FileMode::CreateNew);
+//   EPUB::EPUBEngine::process(in, out, "/path/to/book/folder");
+//
+// Ownership: the caller keeps its streams; the engine holds its own references only for the
+// length of the call and releases everything it acquired before it returns or throws.
+// Threading: a call runs on the caller's thread and shares nothing with other calls, so any
+// number of conversions may run at once on different threads.
+class FO2EPUB_API EPUBEngine {
+public:
+    EPUBEngine() = delete;
+
+    // Reads the FO document from `input` (from its position to its end) and writes the zip
+    // archive to `output`. Relative image references are resolved against `basePath`.
+    // Failures arrive as Core::Exception (Xml::ParseException for malformed input, with the
+    // line and column); the output then holds an incomplete archive that the caller discards.
+    static void process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<Core::IO::Stream> output,
+                        Core::String basePath);
+};
+
+}  // namespace EPUB

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <core/DateTime.h>
+#include <core/Object.h>
+#include <core/SmartPtr.h>
+#include <core/String.h>
+#include <core/Vector.h>
+#include <core/io/Directory.h>
+#include <core/io/Stream.h>
+
+#include <string>
+#include <unordered_map>
+
+class DocumentZipper;
+namespace Xml { class Element; }
+
+namespace EPUB {
+
+// The package being built: the archive on the output stream, an in-memory tree that mirrors
+// it, the metadata, and the content files by chapter index (the spine order).
+class EPUBDocument : public Core::Object {
+public:
+    // Creates the archive writer and writes the "mimetype" entry first.
+    explicit EPUBDocument(Core::SmartPtr<Core::IO::Stream> output);
+    ~EPUBDocument() override;
+
+    void writeContainer();   // META-INF/container.xml
+
+    void setTitle(Core::String title) { title_ = std::move(title); }
+    void setAuthor(Core::String author) { author_ = std::move(author); }
+    void setPublisher(Core::String publisher) { publisher_ = std::move(publisher); }
+    void setDate(Core::DateTime date) { date_ = date; }
+    void setLanguage(Core::String language) { language_ = std::move(language); }
+    // The book's identifier, "urn:uuid:..."; written in the OPF and as the NCX dtb:uid.
+    void setIdentifier(Core::String identifier) { identifier_ = std::move(identifier); }
+
+    // Stores the XHTML as "OEBPS/" + name under a chapter index; the first registration of
+    // an index wins. Images the XHTML carries as data: URIs become files under
+    // "OEBPS/images/" (each distinct image once) and the XHTML points at them.
+    void addContentFile(Core::SmartPtr<Core::IO::Stream> content, Core::String name, int index);
+    // The file of the content before the first chapter; first in the spine.
+    void addFrontFile(Core::SmartPtr<Core::IO::Stream> content, Core::String name);
+
+    // Where each bookmark destination is: FO id -> "file.html" or "file.html#xhtml-id".
+    void setNavigationTargets(std::unordered_map<std::string, std::string> targets) { targets_ = std::move(targets); }
+
+    // Writes epb.opf and epb.ncx (from the bookmark tree, or one point when it is null)
+    // and completes the archive.
+    void finalize(Xml::Element* bookmarkTree);
+
+private:
+    void writeMimeType();
+    void writeOPF();
+    void writeNCX(Xml::Element* bookmarkTree);
+
+    Core::SmartPtr<DocumentZipper> zipper_;
+    Core::SmartPtr<Core::IO::MemoryDirectory> rootDirectory_;
+    Core::SmartPtr<Core::IO::IDirectory> contentDirectory_;
+    Core::Vector<Core::String> contentFiles_;
+    Core::String frontFile_;
+    Core::String author_, title_, publisher_, language_, identifier_;
+    Core::DateTime date_;
+    std::unordered_map<std::string, std::string> targets_;
+};
+
+}  // namespace EPUB

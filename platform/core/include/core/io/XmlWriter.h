@@ -1,0 +1,59 @@
+#pragma once
+
+#include <core/SmartPtr.h>
+#include <core/String.h>
+#include <core/io/Encoding.h>
+#include <core/io/Stream.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Core::IO {
+
+// Serialises XML in one forward pass, straight through to the stream: once an element is
+// closed, its bytes are in the stream. Text escapes & < > ; attribute values & < " (and
+// tab, CR, LF as references). Characters XML cannot carry (controls, unpaired surrogates,
+// U+FFFE/U+FFFF) raise FormatException. No white space is ever added: in FO, white space
+// is content.
+class FO2EPUB_API XmlWriter : public Object {
+public:
+    enum Options : int {
+        EscapeGreaterThan = 2,     // write > in text as &gt;
+        SelfCloseEmpty = 4,        // write an element without content as <a/>
+    };
+
+    // The stream must outlive the writer. Only UTF-8 is supported. options is a set of Options
+    // (the package's files use 6: both).
+    XmlWriter(Stream* stream, Encoding encoding, int options);
+    ~XmlWriter() override;
+
+    // <?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+    void beginXml();
+    void beginElement(const String& name);
+    void addAttribute(const String& name, const String& value);   // right after beginElement
+    void addText(const String& text);
+    void addComment(const String& text);
+    void addProcessingInstruction(const String& target, const String& data);
+    // Closes the innermost open element. Throws FormatException when none is open.
+    void endElement();
+    int openElements() const { return static_cast<int>(open_.size()); }
+
+    // The same operations on UTF-8 input, for hot paths (the bytes must be valid UTF-8).
+    void beginElementUtf8(std::string_view name);
+    void addAttributeUtf8(std::string_view name, std::string_view value);
+    void addTextUtf8(std::string_view text);
+
+private:
+    void closeStartTag();
+    void put(std::string_view bytes);
+    void putEscaped(std::string_view utf8, bool attribute);
+
+    Stream* stream_;
+    int options_;
+    bool startTagOpen_ = false;
+    std::vector<std::string> open_;
+    std::string scratch_;
+};
+
+}  // namespace Core::IO

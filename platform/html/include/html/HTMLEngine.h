@@ -1,0 +1,49 @@
+#pragma once
+
+#include <core/SmartPtr.h>
+#include <core/String.h>
+#include <core/io/Stream.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace HTML {
+
+// Where each id of the book lives: FO id -> file name ("ch1.html"). Shared by all chapters
+// of one conversion; read-only while rendering.
+class IdLocations : public Core::Object {
+public:
+    std::unordered_map<std::string, std::string> fileOf;   // UTF-8 keys and values
+};
+
+// The renderer's settings record.
+struct HtmlOuptSettings {
+    // Keep page geometry (absolute positions, page sizes). False: a reflowable book.
+    bool firstFlag = false;
+    // The id of the chapter being rendered; empty for a whole document.
+    Core::String chapterId;
+    // Write a complete XHTML 1.1 document (DOCTYPE, head, title, style). True for EPUB.
+    bool secondFlag = true;
+
+    // The name of the file this document becomes, so that links into it stay local.
+    Core::String fileName;
+    // Where ids live; when empty, links resolve within this document only.
+    Core::SmartPtr<IdLocations> idLocations;
+    // The document language, when the caller knows it better than the FO does.
+    Core::String language;
+};
+
+class HTMLEngine {
+public:
+    // Renders the XSL-FO document held in `in` (read from its first byte) as one XHTML 1.1
+    // document into `out`. Throws Core::Exception (Xml::ParseException for malformed FO).
+    static void generateHTML(Core::SmartPtr<Core::IO::Stream> in, Core::SmartPtr<Core::IO::Stream> out,
+                             HtmlOuptSettings settings);
+};
+
+// The XHTML id an FO id becomes: the id itself when it is an NCName, else a derived NCName.
+// Links, the NCX and the renderer all use this, so fragments always match.
+std::string xhtmlId(std::string_view foId);
+
+}  // namespace HTML

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <core/Exception.h>
+#include <core/SmartPtr.h>
+#include <core/String.h>
+#include <core/Vector.h>
+#include <core/io/Stream.h>
+#include <core/io/XmlWriter.h>
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace pugi { struct xml_node_struct; struct xml_attribute_struct; }
+
+namespace Xml {
+
+using Core::String;
+using Core::SmartPtr;
+
+class Element;
+class XmlDocument;
+
+// A parse failure, with the line and column (both from 1) of the fault.
+class ParseException : public Core::Exception {
+public:
+    ParseException(std::string reason, std::size_t line, std::size_t column);
+    ~ParseException() override;
+    const std::string& reason() const { return reason_; }
+    std::size_t line() const { return line_; }
+    std::size_t column() const { return column_; }
+
+private:
+    std::string reason_;
+    std::size_t line_, column_;
+};
+
+class Node;
+using NodeList = Core::Vector<Node*>;
+
+// A node of the parsed tree. Nodes are plain pointers owned by their document and valid
+// while the parser that built it lives. Names are matched by local name, whatever the prefix.
+class Node {
+public:
+    virtual ~Node();
+    // Writes the node through the writer: an element with its attributes and whole subtree,
+    // a text node its text, an attribute itself onto the element the writer has open.
+    virtual void writeTo(SmartPtr<Core::IO::XmlWriter> writer) const = 0;
+
+    // The direct children in document order. An empty name gives every child node;
+    // a name gives the child elements of that local name.
+    NodeList get_children(const String& name = String()) const;
+    String get_name() const;                 // local name, without prefix
+    String get_namespace_prefix() const;     // without colon; empty when there is none
+    Element* get_parent() const;
+    bool is_element() const;
+    bool is_text() const;                    // character data, CDATA included
+
+    // Fast access to the UTF-8 bytes, for hot walks.
+    std::string_view localNameUtf8() const;
+    std::string_view qualifiedNameUtf8() const;
+
+protected:
+    Node(XmlDocument* document, pugi::xml_node_struct* node) : document_(document), node_(node) {}
+    XmlDocument* document_;
+    pugi::xml_node_struct* node_;
+    friend class XmlDocument;
+};
+
+class Attribute : public Node {
+public:
+    String get_name() const;      // the qualified name as written: "xml:lang", "fox:alt-text"
+    String get_value() const;
+    std::string_view nameUtf8() const;
+    std::string_view valueUtf8() const;
+    void writeTo(SmartPtr<Core::IO::XmlWriter> writer) const override;
+
+private:
+    Attribute(XmlDocument* document, pugi::xml_node_struct* owner, pugi::xml_attribute_struct* attribute)
+        : Node(document, owner), attribute_(attribute) {}
+    pugi::xml_attribute_struct* attribute_;
+    friend class XmlDocument;
+};
+
+using AttributeList = Core::Vector<Attribute*>;
+
+class ContentNode : public Node {
+public:
+    String get_content() const;
+    std::string_view contentUtf8() const;
+
+protected:
+    using Node::Node;
+};
+
+class TextNode : public ContentNode {
+public:
+    void writeTo(SmartPtr<Core::IO::XmlWriter> writer) const override;
+
+private:
+    using ContentNode::ContentNode;
+    friend class XmlDocument;
+};
+
+// A comment or processing instruction: kept and written back as it was.
+class OtherNode : public ContentNode {
+public:
+    void writeTo(SmartPtr<Core::IO::XmlWriter> writer) const override;
+
+private:
+    using ContentNode::ContentNode;
+    friend class XmlDocument;
+};
+
+class Element : public Node {
+public:
+    // The unprefixed attribute of that name; namespace must be empty. Null when absent.
+    Attribute* get_attribute(const String& name, const String& nameSpace = String()) const;
+    AttributeList get_attributes() const;    // document order, namespace declarations included
+    // Sets or replaces the attribute in place.
+    Attribute* set_attribute(const String& name, const String& value, const String& nameSpace = String());
+    TextNode* get_child_text() const;         // the first text child, or null
+
+    // UTF-8 fast paths; an empty view when the attribute is absent.
+    std::string_view attributeUtf8(std::string_view name) const;
+    bool hasAttribute(std::string_view name) const;
+    void writeTo(SmartPtr<Core::IO::XmlWriter> writer) const override;
+
+private:
+    using Node::Node;
+    friend class XmlDocument;
+};
+
+// The parsed tree; owns its nodes.
+class XmlDocument {
+public:
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    Element* getRootNode();   // null when the document has no element
+    // Writes the whole tree as it now stands, with an XML declaration. Only "UTF-8" is supported.
+    void writeToStream(SmartPtr<Core::IO::Stream> stream, const String& encodingName);
+
+    // The wrapper of a pugixml node of this document (made on first use).
+    Node* wrap(pugi::xml_node_struct* node);
+    Attribute* wrap(pugi::xml_node_struct* owner, pugi::xml_attribute_struct* attribute);
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The deepest element nesting a document may have; deeper documents are refused so that
+// no walk of the tree can exhaust the stack or the time budget.
+constexpr int kMaxDepth = 1024;
+
+class Parser : public Core::Object {
+public:
+    ~Parser() override;
+};
+
+// Parses XML into an XmlDocument. Never loads anything from outside and never expands
+// DTD entities. Accepts UTF-8, UTF-16 with a byte-order mark, and ISO-8859-1 when the
+// declaration says so; any other declared encoding is a ParseException.
+class DomParser : public Parser {
+public:
+    DomParser();
+    ~DomParser() override;
+    // Parses the whole stream, from its position to its end. Throws ParseException.
+    virtual void parseStream(SmartPtr<Core::IO::Stream> stream);
+    void parseMemory(std::string_view bytes);
+    XmlDocument* getDocument() { return document_.get(); }
+
+private:
+    std::unique_ptr<XmlDocument> document_;
+};
+
+}  // namespace Xml
