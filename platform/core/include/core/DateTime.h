@@ -7,7 +7,7 @@
 namespace Core {
 
 // A moment in UTC, to the second.
-class FO2EPUB_API DateTime {
+class DateTime {
 public:
     DateTime() = default;   // 1970-01-01T00:00:00Z
     static DateTime fromUnixSeconds(std::int64_t seconds);

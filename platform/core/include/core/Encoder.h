@@ -9,7 +9,7 @@
 
 namespace Core {
 
-class FO2EPUB_API Encoder {
+class Encoder {
 public:
     // RFC 4648 Base64 with padding, no line breaks.
     static String encodeBase64(const ByteArray& bytes);

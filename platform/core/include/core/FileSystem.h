@@ -6,7 +6,7 @@
 namespace Core {
 
 // The one place that touches the file system by path.
-class FO2EPUB_API FileSystem {
+class FileSystem {
 public:
     // A relative path is joined to the folder; an absolute path or a file: URL
     // (percent-escapes decoded) is taken as it is. Other URL schemes throw IOException.

@@ -4,7 +4,7 @@
 
 namespace Core {
 
-class FO2EPUB_API Math {
+class Math {
 public:
     // A pseudo-random int in [min, max]; each thread draws from its own generator.
     static int rand(int min, int max);

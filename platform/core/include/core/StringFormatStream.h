@@ -11,7 +11,7 @@ namespace Core {
 // Fills a pattern such as "id-{0}", "{0}:{1}" or "{0:X02}" with the values streamed in,
 // the n-th value (from 0) replacing "{n}". Numbers are decimal; ":X02" gives two or more
 // upper-case hexadecimal digits. A placeholder without a value is left as it stands.
-class FO2EPUB_API StringFormatStream {
+class StringFormatStream {
 public:
     explicit StringFormatStream(String pattern) : pattern_(std::move(pattern)) {}
 

@@ -11,7 +11,7 @@
 namespace Core::IO {
 
 // A file of an in-memory tree.
-class FO2EPUB_API IFile : public Object {
+class IFile : public Object {
 public:
     ~IFile() override;
     virtual String getName() = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 // A folder of an in-memory tree. Names are compared exactly.
-class FO2EPUB_API IDirectory : public Object {
+class IDirectory : public Object {
 public:
     ~IDirectory() override;
     virtual void createSubDirectory(const String& name) = 0;         // no-op when it exists
@@ -40,7 +40,7 @@ public:
 };
 
 // The in-memory tree; the root is MemoryDirectory("", "").
-class FO2EPUB_API MemoryDirectory : public IDirectory {
+class MemoryDirectory : public IDirectory {
 public:
     MemoryDirectory(const String& name, const String& parentPath);
     ~MemoryDirectory() override;

@@ -11,7 +11,7 @@ namespace Core::IO {
 
 // Writes text to a stream in an encoding, straight through (no buffering).
 // ASCII writes each code unit below 128 as one byte and refuses others.
-class FO2EPUB_API TextWriter : public Object {
+class TextWriter : public Object {
 public:
     // With omitByteOrderMark false, UTF-8 and UTF-16 output starts with a byte-order mark.
     TextWriter(SmartPtr<Stream> stream, Encoding encoding, bool omitByteOrderMark);

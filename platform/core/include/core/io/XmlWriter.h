@@ -16,7 +16,7 @@ namespace Core::IO {
 // tab, CR, LF as references). Characters XML cannot carry (controls, unpaired surrogates,
 // U+FFFE/U+FFFF) raise FormatException. No white space is ever added: in FO, white space
 // is content.
-class FO2EPUB_API XmlWriter : public Object {
+class XmlWriter : public Object {
 public:
     enum Options : int {
         EscapeGreaterThan = 2,     // write > in text as &gt;
