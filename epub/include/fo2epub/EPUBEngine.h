@@ -5,6 +5,9 @@
 #include <core/String.h>
 #include <core/io/Stream.h>
 
+#include <functional>
+#include <string>
+
 namespace EPUB {
 
 // Converts one XSL-FO document into one EPUB 2 book.
@@ -27,6 +30,19 @@ public:
     // line and column); the output then holds an incomplete archive that the caller discards.
     static void process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<Core::IO::Stream> output,
                         Core::String basePath);
+
+    // What a host can set beyond the document itself.
+    struct Options {
+        // Called once for each thing that did not make it into the book as the document asked
+        // (an image that could not be embedded, ...), with a sentence naming it.
+        std::function<void(const std::string& message)> warning;
+        // Refuse images outside basePath (symbolic links resolved), for untrusted documents.
+        bool confineImages = false;
+    };
+
+    // The same conversion, with options.
+    static void process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<Core::IO::Stream> output,
+                        Core::String basePath, const Options& options);
 };
 
 }  // namespace EPUB
