@@ -38,6 +38,9 @@ public:
         std::function<void(const std::string& message)> warning;
         // Refuse images outside basePath (symbolic links resolved), for untrusted documents.
         bool confineImages = false;
+        // Treat a document without a root element as an error (Core::FormatException) rather
+        // than return a book with no content.
+        bool requireContent = false;
     };
 
     // The same conversion, with options.
