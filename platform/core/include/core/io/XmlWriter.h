@@ -32,6 +32,7 @@ public:
     void beginXml();
     void beginElement(const String& name);
     void addAttribute(const String& name, const String& value);   // right after beginElement
+    // Empty text still ends the start tag, so <a></a> can be had where <a/> is unwanted.
     void addText(const String& text);
     void addComment(const String& text);
     void addProcessingInstruction(const String& target, const String& data);
@@ -54,6 +55,7 @@ private:
     bool startTagOpen_ = false;
     std::vector<std::string> open_;
     std::string scratch_;
+    int trailingBrackets_ = 0;   // "]" ending the text just written, so "]]>" never forms across calls
 };
 
 }  // namespace Core::IO

@@ -1,0 +1,97 @@
+#include <core/Sha1.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Core {
+
+namespace {
+std::uint32_t rotateLeft(std::uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
+}  // namespace
+
+Sha1::Sha1() : h_{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u}, buffer_{} {}
+
+void Sha1::block(const std::uint8_t* p)
+{
+    std::uint32_t w[80];
+    for (int i = 0; i < 16; ++i)
+        w[i] = (std::uint32_t(p[4 * i]) << 24) | (std::uint32_t(p[4 * i + 1]) << 16) | (std::uint32_t(p[4 * i + 2]) << 8) | p[4 * i + 3];
+    for (int i = 16; i < 80; ++i) w[i] = rotateLeft(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+    std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
+    for (int i = 0; i < 80; ++i) {
+        std::uint32_t f, k;
+        if (i < 20) { f = (b & c) | (~b & d); k = 0x5A827999u; }
+        else if (i < 40) { f = b ^ c ^ d; k = 0x6ED9EBA1u; }
+        else if (i < 60) { f = (b & c) | (b & d) | (c & d); k = 0x8F1BBCDCu; }
+        else { f = b ^ c ^ d; k = 0xCA62C1D6u; }
+        const std::uint32_t t = rotateLeft(a, 5) + f + e + k + w[i];
+        e = d; d = c; c = rotateLeft(b, 30); b = a; a = t;
+    }
+    h_[0] += a; h_[1] += b; h_[2] += c; h_[3] += d; h_[4] += e;
+}
+
+void Sha1::update(const void* data, std::size_t size)
+{
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    total_ += size;
+    if (buffered_ > 0) {
+        const std::size_t take = std::min(size, sizeof buffer_ - buffered_);
+        std::memcpy(buffer_ + buffered_, p, take);
+        buffered_ += take; p += take; size -= take;
+        if (buffered_ < sizeof buffer_) return;
+        block(buffer_);
+        buffered_ = 0;
+    }
+    for (; size >= 64; p += 64, size -= 64) block(p);
+    if (size > 0) { std::memcpy(buffer_, p, size); buffered_ = size; }
+}
+
+std::array<std::uint8_t, 20> Sha1::finish()
+{
+    const std::uint64_t bits = total_ * 8;
+    const std::uint8_t one = 0x80, zero = 0;
+    update(&one, 1);
+    while (buffered_ != 56) update(&zero, 1);
+    std::uint8_t length[8];
+    for (int i = 0; i < 8; ++i) length[i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+    update(length, 8);
+    std::array<std::uint8_t, 20> out{};
+    for (int i = 0; i < 20; ++i) out[i] = static_cast<std::uint8_t>(h_[i / 4] >> (24 - 8 * (i % 4)));
+    *this = Sha1();   // ready for a new message
+    return out;
+}
+
+std::array<std::uint8_t, 20> Sha1::digest(std::string_view bytes)
+{
+    Sha1 sha;
+    sha.update(bytes.data(), bytes.size());
+    return sha.finish();
+}
+
+std::string Sha1::hex(const std::array<std::uint8_t, 20>& digest)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (std::uint8_t b : digest) { out += digits[b >> 4]; out += digits[b & 15]; }
+    return out;
+}
+
+std::string nameBasedUuid(const std::array<std::uint8_t, 16>& nameSpace, std::string_view name)
+{
+    Sha1 sha;
+    sha.update(nameSpace.data(), nameSpace.size());
+    sha.update(name.data(), name.size());
+    std::array<std::uint8_t, 20> d = sha.finish();
+    d[6] = static_cast<std::uint8_t>((d[6] & 0x0F) | 0x50);   // version 5
+    d[8] = static_cast<std::uint8_t>((d[8] & 0x3F) | 0x80);   // RFC 4122 variant
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+        out += digits[d[i] >> 4];
+        out += digits[d[i] & 15];
+    }
+    return out;
+}
+
+}  // namespace Core

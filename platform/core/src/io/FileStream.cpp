@@ -1,0 +1,131 @@
+#include <core/Exception.h>
+#include <core/io/FileStream.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#if defined(_WIN32)
+#  include <fcntl.h>
+#  include <io.h>
+#endif
+
+namespace Core::IO {
+
+namespace {
+
+std::string reason() { return std::strerror(errno); }
+
+std::FILE* openFile(const String& path, FileMode mode)
+{
+#if defined(_WIN32)
+    return _wfopen(reinterpret_cast<const wchar_t*>(path.c_str()), mode == FileMode::Read ? L"rb" : L"wb");
+#else
+    return std::fopen(path.toUtf8().c_str(), mode == FileMode::Read ? "rb" : "wb");
+#endif
+}
+
+int seekFile(std::FILE* file, std::int64_t offset, int origin)
+{
+#if defined(_WIN32)
+    return _fseeki64(file, offset, origin);
+#else
+    return std::fseek(file, static_cast<long>(offset), origin);
+#endif
+}
+
+std::int64_t tellFile(std::FILE* file)
+{
+#if defined(_WIN32)
+    return _ftelli64(file);
+#else
+    return std::ftell(file);
+#endif
+}
+
+}  // namespace
+
+FileStream::FileStream(const String& path, FileMode mode) : path_(path)
+{
+    if (path.str() == u"-") {
+        file_ = mode == FileMode::Read ? stdin : stdout;
+        owned_ = false;
+#if defined(_WIN32)
+        _setmode(_fileno(file_), _O_BINARY);
+#endif
+        return;
+    }
+    errno = 0;
+    file_ = openFile(path, mode);
+    if (!file_)
+        throw IOException("cannot open \"" + path.toUtf8() + "\" for " + (mode == FileMode::Read ? "reading" : "writing")
+                          + ": " + reason());
+}
+
+FileStream::~FileStream()
+{
+    if (!file_) return;
+    if (owned_) std::fclose(file_);
+    else std::fflush(file_);
+}
+
+std::size_t FileStream::read(void* destination, std::size_t count)
+{
+    if (!file_) throw IOException("cannot read \"" + path_.toUtf8() + "\": the file is closed");
+    if (count == 0) return 0;
+    const std::size_t n = std::fread(destination, 1, count, file_);
+    if (n < count && std::ferror(file_)) throw IOException("cannot read \"" + path_.toUtf8() + "\": " + reason());
+    return n;
+}
+
+void FileStream::write(const void* source, std::size_t count)
+{
+    if (!file_) throw IOException("cannot write \"" + path_.toUtf8() + "\": the file is closed");
+    if (count == 0) return;
+    if (std::fwrite(source, 1, count, file_) != count)
+        throw IOException("cannot write \"" + path_.toUtf8() + "\": " + reason());
+}
+
+std::uint64_t FileStream::length()
+{
+    const std::int64_t here = static_cast<std::int64_t>(position());
+    if (seekFile(file_, 0, SEEK_END) != 0)
+        throw IOException("cannot tell the length of \"" + path_.toUtf8() + "\": " + reason());
+    const std::int64_t end = tellFile(file_);
+    seekFile(file_, here, SEEK_SET);
+    if (end < 0) throw IOException("cannot tell the length of \"" + path_.toUtf8() + "\": " + reason());
+    return static_cast<std::uint64_t>(end);
+}
+
+void FileStream::seek(std::int64_t position, SeekOrigin origin)
+{
+    if (!file_) throw IOException("cannot seek in \"" + path_.toUtf8() + "\": the file is closed");
+    const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    if (seekFile(file_, position, whence) != 0)
+        throw IOException("cannot seek in \"" + path_.toUtf8() + "\": " + reason());
+}
+
+std::uint64_t FileStream::position()
+{
+    if (!file_) throw IOException("cannot tell the position in \"" + path_.toUtf8() + "\": the file is closed");
+    const std::int64_t at = tellFile(file_);
+    if (at < 0) throw IOException("cannot tell the position in \"" + path_.toUtf8() + "\": " + reason());
+    return static_cast<std::uint64_t>(at);
+}
+
+void FileStream::flush()
+{
+    if (file_ && std::fflush(file_) != 0) throw IOException("cannot write \"" + path_.toUtf8() + "\": " + reason());
+}
+
+void FileStream::close()
+{
+    if (!file_) return;
+    std::FILE* file = file_;
+    file_ = nullptr;
+    // A full disk shows only here, when the buffered bytes go out.
+    const bool failed = owned_ ? std::fclose(file) != 0 : std::fflush(file) != 0;
+    if (failed) throw IOException("cannot write \"" + path_.toUtf8() + "\": " + reason());
+}
+
+}  // namespace Core::IO

@@ -1,0 +1,316 @@
+#include <core/Exception.h>
+#include <core/io/XmlWriter.h>
+
+#include "../Utf8.h"
+
+#include <array>
+#include <cstdio>
+
+namespace Core::IO {
+
+namespace {
+
+enum Kind : std::uint8_t { Plain, Amp, Lt, Gt, Quot, Tab, Lf, Cr, Forbidden, NonAscii };
+enum class Mode { Text, Attribute, Raw };
+
+constexpr std::array<std::uint8_t, 256> makeTable(Mode mode)
+{
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = Forbidden;
+    for (int c = 0x80; c < 0x100; ++c) t[c] = NonAscii;
+    t['\t'] = t['\n'] = t['\r'] = Plain;
+    if (mode == Mode::Raw) return t;
+    t['&'] = Amp;
+    t['<'] = Lt;
+    t['\r'] = Cr;   // a literal CR would be read back as LF
+    if (mode == Mode::Text) {
+        t['>'] = Gt;
+    } else {
+        t['"'] = Quot;
+        t['\t'] = Tab;
+        t['\n'] = Lf;
+    }
+    return t;
+}
+
+constexpr auto textTable = makeTable(Mode::Text);
+constexpr auto attributeTable = makeTable(Mode::Attribute);
+constexpr auto rawTable = makeTable(Mode::Raw);
+
+const std::array<std::uint8_t, 256>& tableFor(Mode mode)
+{
+    return mode == Mode::Text ? textTable : mode == Mode::Attribute ? attributeTable : rawTable;
+}
+
+[[noreturn]] void refuse(char32_t c, std::size_t offset)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    throw FormatException(std::string("the character ") + code + " at offset " + std::to_string(offset)
+                          + " cannot be written in XML");
+}
+
+bool isForbiddenAbove127(char32_t c) { return c == 0xFFFE || c == 0xFFFF; }
+
+// The escaped form of an ASCII character of a special kind. A ">" is escaped when asked to,
+// and always after "]]", which XML forbids in character data.
+void appendSpecial(std::uint8_t kind, char c, bool afterTwoBrackets, bool escapeGreaterThan, std::string& out,
+                   std::size_t offset)
+{
+    switch (kind) {
+    case Amp: out += "&amp;"; break;
+    case Lt: out += "&lt;"; break;
+    case Gt: out += (escapeGreaterThan || afterTwoBrackets) ? "&gt;" : ">"; break;
+    case Quot: out += "&quot;"; break;
+    case Tab: out += "&#9;"; break;
+    case Lf: out += "&#10;"; break;
+    case Cr: out += "&#13;"; break;
+    default: refuse(static_cast<unsigned char>(c), offset);
+    }
+}
+
+// Brackets before position i of the text, counting those that ended the previous text.
+template <class Text>
+bool afterTwoBrackets(const Text& in, std::size_t i, int carried)
+{
+    if (i >= 2) return in[i - 1] == ']' && in[i - 2] == ']';
+    if (i == 1) return in[0] == ']' && carried >= 1;
+    return carried >= 2;
+}
+
+template <class Text>
+int trailingBrackets(const Text& in, int carried)
+{
+    std::size_t n = 0;
+    while (n < 2 && n < in.size() && in[in.size() - 1 - n] == ']') ++n;
+    if (n == in.size()) return std::min(2, carried + static_cast<int>(n));
+    return static_cast<int>(n);
+}
+
+void escapeUtf8(std::string_view in, Mode mode, bool escapeGreaterThan, int carried, std::string& out)
+{
+    const auto& table = tableFor(mode);
+    out.reserve(out.size() + in.size());
+    std::size_t run = 0, i = 0;
+    const std::size_t n = in.size();
+    while (i < n) {
+        const std::uint8_t kind = table[static_cast<unsigned char>(in[i])];
+        if (kind == Plain) { ++i; continue; }
+        out.append(in.data() + run, i - run);
+        if (kind == NonAscii) {
+            const std::size_t length = Utf8::sequenceLength(in, i);
+            if (length == 0) throw FormatException("malformed UTF-8 at byte offset " + std::to_string(i));
+            const char32_t c = Utf8::codePointAt(in, i, length);
+            if (isForbiddenAbove127(c)) refuse(c, i);
+            out.append(in.data() + i, length);
+            i += length;
+        } else {
+            appendSpecial(kind, in[i], kind == Gt && afterTwoBrackets(in, i, carried), escapeGreaterThan, out, i);
+            ++i;
+        }
+        run = i;
+    }
+    out.append(in.data() + run, n - run);
+}
+
+void escapeUtf16(std::u16string_view in, Mode mode, bool escapeGreaterThan, int carried, std::string& out)
+{
+    const auto& table = tableFor(mode);
+    out.reserve(out.size() + in.size());
+    const std::size_t n = in.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            const std::uint8_t kind = table[c];
+            if (kind == Plain) out += static_cast<char>(c);
+            else appendSpecial(kind, static_cast<char>(c), kind == Gt && afterTwoBrackets(in, i, carried), escapeGreaterThan, out, i);
+        } else if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= n || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF) refuse(c, i);
+            Utf8::appendCodePoint(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (in[i + 1] - 0xDC00), out);
+            ++i;
+        } else if ((c >= 0xDC00 && c <= 0xDFFF) || isForbiddenAbove127(c)) {
+            refuse(c, i);
+        } else {
+            Utf8::appendCodePoint(c, out);
+        }
+    }
+}
+
+// Names are written as they are; refuse what would break the markup around them.
+void checkName(std::string_view name, const char* what)
+{
+    if (name.empty()) throw FormatException(std::string("an empty ") + what + " name cannot be written in XML");
+    for (char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '=' || c == '/' || c == '?'
+            || c == '!')
+            throw FormatException(std::string("the ") + what + " name \"" + std::string(name) + "\" is not an XML name");
+    }
+}
+
+std::string rawUtf8(const String& text)
+{
+    std::string out;
+    escapeUtf16(text.str(), Mode::Raw, false, 0, out);
+    return out;
+}
+
+std::string rawUtf8(std::string_view text)
+{
+    std::string out;
+    escapeUtf8(text, Mode::Raw, false, 0, out);
+    return out;
+}
+
+}  // namespace
+
+XmlWriter::XmlWriter(Stream* stream, Encoding encoding, int options) : stream_(stream), options_(options)
+{
+    if (!stream_) throw ArgumentException("an XML writer needs a stream");
+    if (encoding != Encoding::UTF8) throw ArgumentException("the XML writer writes UTF-8 only");
+}
+
+XmlWriter::~XmlWriter() = default;
+
+void XmlWriter::put(std::string_view bytes)
+{
+    if (!bytes.empty()) stream_->write(bytes.data(), bytes.size());
+}
+
+void XmlWriter::closeStartTag()
+{
+    if (startTagOpen_) {
+        scratch_ += '>';
+        startTagOpen_ = false;
+    }
+}
+
+void XmlWriter::putEscaped(std::string_view utf8, bool attribute)
+{
+    escapeUtf8(utf8, attribute ? Mode::Attribute : Mode::Text, (options_ & EscapeGreaterThan) != 0, trailingBrackets_,
+               scratch_);
+}
+
+void XmlWriter::beginXml()
+{
+    put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+}
+
+void XmlWriter::beginElement(const String& name) { beginElementUtf8(rawUtf8(name)); }
+
+void XmlWriter::beginElementUtf8(std::string_view name)
+{
+    const std::string checked = rawUtf8(name);
+    checkName(checked, "element");
+    scratch_.clear();
+    if (startTagOpen_) scratch_ += '>';
+    scratch_ += '<';
+    scratch_ += checked;
+    open_.emplace_back(checked);
+    startTagOpen_ = true;
+    trailingBrackets_ = 0;
+    put(scratch_);
+}
+
+void XmlWriter::addAttribute(const String& name, const String& value)
+{
+    if (!startTagOpen_) throw FormatException("an attribute can only follow the start of its element");
+    const std::string checked = rawUtf8(name);
+    checkName(checked, "attribute");
+    scratch_.clear();
+    scratch_ += ' ';
+    scratch_ += checked;
+    scratch_ += "=\"";
+    escapeUtf16(value.str(), Mode::Attribute, false, 0, scratch_);
+    scratch_ += '"';
+    put(scratch_);
+}
+
+void XmlWriter::addAttributeUtf8(std::string_view name, std::string_view value)
+{
+    if (!startTagOpen_) throw FormatException("an attribute can only follow the start of its element");
+    const std::string checked = rawUtf8(name);
+    checkName(checked, "attribute");
+    scratch_.clear();
+    scratch_ += ' ';
+    scratch_ += checked;
+    scratch_ += "=\"";
+    putEscaped(value, true);
+    scratch_ += '"';
+    put(scratch_);
+}
+
+void XmlWriter::addText(const String& text)
+{
+    scratch_.clear();
+    if (startTagOpen_) scratch_ += '>';
+    escapeUtf16(text.str(), Mode::Text, (options_ & EscapeGreaterThan) != 0, trailingBrackets_, scratch_);
+    startTagOpen_ = false;
+    trailingBrackets_ = trailingBrackets(text.str(), trailingBrackets_);
+    put(scratch_);
+}
+
+void XmlWriter::addTextUtf8(std::string_view text)
+{
+    scratch_.clear();
+    if (startTagOpen_) scratch_ += '>';
+    putEscaped(text, false);
+    startTagOpen_ = false;
+    trailingBrackets_ = trailingBrackets(text, trailingBrackets_);
+    put(scratch_);
+}
+
+void XmlWriter::addComment(const String& text)
+{
+    const std::string body = rawUtf8(text);
+    if (body.find("--") != std::string::npos || (!body.empty() && body.back() == '-'))
+        throw FormatException("a comment cannot contain \"--\" or end with \"-\"");
+    scratch_.clear();
+    closeStartTag();
+    scratch_ += "<!--";
+    scratch_ += body;
+    scratch_ += "-->";
+    trailingBrackets_ = 0;
+    put(scratch_);
+}
+
+void XmlWriter::addProcessingInstruction(const String& target, const String& data)
+{
+    const std::string name = rawUtf8(target);
+    checkName(name, "processing instruction");
+    if (name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l')
+        throw FormatException("a processing instruction cannot be named \"xml\"");
+    const std::string body = rawUtf8(data);
+    if (body.find("?>") != std::string::npos) throw FormatException("a processing instruction cannot contain \"?>\"");
+    scratch_.clear();
+    closeStartTag();
+    scratch_ += "<?";
+    scratch_ += name;
+    if (!body.empty()) {
+        scratch_ += ' ';
+        scratch_ += body;
+    }
+    scratch_ += "?>";
+    trailingBrackets_ = 0;
+    put(scratch_);
+}
+
+void XmlWriter::endElement()
+{
+    if (open_.empty()) throw FormatException("endElement without an open element");
+    scratch_.clear();
+    if (startTagOpen_ && (options_ & SelfCloseEmpty)) {
+        scratch_ += "/>";
+    } else {
+        if (startTagOpen_) scratch_ += '>';
+        scratch_ += "</";
+        scratch_ += open_.back();
+        scratch_ += '>';
+    }
+    startTagOpen_ = false;
+    trailingBrackets_ = 0;
+    open_.pop_back();
+    put(scratch_);
+}
+
+}  // namespace Core::IO
