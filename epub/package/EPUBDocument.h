@@ -8,13 +8,18 @@
 #include <core/io/Directory.h>
 #include <core/io/Stream.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 class DocumentZipper;
 namespace Xml { class Element; }
 
 namespace EPUB {
+
+class ImageStore;
 
 // The package being built: the archive on the output stream, an in-memory tree that mirrors
 // it, the metadata, and the content files by chapter index (the spine order).
@@ -53,6 +58,17 @@ private:
     void writeOPF();
     void writeNCX(Xml::Element* bookmarkTree);
 
+    // Refuses a name that is no plain file name, is the package's own, or is taken.
+    void claimFileName(const Core::String& name);
+    // Writes the XHTML with its images moved into files, then the new image files.
+    void storeContent(const Core::String& name, Core::SmartPtr<Core::IO::Stream> content);
+    // Writes a file into the tree, hands it to the archive and drops the tree's copy.
+    void storeFile(Core::IO::IDirectory& directory, const Core::String& name, std::string_view bytes, int level);
+    void addPlaceholderContent();
+    std::string firstSpineFile() const;
+    Core::String bookIdentifier() const;
+    Core::String bookLanguage() const;
+
     Core::SmartPtr<DocumentZipper> zipper_;
     Core::SmartPtr<Core::IO::MemoryDirectory> rootDirectory_;
     Core::SmartPtr<Core::IO::IDirectory> contentDirectory_;
@@ -61,6 +77,9 @@ private:
     Core::String author_, title_, publisher_, language_, identifier_;
     Core::DateTime date_;
     std::unordered_map<std::string, std::string> targets_;
+    std::unique_ptr<ImageStore> images_;
+    std::unordered_set<std::string> usedNames_;   // case-folded: readers unpack onto case-insensitive disks
+    bool finalized_ = false;
 };
 
 }  // namespace EPUB

@@ -1,0 +1,111 @@
+#include "package/ImageStore.h"
+
+#include "package/DataUri.h"
+#include "package/StartTag.h"
+
+#include <core/Sha1.h>
+
+namespace EPUB {
+
+namespace {
+
+constexpr std::string_view kDataScheme = "data:";
+constexpr std::size_t kShortNameDigits = 16;
+
+bool isImageElement(std::string_view localName) { return localName == "img" || localName == "image"; }
+
+// The offset just after the end tag that closes an element opened by tag, for elements
+// that hold nothing (img, SVG image) but were written with an end tag.
+std::size_t endOfEmptyElement(std::string_view xhtml, const StartTag& tag)
+{
+    if (tag.selfClosing)
+        return tag.end;
+    std::size_t i = tag.end;
+    while (i < xhtml.size() && (xhtml[i] == ' ' || xhtml[i] == '\t' || xhtml[i] == '\r' || xhtml[i] == '\n'))
+        ++i;
+    std::string_view rest = xhtml.substr(i);
+    if (rest.size() >= tag.name.size() + 3 && rest.substr(0, 2) == "</" && rest.substr(2, tag.name.size()) == tag.name) {
+        std::size_t close = rest.find('>', 2 + tag.name.size());
+        if (close != std::string_view::npos)
+            return i + close + 1;
+    }
+    return tag.end;
+}
+
+}  // namespace
+
+std::optional<std::string> ImageStore::externalise(std::string_view xhtml, std::vector<NewImage>& added)
+{
+    std::size_t found = xhtml.find(kDataScheme);
+    if (found == std::string_view::npos)
+        return std::nullopt;
+
+    std::string out;
+    out.reserve(xhtml.size());
+    std::size_t copied = 0;   // xhtml[0, copied) is in out, rewritten
+    for (; found != std::string_view::npos; found = xhtml.find(kDataScheme, found + kDataScheme.size())) {
+        if (found < copied || found == 0 || (xhtml[found - 1] != '"' && xhtml[found - 1] != '\''))
+            continue;
+        // '<' never occurs inside markup values, so the nearest one before is our tag's.
+        const std::size_t tagStart = xhtml.rfind('<', found);
+        if (tagStart == std::string_view::npos)
+            continue;
+        std::optional<StartTag> tag = readStartTag(xhtml, tagStart);
+        if (!tag || tag->end <= found)
+            continue;   // text content that merely looks like an attribute
+        const StartTag::Attribute* attribute = nullptr;
+        for (const StartTag::Attribute& candidate : tag->attributes)
+            if (candidate.valueStart == found)
+                attribute = &candidate;
+        if (!attribute)
+            continue;
+        const std::string_view attributeName = localPart(attribute->name);
+        if (attributeName != "src" && attributeName != "href")
+            continue;
+
+        std::string_view raw = xhtml.substr(attribute->valueStart, attribute->valueEnd - attribute->valueStart);
+        std::optional<std::string> bytes;
+        if (std::optional<std::string> uri = unescapeXmlAttribute(raw))
+            bytes = decodeDataUri(*uri);
+        const ImageType type = bytes ? sniffImageType(*bytes) : ImageType::Unknown;
+
+        if (type != ImageType::Unknown) {
+            out.append(xhtml.substr(copied, attribute->valueStart - copied));
+            out.append(store(std::move(*bytes), type, added));
+            copied = attribute->valueEnd;
+        } else if (isImageElement(tag->localName()) && tag->start >= copied) {
+            out.append(xhtml.substr(copied, tag->start - copied));
+            if (tag->localName() == "img")
+                if (const StartTag::Attribute* alt = tag->find("alt"))
+                    out.append(xhtml.substr(alt->valueStart, alt->valueEnd - alt->valueStart));
+            copied = endOfEmptyElement(xhtml, *tag);
+        } else {
+            // Drop the attribute with the white space before it.
+            std::size_t from = attribute->nameStart;
+            while (from > copied && (xhtml[from - 1] == ' ' || xhtml[from - 1] == '\t' || xhtml[from - 1] == '\r' || xhtml[from - 1] == '\n'))
+                --from;
+            out.append(xhtml.substr(copied, from - copied));
+            copied = attribute->valueEnd + 1;
+        }
+    }
+    out.append(xhtml.substr(copied));
+    return out;
+}
+
+std::string ImageStore::store(std::string bytes, ImageType type, std::vector<NewImage>& added)
+{
+    const std::string digest = Core::Sha1::hex(Core::Sha1::digest(bytes));
+    if (auto known = byDigest_.find(digest); known != byDigest_.end())
+        return images_[known->second].href;
+
+    std::string href = "images/" + digest.substr(0, kShortNameDigits) + std::string(extensionOf(type));
+    if (hrefs_.count(href))   // two images share the short name: use the whole digest
+        href = "images/" + digest + std::string(extensionOf(type));
+    hrefs_.insert(href);
+    byDigest_.emplace(digest, images_.size());
+    images_.push_back({href, type});
+    added.push_back({href, type, std::move(bytes)});
+    return href;
+}
+
+}  // namespace EPUB

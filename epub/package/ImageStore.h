@@ -1,0 +1,47 @@
+#pragma once
+
+#include "package/ImageType.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace EPUB {
+
+// Moves the images that XHTML carries as data: URIs into files of their own, because
+// several reading systems show no data: image. Each distinct image (by content) is kept
+// once, under "images/" and a name derived from its SHA-1.
+class ImageStore {
+public:
+    struct Image {
+        std::string href;        // relative to the XHTML's folder: "images/0a1b2c3d4e5f6a7b.png"
+        ImageType type;
+    };
+    struct NewImage {
+        std::string href;
+        ImageType type;
+        std::string bytes;
+    };
+
+    // The XHTML with each data: URI of a src or href attribute pointing at its image file.
+    // An img whose data is no PNG, JPEG, GIF or SVG becomes its alt text, an SVG image is
+    // dropped, and elsewhere the attribute goes, so that no data: URI remains. Images seen
+    // for the first time are appended to added. Empty when the XHTML holds no data: URI.
+    std::optional<std::string> externalise(std::string_view xhtml, std::vector<NewImage>& added);
+
+    // Every image stored so far, in the order first seen.
+    const std::vector<Image>& images() const { return images_; }
+
+private:
+    std::string store(std::string bytes, ImageType type, std::vector<NewImage>& added);
+
+    std::unordered_map<std::string, std::size_t> byDigest_;   // hex SHA-1 -> images_ index
+    std::unordered_set<std::string> hrefs_;
+    std::vector<Image> images_;
+};
+
+}  // namespace EPUB

@@ -1,0 +1,76 @@
+#include "package/OpfWriter.h"
+
+#include <cstdio>
+
+namespace EPUB {
+
+namespace {
+
+constexpr const char* kOpfNamespace = "http://www.idpf.org/2007/opf";
+constexpr const char* kDublinCoreNamespace = "http://purl.org/dc/elements/1.1/";
+
+void writeTextElement(Core::IO::XmlWriter& writer, const char* name, const Core::String& text)
+{
+    writer.beginElement(name);
+    writer.addText(text);
+    writer.endElement();
+}
+
+}  // namespace
+
+std::string formatOpfDate(const Core::DateTime& date)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", unsigned{date.getYear()}, unsigned{date.getMonth()},
+                  unsigned{date.getDay()});
+    return text;
+}
+
+void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata,
+              const std::vector<ManifestItem>& manifest, const std::vector<std::string>& spine)
+{
+    writer.beginXml();
+    writer.beginElement("package");
+    writer.addAttribute("xmlns", kOpfNamespace);
+    writer.addAttribute("unique-identifier", "EPB-UUID");
+    writer.addAttribute("version", "2.0");
+
+    writer.beginElement("metadata");
+    writer.addAttribute("xmlns:opf", kOpfNamespace);
+    writer.addAttribute("xmlns:dc", kDublinCoreNamespace);
+    writeTextElement(writer, "dc:title", metadata.title);
+    if (!metadata.author.empty())
+        writeTextElement(writer, "dc:creator", metadata.author);
+    if (!metadata.publisher.empty())
+        writeTextElement(writer, "dc:publisher", metadata.publisher);
+    writeTextElement(writer, "dc:date", Core::String(formatOpfDate(metadata.date)));
+    writer.beginElement("dc:identifier");
+    writer.addAttribute("id", "EPB-UUID");
+    writer.addText(metadata.identifier);
+    writer.endElement();
+    writeTextElement(writer, "dc:language", metadata.language);
+    writer.endElement();   // metadata
+
+    writer.beginElement("manifest");
+    for (const ManifestItem& item : manifest) {
+        writer.beginElementUtf8("item");
+        writer.addAttributeUtf8("id", item.id);
+        writer.addAttributeUtf8("href", item.href);
+        writer.addAttributeUtf8("media-type", item.mediaType);
+        writer.endElement();
+    }
+    writer.endElement();
+
+    writer.beginElement("spine");
+    writer.addAttribute("toc", "ncx");
+    for (const std::string& idref : spine) {
+        writer.beginElementUtf8("itemref");
+        writer.addAttributeUtf8("idref", idref);
+        writer.addAttributeUtf8("linear", "yes");
+        writer.endElement();
+    }
+    writer.endElement();   // spine
+    writer.endElement();   // package
+}
+
+}  // namespace EPUB

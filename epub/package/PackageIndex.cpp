@@ -1,0 +1,76 @@
+// The two index files of the package: epb.opf (manifest and spine) and epb.ncx (navigation).
+#include "package/EPUBDocument.h"
+
+#include "package/ImageStore.h"
+#include "package/NavigationMap.h"
+#include "package/NcxWriter.h"
+#include "package/OpfWriter.h"
+
+#include <core/io/XmlWriter.h>
+#include <zip/DocumentZipper.h>
+
+#include <vector>
+
+namespace EPUB {
+
+using Core::SmartPtr;
+using Core::String;
+using namespace Core::IO;
+
+namespace {
+
+constexpr const char* kXhtmlType = "application/xhtml+xml";
+
+}  // namespace
+
+void EPUBDocument::writeOPF()
+{
+    std::vector<ManifestItem> manifest{{"ncx", "epb.ncx", "application/x-dtbncx+xml"}};
+    std::vector<std::string> spine;
+    if (!frontFile_.empty()) {
+        manifest.push_back({"front", frontFile_.toUtf8(), kXhtmlType});
+        spine.push_back("front");
+    }
+    for (std::size_t index = 0; index < contentFiles_.size(); ++index) {
+        if (contentFiles_[index].empty())
+            continue;   // an index that never got a file: an empty href would dangle
+        std::string id = "id-" + std::to_string(index);
+        manifest.push_back({id, contentFiles_[index].toUtf8(), kXhtmlType});
+        spine.push_back(std::move(id));
+    }
+    int imageNumber = 0;
+    for (const ImageStore::Image& image : images_->images())
+        manifest.push_back({"image-" + std::to_string(++imageNumber), image.href, std::string(mediaTypeOf(image.type))});
+
+    const PackageMetadata metadata{title_, author_, publisher_, bookLanguage(), bookIdentifier(), date_};
+    SmartPtr<Stream> stream = contentDirectory_->createNewFile("epb.opf");
+    SmartPtr<XmlWriter> writer = Core::makeObject<XmlWriter>(stream.get(), Encoding::UTF8, 6);
+    writeOpf(*writer, metadata, manifest, spine);
+    SmartPtr<IFile> file = contentDirectory_->getFile("epb.opf");
+    zipper_->addFile(file, -1);
+    file->discardContents();
+}
+
+void EPUBDocument::writeNCX(Xml::Element* bookmarkTree)
+{
+    const std::string firstFile = firstSpineFile();
+    NavigationMap map;
+    if (bookmarkTree) {
+        std::vector<std::string> filesByIndex;
+        filesByIndex.reserve(contentFiles_.size());
+        for (const String& name : contentFiles_)
+            filesByIndex.push_back(name.toUtf8());
+        map = buildNavigationMap(*bookmarkTree, {&targets_, &filesByIndex, firstFile});
+    }
+    if (map.points.empty())   // the NCX schema wants at least one navPoint
+        map = singlePointMap("Root", firstFile);
+
+    SmartPtr<Stream> stream = contentDirectory_->createNewFile("epb.ncx");
+    SmartPtr<XmlWriter> writer = Core::makeObject<XmlWriter>(stream.get(), Encoding::UTF8, 6);
+    writeNcx(*writer, {bookIdentifier(), title_, author_}, map);
+    SmartPtr<IFile> file = contentDirectory_->getFile("epb.ncx");
+    zipper_->addFile(file, -1);
+    file->discardContents();
+}
+
+}  // namespace EPUB
