@@ -21,16 +21,15 @@ bool startsWithSvgElement(std::string_view text)
         if (i >= text.size() || text[i] != '<')
             return false;
         std::string_view rest = text.substr(i);
-        std::size_t end;
-        if (rest.substr(0, 4) == "<!--")
-            end = rest.find("-->");
-        else if (rest.substr(0, 2) == "<?" || rest.substr(0, 2) == "<!")
-            end = rest.find('>');   // an internal DTD subset is not worth following here
-        else
+        const bool comment = rest.substr(0, 4) == "<!--";
+        if (!comment && rest.substr(0, 2) != "<?" && rest.substr(0, 2) != "<!")
             break;
+        // An internal DTD subset is not worth following here.
+        const std::string_view terminator = comment ? "-->" : ">";
+        const std::size_t end = rest.find(terminator);
         if (end == std::string_view::npos)
             return false;
-        i += end + 1;
+        i += end + terminator.size();
     }
     std::size_t nameEnd = i + 1;
     while (nameEnd < text.size() && !isXmlSpace(text[nameEnd]) && text[nameEnd] != '>' && text[nameEnd] != '/')
