@@ -3,6 +3,7 @@
 
 #include "../Utf8.h"
 
+#include <cstdio>
 #include <string>
 
 namespace Core::IO {
@@ -35,9 +36,12 @@ void TextWriter::write(const String& text)
     case Encoding::ASCII:
         bytes.reserve(text.length());
         for (std::size_t i = 0; i < text.length(); ++i) {
-            if (text[i] >= 128)
-                throw FormatException("the character U+" + std::to_string(text[i]) + " at " + std::to_string(i)
+            if (text[i] >= 128) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(text[i]));
+                throw FormatException(std::string("the character ") + code + " at offset " + std::to_string(i)
                                       + " cannot be written as ASCII");
+            }
             bytes += static_cast<char>(text[i]);
         }
         break;
