@@ -1,0 +1,42 @@
+#include "HelpText.h"
+
+#ifndef FO2EPUB_VERSION
+#  define FO2EPUB_VERSION "0.0.0"
+#endif
+
+namespace Cli {
+
+std::string usageLine() { return "Usage: fo2epub INPUT -o OUTPUT [--base-dir DIR] [--confine-images]\n"; }
+
+std::string helpText()
+{
+    return usageLine() +
+           R"(Convert an XSL-FO document into an EPUB 2 book.
+
+Input and output:
+  INPUT                 the XSL-FO document; "-" reads standard input
+  -o, --output FILE     the book to write; "-" writes standard output.
+                        The book appears only when the conversion succeeds.
+      --base-dir DIR    folder against which relative image paths are resolved
+                        (default: the folder of INPUT; the current folder for "-")
+  Examples: fo2epub book.fo -o book.epub
+            xsltproc fo/docbook.xsl book.xml | fo2epub - -o book.epub --base-dir .
+
+Images:
+      --confine-images  refuse images outside the base folder (symbolic links
+                        resolved), for documents from untrusted sources
+  Example: fo2epub upload.fo -o upload.epub --base-dir uploads --confine-images
+
+Information:
+  -h, --help            show this help and exit
+  -V, --version         show the version and exit
+  Example: fo2epub --version
+
+Exit status: 0 on success, 1 when the conversion fails, 2 on a usage error.
+Warnings (an image that could not be embedded, ...) go to standard error.
+)";
+}
+
+std::string versionText() { return std::string("fo2epub ") + FO2EPUB_VERSION + "\n"; }
+
+}  // namespace Cli
