@@ -15,6 +15,7 @@ public:
     String() = default;
     String(const char* utf8);              // null gives the empty text
     String(std::string_view utf8);
+    String(const std::string& utf8) : String(std::string_view(utf8)) {}
     String(const char16_t* utf16);         // null gives the empty text
     String(std::u16string utf16) : text_(std::move(utf16)) {}
 
