@@ -64,6 +64,7 @@ protected:
     Node(XmlDocument* document, pugi::xml_node_struct* node) : document_(document), node_(node) {}
     XmlDocument* document_;
     pugi::xml_node_struct* node_;
+    bool isAttribute_ = false;   // an Attribute's node_ is its owner element
     friend class XmlDocument;
 };
 
@@ -77,9 +78,10 @@ public:
 
 private:
     Attribute(XmlDocument* document, pugi::xml_node_struct* owner, pugi::xml_attribute_struct* attribute)
-        : Node(document, owner), attribute_(attribute) {}
+        : Node(document, owner), attribute_(attribute) { isAttribute_ = true; }
     pugi::xml_attribute_struct* attribute_;
     friend class XmlDocument;
+    friend class Node;
 };
 
 using AttributeList = Core::Vector<Attribute*>;

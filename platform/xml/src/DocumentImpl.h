@@ -1,0 +1,64 @@
+#pragma once
+
+#include "NodeMap.h"
+
+#include <xml/Dom.h>
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string_view>
+
+namespace Xml {
+
+struct XmlDocument::Impl {
+    // The parsed bytes: pugixml parses them in place, so names and values point into them.
+    // Declared before the tree so that it outlives it.
+    std::unique_ptr<char[]> buffer;
+    std::size_t bufferSize = 0;
+    pugi::xml_document tree;
+
+    // Wrappers, made on first access; deques keep their addresses stable as they grow.
+    std::deque<Element> elements;
+    std::deque<TextNode> texts;
+    std::deque<OtherNode> others;
+    std::deque<Attribute> attributes;
+    Detail::NodeMap wrappers;
+};
+
+namespace Detail {
+
+// pugixml's view of a wrapped node.
+inline pugi::xml_node pugiNode(pugi::xml_node_struct* node) { return pugi::xml_node(node); }
+inline pugi::xml_attribute pugiAttribute(pugi::xml_attribute_struct* a) { return pugi::xml_attribute(a); }
+
+// Compares with a NUL-terminated pugixml name without measuring it first.
+inline bool sameText(std::string_view text, const char* terminated)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (terminated[i] != text[i] || terminated[i] == 0) return false;
+    return terminated[text.size()] == 0;
+}
+
+inline std::string_view localPart(std::string_view qualified)
+{
+    std::size_t colon = qualified.rfind(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+inline std::string_view prefixPart(std::string_view qualified)
+{
+    std::size_t colon = qualified.rfind(':');
+    return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
+}
+
+// Writes a subtree without recursion.
+void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer);
+
+// Parses UTF-8 or another accepted encoding into the document. Throws ParseException.
+void loadDocument(XmlDocument::Impl& document, std::string_view bytes);
+
+}  // namespace Detail
+}  // namespace Xml

@@ -1,0 +1,182 @@
+#include "InputDecoder.h"
+
+#include "TextPosition.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+namespace Xml::Detail {
+
+namespace {
+
+struct DeclaredEncoding {
+    std::string name;
+    std::size_t offset;   // of the name, for errors
+};
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names)
+{
+    for (std::string_view n : names)
+        if (sameName(name, n)) return true;
+    return false;
+}
+
+bool isUtf8Name(std::string_view n) { return isOneOf(n, {"utf-8", "utf8"}); }
+bool isUtf16Name(std::string_view n)
+{
+    return isOneOf(n, {"utf-16", "utf16", "utf-16le", "utf-16be", "ucs-2", "iso-10646-ucs-2"});
+}
+bool isLatin1Name(std::string_view n)
+{
+    return isOneOf(n, {"iso-8859-1", "iso8859-1", "iso_8859-1", "iso_8859-1:1987", "latin1", "latin-1", "l1",
+                       "iso-ir-100", "cp819", "ibm819", "csisolatin1"});
+}
+bool isAsciiName(std::string_view n)
+{
+    return isOneOf(n, {"us-ascii", "ascii", "iso646-us", "ansi_x3.4-1968", "csascii"});
+}
+
+// The encoding pseudo-attribute of a leading XML declaration; nothing when there is none or the
+// declaration is malformed (the parser then reports it).
+std::optional<DeclaredEncoding> declaredEncoding(std::string_view text)
+{
+    if (text.size() < 6 || text.substr(0, 5) != "<?xml" || !isSpace(text[5])) return std::nullopt;
+    std::size_t end = text.find("?>");
+    if (end == std::string_view::npos) return std::nullopt;
+    std::size_t i = 5;
+    while (i < end) {
+        while (i < end && isSpace(text[i])) ++i;
+        std::size_t nameStart = i;
+        while (i < end && ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z'))) ++i;
+        std::string_view name = text.substr(nameStart, i - nameStart);
+        if (name.empty()) return std::nullopt;
+        while (i < end && isSpace(text[i])) ++i;
+        if (i >= end || text[i] != '=') return std::nullopt;
+        ++i;
+        while (i < end && isSpace(text[i])) ++i;
+        if (i >= end || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
+        char quote = text[i++];
+        std::size_t valueStart = i;
+        while (i < end && text[i] != quote) ++i;
+        if (i >= end) return std::nullopt;
+        if (name == "encoding")
+            return DeclaredEncoding{std::string(text.substr(valueStart, i - valueStart)), valueStart};
+        ++i;
+    }
+    return std::nullopt;
+}
+
+void appendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+[[noreturn]] void refuseEncoding(std::string_view text, const DeclaredEncoding& declared, const char* why)
+{
+    throwParseError(text, declared.offset, std::string(why) + " '" + declared.name + "'");
+}
+
+}  // namespace
+
+DecodedInput::DecodedInput(std::string_view bytes)
+{
+    auto starts = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
+    using namespace std::string_view_literals;
+    if (starts("\x00\x00\xFE\xFF"sv) || starts("\xFF\xFE\x00\x00"sv) || starts("\x00\x00\x00\x3C"sv) ||
+        starts("\x3C\x00\x00\x00"sv))
+        throwParseError({}, 0, "unsupported encoding 'UTF-32'");
+
+    if (starts("\xFE\xFF"sv) || starts("\xFF\xFE"sv) || starts("\x00\x3C\x00\x3F"sv) || starts("\x3C\x00\x3F\x00"sv)) {
+        bool bigEndian = bytes[0] == '\x00' || bytes[0] == '\xFE';
+        bool bom = bytes[0] == '\xFE' || bytes[0] == '\xFF';
+        decodeUtf16(bom ? bytes.substr(2) : bytes, bigEndian);
+        if (auto declared = declaredEncoding(storage_); declared && !isUtf16Name(declared->name))
+            refuseEncoding(storage_, *declared, "UTF-16 document declares the encoding");
+        return;
+    }
+
+    bool utf8Bom = starts("\xEF\xBB\xBF"sv);
+    view_ = utf8Bom ? bytes.substr(3) : bytes;
+    auto declared = declaredEncoding(view_);
+    if (!declared || isUtf8Name(declared->name)) return;
+    if (utf8Bom) refuseEncoding(view_, *declared, "UTF-8 document declares the encoding");
+    if (isLatin1Name(declared->name)) {
+        decodeLatin1(view_);
+        return;
+    }
+    if (isAsciiName(declared->name)) {
+        for (std::size_t i = 0; i < view_.size(); ++i) {
+            if (static_cast<unsigned char>(view_[i]) >= 0x80) {
+                char reason[64];
+                std::snprintf(reason, sizeof reason, "byte 0x%02X is not US-ASCII, the declared encoding",
+                              static_cast<unsigned char>(view_[i]));
+                throwParseError(view_, i, reason);
+            }
+        }
+        return;
+    }
+    if (isUtf16Name(declared->name)) refuseEncoding(view_, *declared, "no byte-order mark for the encoding");
+    refuseEncoding(view_, *declared, "unsupported encoding");
+}
+
+void DecodedInput::decodeUtf16(std::string_view bytes, bool bigEndian)
+{
+    converted_ = true;
+    storage_.reserve(bytes.size() / 2 + bytes.size() / 8);
+    auto unit = [&](std::size_t i) -> char16_t {
+        auto a = static_cast<unsigned char>(bytes[i]);
+        auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            char16_t next = i + 3 < bytes.size() ? unit(i + 2) : 0;
+            if (next < 0xDC00 || next > 0xDFFF) throwParseError(storage_, storage_.size(), "unpaired UTF-16 surrogate");
+            appendUtf8(storage_, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(next) - 0xDC00));
+            i += 2;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            throwParseError(storage_, storage_.size(), "unpaired UTF-16 surrogate");
+        } else {
+            appendUtf8(storage_, u);
+        }
+    }
+    if (i < bytes.size()) throwParseError(storage_, storage_.size(), "UTF-16 input ends in half a character");
+}
+
+void DecodedInput::decodeLatin1(std::string_view bytes)
+{
+    converted_ = true;
+    storage_.reserve(bytes.size() + bytes.size() / 8);
+    for (char c : bytes) appendUtf8(storage_, static_cast<unsigned char>(c));
+}
+
+}  // namespace Xml::Detail

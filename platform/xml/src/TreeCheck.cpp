@@ -1,0 +1,174 @@
+#include "TreeCheck.h"
+
+#include "TextPosition.h"
+#include "XmlChars.h"
+
+#include <xml/Dom.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Xml::Detail {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+class TreeChecker {
+public:
+    TreeChecker(const char* buffer, std::string_view text) : buffer_(buffer), text_(text) {}
+
+    void run(const pugi::xml_document& tree);
+
+private:
+    // Offset in the text of a pointer into the parsed buffer; the text and buffer hold the same
+    // bytes up to the point each value starts, so this is exact for starts of names and values.
+    std::size_t offsetOf(const char* p) const { return static_cast<std::size_t>(p - buffer_); }
+    bool inBuffer(const char* p) const { return p >= buffer_ && p < buffer_ + text_.size(); }
+
+    void checkElement(pugi::xml_node element, int depth);
+    void checkTopLevel(pugi::xml_node node);
+    // Name or value at p; rawEnd finds where it ends in the text, to place a fault in it.
+    void checkChars(const char* p, std::string_view rawTerminator);
+    void checkDuplicates(pugi::xml_node element);
+    [[noreturn]] void fail(std::size_t offset, std::string reason) const { throwParseError(text_, offset, std::move(reason)); }
+
+    const char* buffer_;
+    std::string_view text_;
+    bool seenRoot_ = false;
+    std::vector<std::pair<std::string_view, std::size_t>> names_;   // scratch for large elements
+};
+
+void TreeChecker::run(const pugi::xml_document& tree)
+{
+    pugi::xml_node node = tree.first_child();
+    int depth = 1;
+    while (node) {
+        if (depth == 1) checkTopLevel(node);
+        switch (node.type()) {
+        case pugi::node_element:
+            checkElement(node, depth);
+            break;
+        case pugi::node_pcdata:
+            checkChars(node.value(), "<");
+            break;
+        case pugi::node_cdata:
+            checkChars(node.value(), "]]>");
+            break;
+        case pugi::node_comment:
+            checkChars(node.value(), "-->");
+            break;
+        case pugi::node_pi:
+            checkChars(node.name(), "?>");
+            checkChars(node.value(), "?>");
+            break;
+        default:
+            break;
+        }
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+            if (node.type() == pugi::node_document) return;
+        }
+        node = node.next_sibling();
+    }
+}
+
+void TreeChecker::checkTopLevel(pugi::xml_node node)
+{
+    pugi::xml_node_type type = node.type();
+    if (type == pugi::node_element) {
+        if (seenRoot_) fail(offsetOf(node.name()) - 1, "more than one root element");
+        seenRoot_ = true;
+        return;
+    }
+    if (type != pugi::node_pcdata && type != pugi::node_cdata) return;
+    const char* value = node.value();
+    std::size_t i = 0;
+    while (value[i] && isSpace(value[i])) ++i;
+    if (!value[i] && type == pugi::node_pcdata) return;
+    // Place the fault at the first character that is not white space, in the raw text.
+    std::size_t at = offsetOf(value);
+    while (type == pugi::node_pcdata && at < text_.size() && isSpace(text_[at])) ++at;
+    if (type == pugi::node_cdata) at -= 9;
+    fail(at, seenRoot_ ? "text after the root element" : "text before the root element");
+}
+
+void TreeChecker::checkElement(pugi::xml_node element, int depth)
+{
+    if (depth > kMaxDepth)
+        fail(offsetOf(element.name()) - 1, "elements nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    checkChars(element.name(), ">");
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        checkChars(a.name(), "=");
+        const char* value = a.value();
+        if (inBuffer(value) && offsetOf(value) > 0) {
+            char quote = text_[offsetOf(value) - 1];
+            checkChars(value, quote == '\'' ? "'" : "\"");
+        }
+    }
+    checkDuplicates(element);
+}
+
+void TreeChecker::checkChars(const char* p, std::string_view rawTerminator)
+{
+    if (!inBuffer(p)) return;   // pugixml's shared empty text
+    CharFault fault = findCharFault(p, buffer_ + text_.size() + 1);
+    if (!fault) return;
+    // The value was decoded in place; find the fault in the raw text. When it came from a
+    // character reference, that reference is the place; failing both, the value's start.
+    std::size_t start = offsetOf(p);
+    std::size_t end = std::min(text_.find(rawTerminator, start), text_.size());
+    CharFault raw = findCharFault(text_.data() + start, text_.data() + end);
+    std::size_t at = start;
+    if (raw) {
+        at = start + raw.offset;
+        fault = raw;
+    } else if (std::size_t amp = text_.substr(start, end - start).find("&#"); amp != std::string_view::npos) {
+        at = start + amp;
+    }
+    fail(at, fault.reason());
+}
+
+void TreeChecker::checkDuplicates(pugi::xml_node element)
+{
+    pugi::xml_attribute first = element.first_attribute();
+    if (!first || !first.next_attribute()) return;
+    constexpr int kSmall = 16;
+    int count = 0;
+    for (pugi::xml_attribute a = first; a && count <= kSmall; a = a.next_attribute()) ++count;
+    if (count <= kSmall) {
+        for (pugi::xml_attribute a = first.next_attribute(); a; a = a.next_attribute())
+            for (pugi::xml_attribute b = first; b != a; b = b.next_attribute())
+                if (std::strcmp(a.name(), b.name()) == 0)
+                    fail(offsetOf(a.name()), "duplicate attribute '" + std::string(a.name()) + "'");
+        return;
+    }
+    names_.clear();
+    std::size_t index = 0;
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) names_.emplace_back(a.name(), index++);
+    std::sort(names_.begin(), names_.end());
+    std::size_t repeat = std::string_view::npos;   // index of the earliest second occurrence
+    for (std::size_t i = 1; i < names_.size(); ++i)
+        if (names_[i].first == names_[i - 1].first) repeat = std::min(repeat, names_[i].second);
+    if (repeat == std::string_view::npos) return;
+    pugi::xml_attribute a = first;
+    for (std::size_t i = 0; i < repeat; ++i) a = a.next_attribute();
+    fail(offsetOf(a.name()), "duplicate attribute '" + std::string(a.name()) + "'");
+}
+
+}  // namespace
+
+void checkTree(const pugi::xml_document& tree, const char* buffer, std::string_view text)
+{
+    TreeChecker(buffer, text).run(tree);
+}
+
+}  // namespace Xml::Detail

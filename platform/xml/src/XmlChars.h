@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace Xml::Detail {
+
+// The first character that XML 1.0 cannot carry in [begin, end), which also stops at a NUL.
+struct CharFault {
+    enum class Kind { None, MalformedUtf8, NotAllowed };
+    Kind kind = Kind::None;
+    std::size_t offset = 0;     // from begin
+    char32_t codePoint = 0;     // for NotAllowed
+    explicit operator bool() const { return kind != Kind::None; }
+    std::string reason() const;
+};
+
+// Accepts UTF-8 without overlong forms or surrogates; refuses C0 controls other than tab,
+// LF and CR, and U+FFFE, U+FFFF.
+CharFault findCharFault(const char* begin, const char* end);
+
+}  // namespace Xml::Detail
