@@ -1,0 +1,189 @@
+#include "engine/ChapterCutter.h"
+
+#include "engine/ChapterNames.h"
+#include "engine/FoTree.h"
+
+#include <core/io/XmlWriter.h>
+
+#include <string_view>
+#include <utility>
+
+namespace EPUB::engine {
+namespace {
+
+constexpr int kWriterOptions = Core::IO::XmlWriter::EscapeGreaterThan | Core::IO::XmlWriter::SelfCloseEmpty;
+
+using NamespaceDeclarations = std::vector<std::pair<std::string, std::string>>;
+
+bool isNamespaceDeclaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
+
+// Declarations in scope at a page-sequence's flows that the fragment would otherwise lose:
+// the wrapper replaces the root and the page-sequence, so prefixes they bound go with them.
+NamespaceDeclarations inheritedDeclarations(const Xml::Element* root, const Xml::Element* pageSequence)
+{
+    NamespaceDeclarations declarations;
+    for (const Xml::Element* holder : {root, pageSequence}) {
+        for (Xml::Attribute* attribute : holder->get_attributes()) {
+            std::string_view name = attribute->nameUtf8();
+            if (!isNamespaceDeclaration(name))
+                continue;
+            bool replaced = false;
+            for (auto& declaration : declarations)
+                if (declaration.first == name) {
+                    declaration.second = std::string(attribute->valueUtf8());
+                    replaced = true;
+                }
+            if (!replaced)
+                declarations.emplace_back(std::string(name), std::string(attribute->valueUtf8()));
+        }
+    }
+    return declarations;
+}
+
+bool isWhiteSpace(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+class Cutter {
+public:
+    Cutter(const Xml::Element* root, const ChapterPlan& plan) : root_(root), plan_(plan)
+    {
+        begin(ChapterFragment{std::string(kFrontFileName), std::string(), 0, true, nullptr});
+    }
+
+    void visitPageSequence(const Xml::Element* pageSequence)
+    {
+        if (atNextStart(pageSequence))
+            startNextChapter();
+        declarations_ = inheritedDeclarations(root_, pageSequence);
+        for (Xml::Element* flow : childElementsNamed(pageSequence, "flow"))
+            visitFlow(flow);
+    }
+
+    std::vector<ChapterFragment> finish()
+    {
+        end();
+        return std::move(done_);
+    }
+
+private:
+    struct Frame {
+        const Xml::Element* element;
+        Xml::NodeList children;
+        std::size_t next;
+    };
+
+    void visitFlow(const Xml::Element* flow)
+    {
+        open_.push_back(Frame{flow, flow->get_children(), 0});
+        openElement(flow, true, false);
+        while (!open_.empty()) {
+            Frame& frame = open_.back();
+            if (frame.next == frame.children.size()) {
+                writer_->endElement();
+                open_.pop_back();
+                continue;
+            }
+            Xml::Node* child = frame.children[frame.next++];
+            if (child->is_text()) {
+                if (!hasContent_ && !isWhiteSpace(static_cast<Xml::ContentNode*>(child)->contentUtf8()))
+                    hasContent_ = true;
+                child->writeTo(writer_);
+                continue;
+            }
+            auto* element = asElement(child);
+            if (!element) {
+                if (!dynamic_cast<Xml::Attribute*>(child))
+                    child->writeTo(writer_);
+                continue;
+            }
+            hasContent_ = true;
+            if (atNextStart(element))
+                startNextChapter();
+            if (plan_.branches.count(element)) {
+                openElement(element, false, false);
+                open_.push_back(Frame{element, element->get_children(), 0});
+            } else {
+                element->writeTo(writer_);
+            }
+        }
+    }
+
+    bool atNextStart(const Xml::Element* element) const
+    {
+        return nextStart_ < plan_.starts.size() && plan_.starts[nextStart_].element == element;
+    }
+
+    // Closes the open elements in the chapter that ends and re-opens them, without their
+    // ids, in the one that begins, so the content keeps its context.
+    void startNextChapter()
+    {
+        for (std::size_t i = 0; i < open_.size(); ++i)
+            writer_->endElement();
+        end();
+        const ChapterStart& start = plan_.starts[nextStart_++];
+        begin(ChapterFragment{start.fileName, start.id, start.index, false, nullptr});
+        for (const Frame& frame : open_)
+            openElement(frame.element, frame.element == open_.front().element, true);
+    }
+
+    void openElement(const Xml::Element* element, bool isFlow, bool reopened)
+    {
+        writer_->beginElementUtf8(element->qualifiedNameUtf8());
+        auto attributes = element->get_attributes();
+        if (isFlow)
+            for (const auto& [name, value] : declarations_) {
+                bool own = false;
+                for (Xml::Attribute* attribute : attributes)
+                    own = own || attribute->nameUtf8() == name;
+                if (!own)
+                    writer_->addAttributeUtf8(name, value);
+            }
+        for (Xml::Attribute* attribute : attributes) {
+            if (reopened && attribute->nameUtf8() == "id")
+                continue;
+            writer_->addAttributeUtf8(attribute->nameUtf8(), attribute->valueUtf8());
+        }
+    }
+
+    void begin(ChapterFragment fragment)
+    {
+        current_ = std::move(fragment);
+        current_.xml = Core::makeObject<Core::IO::MemoryStream>();
+        writer_ = Core::makeObject<Core::IO::XmlWriter>(current_.xml.get(), Core::IO::Encoding::UTF8, kWriterOptions);
+        hasContent_ = false;
+    }
+
+    void end()
+    {
+        writer_.reset();
+        bool keep = !current_.front || hasContent_ || plan_.starts.empty();
+        if (keep)
+            done_.push_back(std::move(current_));
+        current_ = ChapterFragment();
+    }
+
+    const Xml::Element* root_;
+    const ChapterPlan& plan_;
+    std::size_t nextStart_ = 0;
+    NamespaceDeclarations declarations_;
+    std::vector<Frame> open_;
+    ChapterFragment current_;
+    Core::SmartPtr<Core::IO::XmlWriter> writer_;
+    bool hasContent_ = false;
+    std::vector<ChapterFragment> done_;
+};
+
+}  // namespace
+
+std::vector<ChapterFragment> cutChapters(const Xml::Element* root, const std::vector<Xml::Element*>& pageSequences,
+                                         const ChapterPlan& plan)
+{
+    Cutter cutter(root, plan);
+    for (const Xml::Element* pageSequence : pageSequences)
+        cutter.visitPageSequence(pageSequence);
+    return cutter.finish();
+}
+
+}  // namespace EPUB::engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/ChapterPlan.h"
+
+#include <core/SmartPtr.h>
+#include <core/io/MemoryStream.h>
+#include <xml/Dom.h>
+
+#include <string>
+#include <vector>
+
+namespace EPUB::engine {
+
+// One chapter's FO content: its flows (re-opened where the chapter begins inside them),
+// without the page-sequence around them. UTF-8, no XML declaration.
+struct ChapterFragment {
+    std::string fileName;
+    std::string chapterId;   // empty for the front file
+    int index = 0;           // spine slot; unused for the front file
+    bool front = false;
+    Core::SmartPtr<Core::IO::MemoryStream> xml;
+};
+
+// Cuts the flow content of all page-sequences, in document order, into the planned chapters,
+// writing every piece of it exactly once. The front fragment is left out when it holds no
+// content, unless the book would otherwise have no chapter at all.
+std::vector<ChapterFragment> cutChapters(const Xml::Element* root, const std::vector<Xml::Element*>& pageSequences,
+                                         const ChapterPlan& plan);
+
+}  // namespace EPUB::engine

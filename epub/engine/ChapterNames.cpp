@@ -1,0 +1,73 @@
+#include "engine/ChapterNames.h"
+
+#include <core/Sha1.h>
+
+#include <array>
+
+namespace EPUB::engine {
+namespace {
+
+// Long names break on file systems with short path limits.
+constexpr std::size_t kMaxStemLength = 100;
+
+char foldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string folded(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = foldCase(c);
+    return result;
+}
+
+bool isPlainCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.';
+}
+
+// Windows treats these as devices whatever extension follows them.
+bool isDeviceName(std::string_view stem)
+{
+    std::string base = folded(stem.substr(0, stem.find('.')));
+    static constexpr std::array<std::string_view, 6> fixed = {"con", "prn", "aux", "nul", "clock$", "conin$"};
+    for (std::string_view name : fixed)
+        if (base == name)
+            return true;
+    if (base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '0' && base[3] <= '9')
+        return true;
+    return false;
+}
+
+}  // namespace
+
+bool isPlainFileStem(std::string_view id)
+{
+    if (id.empty() || id.size() > kMaxStemLength || id.front() == '.')
+        return false;
+    for (char c : id)
+        if (!isPlainCharacter(c))
+            return false;
+    return !isDeviceName(id);
+}
+
+std::string ChapterNamer::nameFor(std::string_view id)
+{
+    if (isPlainFileStem(id)) {
+        std::string name = std::string(id) + ".html";
+        if (take(name))
+            return name;
+    }
+    std::string stem = "chapter-" + Core::Sha1::hex(Core::Sha1::digest(id)).substr(0, 12);
+    std::string name = stem + ".html";
+    for (int suffix = 2; !take(name); ++suffix)
+        name = stem + "-" + std::to_string(suffix) + ".html";
+    return name;
+}
+
+bool ChapterNamer::take(const std::string& name)
+{
+    return takenFolded_.insert(folded(name)).second;
+}
+
+}  // namespace EPUB::engine

@@ -1,0 +1,128 @@
+#include "engine/ChapterPlan.h"
+
+#include "engine/ChapterNames.h"
+#include "engine/FoTree.h"
+
+namespace EPUB::engine {
+namespace {
+
+const std::string& frontFileName()
+{
+    static const std::string name(kFrontFileName);
+    return name;
+}
+
+class Planner {
+public:
+    explicit Planner(const BookmarkIndex& bookmarks) : bookmarks_(bookmarks) {}
+
+    void visitPageSequence(const Xml::Element* pageSequence)
+    {
+        std::string_view id = pageSequence->attributeUtf8("id");
+        // The page-sequence is not rendered itself, so its id is not a link target.
+        if (!id.empty() && seen_.insert(std::string(id)).second && bookmarks_.isDestination(id))
+            startChapter(pageSequence, true, id);
+        for (Xml::Element* flow : childElementsNamed(pageSequence, "flow"))
+            visitFlow(flow);
+    }
+
+    ChapterPlan finish() { return std::move(plan_); }
+
+private:
+    struct Frame {
+        const Xml::Element* element;
+        Xml::NodeList children;
+        std::size_t next;
+        bool blockContext;   // every element from the flow down to this one is a block container
+    };
+
+    void visitFlow(const Xml::Element* flow)
+    {
+        // A flow's id is not rendered as an element of its own, so it is no link target.
+        if (std::string_view id = flow->attributeUtf8("id"); !id.empty())
+            seen_.insert(std::string(id));
+        std::vector<Frame> stack;
+        stack.push_back(Frame{flow, flow->get_children(), 0, true});
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            if (frame.next == frame.children.size()) {
+                stack.pop_back();
+                continue;
+            }
+            Xml::Element* child = asElement(frame.children[frame.next++]);
+            if (!child)
+                continue;
+            std::string_view name = child->localNameUtf8();
+            std::string_view id = child->attributeUtf8("id");
+            if (frame.blockContext && !id.empty() && canStartChapter(name) && bookmarks_.isDestination(id) &&
+                seen_.find(id) == seen_.end()) {
+                startChapter(child, false, id);
+                markBranch(stack);
+            }
+            recordId(child);
+            bool blockContext = frame.blockContext && isBlockContainer(name);
+            stack.push_back(Frame{child, child->get_children(), 0, blockContext});
+        }
+    }
+
+    void startChapter(const Xml::Element* element, bool atPageSequence, std::string_view id)
+    {
+        ChapterStart start;
+        start.element = element;
+        start.atPageSequence = atPageSequence;
+        start.id = std::string(id);
+        start.index = bookmarks_.positionOf(id);
+        start.fileName = namer_.nameFor(id);
+        plan_.starts.push_back(std::move(start));
+    }
+
+    // Each element is marked once: the walk up stops at the first one already marked.
+    void markBranch(const std::vector<Frame>& stack)
+    {
+        for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame)
+            if (!plan_.branches.insert(frame->element).second)
+                break;
+    }
+
+    void recordId(const Xml::Element* element)
+    {
+        std::string_view id = element->attributeUtf8("id");
+        if (id.empty())
+            return;
+        seen_.insert(std::string(id));
+        plan_.chapterOfId.emplace(std::string(id), plan_.starts.size());
+    }
+
+    const BookmarkIndex& bookmarks_;
+    ChapterPlan plan_;
+    ChapterNamer namer_;
+    StringSet seen_;
+};
+
+}  // namespace
+
+const std::string& ChapterPlan::fileOfChapter(std::size_t chapter) const
+{
+    return chapter == 0 ? frontFileName() : starts[chapter - 1].fileName;
+}
+
+bool canStartChapter(std::string_view localName)
+{
+    return localName == "block" || localName == "block-container" || localName == "table-and-caption" ||
+           localName == "table" || localName == "list-block";
+}
+
+bool isBlockContainer(std::string_view localName)
+{
+    return localName == "block" || localName == "block-container" || localName == "wrapper";
+}
+
+ChapterPlan planChapters(const std::vector<Xml::Element*>& pageSequences, const BookmarkIndex& bookmarks)
+{
+    Planner planner(bookmarks);
+    for (const Xml::Element* pageSequence : pageSequences)
+        planner.visitPageSequence(pageSequence);
+    return planner.finish();
+}
+
+}  // namespace EPUB::engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <core/io/MemoryStream.h>
+
+#include <string_view>
+
+namespace EPUB::engine {
+
+// The renderer's extension namespaces, bound to xf and xc in every wrapped chapter.
+inline constexpr std::string_view kExtensionNamespace = "http://www.nivale.com/xf/1.0";
+inline constexpr std::string_view kContentNamespace = "http://www.nivale.com/2008/xc";
+
+// The fixed text before and after a chapter fragment: an FO root with one letter-size page
+// master and a page-sequence on it. Kept byte for byte as the renderer has always seen it.
+std::string_view chapterPrologue();
+std::string_view chapterEpilogue();
+
+// Appends the prologue, the fragment unchanged and the epilogue to the output.
+void wrapXmlIntoFo(std::string_view fragment, Core::IO::MemoryStream& output);
+
+}  // namespace EPUB::engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <xml/Dom.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace EPUB::engine {
+
+// FO names are matched by local name, whatever the prefix or namespace.
+inline bool isElementNamed(const Xml::Node* node, std::string_view localName)
+{
+    return node && node->is_element() && node->localNameUtf8() == localName;
+}
+
+inline Xml::Element* asElement(Xml::Node* node)
+{
+    return node && node->is_element() ? static_cast<Xml::Element*>(node) : nullptr;
+}
+
+std::vector<Xml::Element*> childElementsNamed(const Xml::Element* parent, std::string_view localName);
+Xml::Element* firstChildNamed(const Xml::Element* parent, std::string_view localName);
+
+// The concatenated character data below the element, in document order.
+std::string textContent(const Xml::Element* element);
+
+// Visits the nodes below a top element in document order (pre-order) with an explicit
+// stack, so that no document depth can exhaust the call stack.
+class PreorderWalk {
+public:
+    explicit PreorderWalk(const Xml::Element* top);
+    // The next node below the top, or null at the end.
+    Xml::Node* next();
+    // Do not descend into the node that next() returned last.
+    void skipChildren() { descend_ = nullptr; }
+
+private:
+    struct Frame {
+        Xml::NodeList children;
+        std::size_t next = 0;
+    };
+    std::vector<Frame> stack_;
+    Xml::Node* descend_ = nullptr;
+};
+
+}  // namespace EPUB::engine

@@ -1,0 +1,125 @@
+#include "engine/ImageLoader.h"
+
+#include "engine/ImageSource.h"
+#include "engine/ImageType.h"
+
+#include <core/ByteArray.h>
+#include <core/Encoder.h>
+#include <core/Exception.h>
+#include <core/FileSystem.h>
+
+#include <array>
+#include <filesystem>
+
+namespace EPUB::engine {
+namespace {
+
+constexpr std::string_view kUnusableFormat = "its format is not PNG, JPEG, GIF or SVG";
+
+std::filesystem::path toPath(const Core::String& text) { return std::filesystem::path(text.str()); }
+
+}  // namespace
+
+ImageLoader::ImageLoader(Core::String basePath, bool confineToBase, Warning warning)
+    : basePath_(std::move(basePath)), confineToBase_(confineToBase), warning_(std::move(warning))
+{
+}
+
+std::optional<std::string> ImageLoader::dataUriFor(std::string_view uri)
+{
+    // Failures before a path is known are cached under the URI, behind a byte no path has.
+    std::string key;
+    Core::String path;
+    Outcome outcome;
+    try {
+        path = Core::FileSystem::combinePath(basePath_, filePathOf(uri));
+        key = path.toUtf8();
+    } catch (const Core::Exception& failure) {
+        key = std::string(1, '\0') + std::string(uri);
+        outcome.failure = failure.message();
+    }
+    auto found = outcomes_.find(key);
+    if (found == outcomes_.end()) {
+        if (outcome.failure.empty())
+            outcome = resolve(path);
+        found = outcomes_.emplace(key, std::move(outcome)).first;
+        if (found->second.dataUri.empty() && warning_)
+            warning_("image '" + std::string(uri) + "' could not be embedded: " + found->second.failure);
+    }
+    if (found->second.dataUri.empty())
+        return std::nullopt;
+    return found->second.dataUri;
+}
+
+ImageLoader::Outcome ImageLoader::resolve(const Core::String& path)
+{
+    try {
+        Outcome outcome = load(path);
+        if (outcome.failure == kUnusableFormat) {
+            Outcome sibling = loadSibling(path);
+            if (!sibling.dataUri.empty())
+                return sibling;
+        }
+        return outcome;
+    } catch (const Core::Exception& failure) {
+        return Outcome{std::string(), failure.message()};
+    }
+}
+
+ImageLoader::Outcome ImageLoader::load(const Core::String& path)
+{
+    if (!Core::FileSystem::exists(path))
+        return Outcome{std::string(), "the file does not exist"};
+    // Checked before reading: a FIFO or device would block or never end.
+    if (!Core::FileSystem::isRegularFile(path))
+        return Outcome{std::string(), "it is not a regular file"};
+    checkConfinement(path);
+    Core::ByteArray bytes;
+    bytes.loadFromUrl(path);
+    std::string_view type = sniffImageType(bytes.view());
+    if (type.empty())
+        return Outcome{std::string(), std::string(kUnusableFormat)};
+    std::string dataUri = "data:";
+    dataUri += type;
+    dataUri += ";base64,";
+    dataUri += Core::Encoder::encodeBase64Utf8(bytes.view());
+    return Outcome{std::move(dataUri), std::string()};
+}
+
+ImageLoader::Outcome ImageLoader::loadSibling(const Core::String& path)
+{
+    static constexpr std::array<const char*, 5> extensions = {".png", ".jpg", ".jpeg", ".gif", ".svg"};
+    std::filesystem::path original = toPath(path);
+    for (const char* extension : extensions) {
+        std::filesystem::path sibling = original;
+        sibling.replace_extension(extension);
+        if (sibling == original)
+            continue;
+        Core::String siblingPath(sibling.u16string());
+        if (!Core::FileSystem::isRegularFile(siblingPath))
+            continue;
+        try {
+            Outcome outcome = load(siblingPath);
+            if (!outcome.dataUri.empty())
+                return outcome;
+        } catch (const Core::Exception&) {
+            // An unreadable sibling is no reason to give up on the others.
+        }
+    }
+    return Outcome{};
+}
+
+void ImageLoader::checkConfinement(const Core::String& path)
+{
+    if (!confineToBase_)
+        return;
+    if (!canonicalBase_)
+        canonicalBase_ = Core::FileSystem::canonicalPath(basePath_).str();
+    std::filesystem::path base(*canonicalBase_);
+    std::filesystem::path image = toPath(Core::FileSystem::canonicalPath(path));
+    std::filesystem::path relative = image.lexically_relative(base);
+    if (relative.empty() || relative == "." || *relative.begin() == "..")
+        throw Core::IOException("it lies outside the base folder " + Core::String(*canonicalBase_).toUtf8());
+}
+
+}  // namespace EPUB::engine
