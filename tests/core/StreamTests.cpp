@@ -49,6 +49,15 @@ TEST(MemoryStream, WritesReadsAndSeeks)
     EXPECT_EQ(stream->position(), 0u);
 }
 
+TEST(MemoryStream, AppendsItsOwnBytes)
+{
+    auto stream = makeObject<MemoryStream>(std::string_view("abc"));
+    stream->seek(0, SeekOrigin::End);
+    for (int i = 0; i < 12; ++i) stream->write(stream->view().data(), stream->view().size());   // grows past capacity
+    EXPECT_EQ(stream->length(), 3u << 12);
+    EXPECT_EQ(stream->view().substr(stream->view().size() - 6), "abcabc");
+}
+
 TEST(Stream, ByteArrayRangesAreChecked)
 {
     auto stream = makeObject<MemoryStream>(std::string_view("abcdef"));

@@ -45,7 +45,9 @@ void ByteArray::loadFromUrl(const String& url)
 {
     const String resolved = FileSystem::combinePath(String(), url);
     const std::filesystem::path path = Path::toPath(resolved);
-    const std::string source = "\"" + url.toUtf8() + "\"";
+    std::string source(1, '"');
+    source += url.toUtf8();
+    source += '"';
 
     // Look before opening: a FIFO would block and a device would never end.
     std::error_code ec;

@@ -75,6 +75,7 @@ std::size_t FileStream::read(void* destination, std::size_t count)
     if (count == 0) return 0;
     const std::size_t n = std::fread(destination, 1, count, file_);
     if (n < count && std::ferror(file_)) throw IOException("cannot read \"" + path_.toUtf8() + "\": " + reason());
+    transferred_ += n;
     return n;
 }
 
@@ -84,6 +85,7 @@ void FileStream::write(const void* source, std::size_t count)
     if (count == 0) return;
     if (std::fwrite(source, 1, count, file_) != count)
         throw IOException("cannot write \"" + path_.toUtf8() + "\": " + reason());
+    transferred_ += count;
 }
 
 std::uint64_t FileStream::length()
@@ -103,14 +105,17 @@ void FileStream::seek(std::int64_t position, SeekOrigin origin)
     const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
     if (seekFile(file_, position, whence) != 0)
         throw IOException("cannot seek in \"" + path_.toUtf8() + "\": " + reason());
+    const std::int64_t at = tellFile(file_);
+    if (at >= 0) transferred_ = static_cast<std::uint64_t>(at);
 }
 
 std::uint64_t FileStream::position()
 {
     if (!file_) throw IOException("cannot tell the position in \"" + path_.toUtf8() + "\": the file is closed");
     const std::int64_t at = tellFile(file_);
-    if (at < 0) throw IOException("cannot tell the position in \"" + path_.toUtf8() + "\": " + reason());
-    return static_cast<std::uint64_t>(at);
+    if (at >= 0) return static_cast<std::uint64_t>(at);
+    if (!owned_) return transferred_;   // standard input or output on a pipe
+    throw IOException("cannot tell the position in \"" + path_.toUtf8() + "\": " + reason());
 }
 
 void FileStream::flush()

@@ -22,6 +22,12 @@ void MemoryStream::write(const void* source, std::size_t count)
 {
     if (count == 0) return;
     const auto* p = static_cast<const std::uint8_t*>(source);
+    if (!bytes_.empty() && p >= bytes_.data() && p < bytes_.data() + bytes_.size()) {
+        // The source lies in our own buffer, which growing may move: copy it first.
+        const std::vector<std::uint8_t> copy(p, p + count);
+        write(copy.data(), count);
+        return;
+    }
     if (position_ == bytes_.size()) {
         bytes_.insert(bytes_.end(), p, p + count);   // the common case: appending
     } else {

@@ -155,11 +155,16 @@ std::string rawUtf8(const String& text)
     return out;
 }
 
-std::string rawUtf8(std::string_view text)
+// A checked name without a copy when it is plain ASCII, as names nearly always are.
+std::string_view checkedUtf8(std::string_view text, std::string& storage)
 {
-    std::string out;
-    escapeUtf8(text, Mode::Raw, false, 0, out);
-    return out;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            storage.clear();
+            escapeUtf8(text, Mode::Raw, false, 0, storage);
+            return storage;
+        }
+    return text;
 }
 
 }  // namespace
@@ -200,7 +205,8 @@ void XmlWriter::beginElement(const String& name) { beginElementUtf8(rawUtf8(name
 
 void XmlWriter::beginElementUtf8(std::string_view name)
 {
-    const std::string checked = rawUtf8(name);
+    std::string storage;
+    const std::string_view checked = checkedUtf8(name, storage);
     checkName(checked, "element");
     scratch_.clear();
     if (startTagOpen_) scratch_ += '>';
@@ -229,7 +235,8 @@ void XmlWriter::addAttribute(const String& name, const String& value)
 void XmlWriter::addAttributeUtf8(std::string_view name, std::string_view value)
 {
     if (!startTagOpen_) throw FormatException("an attribute can only follow the start of its element");
-    const std::string checked = rawUtf8(name);
+    std::string storage;
+    const std::string_view checked = checkedUtf8(name, storage);
     checkName(checked, "attribute");
     scratch_.clear();
     scratch_ += ' ';
