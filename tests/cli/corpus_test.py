@@ -1,0 +1,62 @@
+"""Converts one real book of the shared corpus: epubcheck must find no error, and no word of the
+flow text may go missing. Usage: corpus_test.py BOOK (a folder name of the corpus).
+Exits 77 (skipped) when the corpus or epubcheck is not on this machine."""
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+from support import SOURCE_DIR, content_documents, epubcheck, flow_words, missing_words, run_tool, xhtml_words
+
+SKIPPED = 77
+
+
+def corpus_folder():
+    candidates = [os.environ.get("FO2EPUB_CORPUS"), SOURCE_DIR.parent / "shared" / "corpus", "/work/shared/corpus"]
+    return next((Path(c) for c in candidates if c and Path(c).is_dir()), None)
+
+
+class CorpusBookTest(unittest.TestCase):
+    book_name = ""
+
+    def setUp(self):
+        corpus = corpus_folder()
+        if corpus is None:
+            raise unittest.SkipTest("no corpus folder on this machine")
+        self.source = corpus / self.book_name / (self.book_name + ".fo")
+        if not self.source.is_file():
+            raise unittest.SkipTest(f"{self.source} is absent")
+        self.folder = Path(tempfile.mkdtemp(prefix="fo2epub-corpus-"))
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+
+    def test_book_is_valid_and_keeps_every_word(self):
+        book = self.folder / (self.book_name + ".epub")
+        result = run_tool([str(self.source), "-o", str(book)], timeout=900)
+        self.assertEqual(result.returncode, 0, result.stderr.decode("utf-8", "replace")[-2000:])
+
+        _, errors, _ = epubcheck(book)
+        self.assertEqual(errors[:20], [], f"epubcheck reports {len(errors)} errors")
+
+        expected = flow_words(self.source.read_bytes())
+        found = [word for _, xhtml in content_documents(book) for word in xhtml_words(xhtml)]
+        missing = missing_words(expected, found)
+        worst = sorted(missing.items(), key=lambda item: -item[1])[:40]
+        if missing:
+            self.fail(f"{sum(missing.values())} of {len(expected)} flow words missing; most missed: {worst}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: corpus_test.py BOOK")
+    CorpusBookTest.book_name = sys.argv[1]
+    outcome = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    if outcome.skipped and not outcome.failures and not outcome.errors:
+        print("skipped:", outcome.skipped[0][1])
+        sys.exit(SKIPPED)
+    sys.exit(0 if outcome.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()

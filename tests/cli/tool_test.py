@@ -1,0 +1,168 @@
+"""End-to-end behaviour of the fo2epub tool: arguments, exit status, messages, files left behind."""
+import re
+import shutil
+import tempfile
+import unittest
+import zipfile
+from pathlib import Path
+
+from support import FIXTURES, SOURCE_DIR, copy_fixtures, error_lines, run_tool
+
+BOOK_ENTRIES = ["mimetype", "META-INF/container.xml", "OEBPS/root.html", "OEBPS/epb.opf", "OEBPS/epb.ncx"]
+
+
+class ToolTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="fo2epub-cli-"))
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+
+    def leftovers(self):
+        return sorted(p.name for p in self.folder.iterdir() if p.suffix == ".epub" or ".tmp-" in p.name)
+
+    def assert_one_failure_line(self, result, pattern):
+        self.assertEqual(result.returncode, 1, result.stderr)
+        lines = error_lines(result)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertRegex(lines[0], pattern)
+        return lines[0]
+
+    def test_malformed_document_names_file_line_and_column_and_leaves_nothing(self):
+        copy_fixtures(["bad.fo"], self.folder)
+        result = run_tool(["bad.fo", "-o", "bad.epub"], cwd=self.folder)
+        line = self.assert_one_failure_line(result, r"^fo2epub: bad\.fo:\d+:\d+: \S")
+        self.assertEqual(re.match(r"^fo2epub: bad\.fo:(\d+):", line).group(1), "6", "the end tag is on line 6")
+        self.assertEqual(self.leftovers(), [])
+        self.assertEqual(result.stdout, b"")
+
+    def test_failed_conversion_keeps_the_previous_book(self):
+        copy_fixtures(["bad.fo"], self.folder)
+        previous = self.folder / "book.epub"
+        previous.write_bytes(b"the previous book")
+        result = run_tool(["bad.fo", "-o", "book.epub"], cwd=self.folder)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(previous.read_bytes(), b"the previous book")
+        self.assertEqual(self.leftovers(), ["book.epub"])
+
+    def test_success_replaces_the_previous_book(self):
+        copy_fixtures(["plain.fo"], self.folder)
+        (self.folder / "book.epub").write_bytes(b"the previous book")
+        result = run_tool(["plain.fo", "-o", "book.epub"], cwd=self.folder)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, b"")
+        with zipfile.ZipFile(self.folder / "book.epub") as book:
+            self.assertEqual(book.namelist(), BOOK_ENTRIES)
+        self.assertEqual(self.leftovers(), ["book.epub"])
+
+    def test_document_without_root_element_is_an_error(self):
+        copy_fixtures(["no-root.fo"], self.folder)
+        result = run_tool(["no-root.fo", "-o", "out.epub"], cwd=self.folder)
+        self.assert_one_failure_line(result, r"^fo2epub: no-root\.fo:")
+        self.assertEqual(self.leftovers(), [])
+
+    def test_missing_input_is_a_conversion_failure(self):
+        result = run_tool(["absent.fo", "-o", "out.epub"], cwd=self.folder)
+        self.assert_one_failure_line(result, r"^fo2epub: .*absent\.fo")
+        self.assertEqual(self.leftovers(), [])
+
+    def test_output_in_a_missing_folder_is_named(self):
+        copy_fixtures(["plain.fo"], self.folder)
+        result = run_tool(["plain.fo", "-o", "no/such/folder/out.epub"], cwd=self.folder)
+        self.assert_one_failure_line(result, r"^fo2epub: .*no/such/folder/out\.epub")
+
+    def test_usage_errors_exit_2_with_a_usage_line(self):
+        cases = {
+            "no arguments": [],
+            "no output": ["plain.fo"],
+            "no input": ["-o", "out.epub"],
+            "unknown option": ["plain.fo", "-o", "out.epub", "--frobnicate"],
+            "option without value": ["plain.fo", "-o"],
+            "base dir without value": ["plain.fo", "-o", "out.epub", "--base-dir"],
+            "two inputs": ["plain.fo", "other.fo", "-o", "out.epub"],
+            "two outputs": ["plain.fo", "-o", "a.epub", "-o", "b.epub"],
+        }
+        copy_fixtures(["plain.fo"], self.folder)
+        for name, args in cases.items():
+            with self.subTest(name):
+                result = run_tool(args, cwd=self.folder)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                text = result.stderr.decode()
+                self.assertRegex(text, r"^fo2epub: ")
+                self.assertIn("Usage: fo2epub INPUT -o OUTPUT", text)
+                self.assertEqual(result.stdout, b"")
+                self.assertEqual(self.leftovers(), [])
+
+    def test_help_and_version(self):
+        help_result = run_tool(["--help"])
+        self.assertEqual(help_result.returncode, 0)
+        text = help_result.stdout.decode()
+        self.assertTrue(text.startswith("Usage: fo2epub INPUT -o OUTPUT"), text)
+        for expected in ["--output", "--base-dir", "--version", "Example"]:
+            self.assertIn(expected, text)
+        for flag in ["--version", "-V"]:
+            with self.subTest(flag):
+                version = run_tool([flag])
+                self.assertEqual((version.returncode, version.stdout), (0, b"fo2epub 0.1.0\n"))
+
+    def test_standard_input_to_standard_output(self):
+        copy_fixtures(["plain.fo"], self.folder)
+        source = (self.folder / "plain.fo").read_bytes()
+        piped = run_tool(["-", "-o", "-"], cwd=self.folder, stdin=source)
+        self.assertEqual(piped.returncode, 0, piped.stderr)
+        self.assertEqual(piped.stderr, b"")
+        (self.folder / "piped.zip").write_bytes(piped.stdout)
+        self.assertEqual(run_tool(["plain.fo", "-o", "file.epub"], cwd=self.folder).returncode, 0)
+        with zipfile.ZipFile(self.folder / "piped.zip") as piped_book, \
+                zipfile.ZipFile(self.folder / "file.epub") as file_book:
+            self.assertIsNone(piped_book.testzip())
+            self.assertEqual(piped_book.namelist(), BOOK_ENTRIES)
+            self.assertEqual(piped_book.read("OEBPS/root.html"), file_book.read("OEBPS/root.html"))
+
+    def test_failure_on_standard_output_writes_nothing_there(self):
+        result = run_tool(["-", "-o", "-"], cwd=self.folder, stdin=(FIXTURES / "bad.fo").read_bytes())
+        self.assert_one_failure_line(result, r"^fo2epub: <stdin>:6:\d+: ")
+        self.assertEqual(result.stdout, b"")
+
+    def test_missing_image_gives_a_warning_and_a_book(self):
+        copy_fixtures(["missing-image.fo"], self.folder)
+        result = run_tool(["missing-image.fo", "-o", "out.epub"], cwd=self.folder)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        warnings = [line for line in error_lines(result) if line.startswith("fo2epub: warning: ")]
+        self.assertEqual(len(warnings), 1, error_lines(result))
+        self.assertIn("nowhere.png", warnings[0])
+        self.assertEqual(self.leftovers(), ["out.epub"])
+
+
+class BaseFolderTest(unittest.TestCase):
+    """Relative image paths resolve against --base-dir, else the input's folder, else the current one."""
+
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="fo2epub-cli-"))
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        self.book = self.folder / "book"
+        copy_fixtures(["with-image.fo"], self.book)
+        (self.book / "images").mkdir()
+        shutil.copy(SOURCE_DIR / "samples" / "images" / "diagram.png", self.book / "images")
+        (self.folder / "elsewhere").mkdir()
+
+    def warnings(self, result):
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return [line for line in error_lines(result) if line.startswith("fo2epub: warning: ")]
+
+    def test_where_images_are_found(self):
+        source = (self.book / "with-image.fo").read_bytes()
+        cases = [
+            ("input's folder by default", ["book/with-image.fo", "-o", "out.epub"], self.folder, None, 0),
+            ("explicit base folder", ["with-image.fo", "-o", "out.epub", "--base-dir", "../book"],
+             self.book, None, 0),
+            ("base folder overrides the input's", ["book/with-image.fo", "-o", "out.epub", "--base-dir",
+                                                   "elsewhere"], self.folder, None, 1),
+            ("standard input uses the current folder", ["-", "-o", "out.epub"], self.book, source, 0),
+            ("standard input elsewhere", ["-", "-o", "out.epub"], self.folder / "elsewhere", source, 1),
+        ]
+        for name, args, cwd, stdin, expected_warnings in cases:
+            with self.subTest(name):
+                self.assertEqual(len(self.warnings(run_tool(args, cwd=cwd, stdin=stdin))), expected_warnings)
+
+
+if __name__ == "__main__":
+    unittest.main()
