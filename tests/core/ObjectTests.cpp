@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class Probe : public Core::Object {
@@ -77,6 +79,18 @@ TEST(SmartPtr, DereferencingAnEmptyOneThrowsWithLocation)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("an empty smart pointer was dereferenced"), std::string::npos);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "one line per error";
+}
+
+TEST(Exception, LogErrorWritesOneLineWithTheLocation)
+{
+    Core::IOException e("cannot read \"a.png\":\nno such file");
+    e.initCodeLocation("ImageLoader", 42);
+    testing::internal::CaptureStderr();
+    Core::logError(e);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("cannot read \"a.png\": no such file"), std::string::npos) << log;
+    EXPECT_NE(log.find("ImageLoader:42"), std::string::npos) << log;
 }
 
 TEST(Math, RandStaysWithinInclusiveBounds)
