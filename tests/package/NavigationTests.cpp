@@ -1,0 +1,79 @@
+#include "BookmarkFixture.h"
+
+#include "package/NavigationMap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PackageTest;
+
+struct ExpectedPoint {
+    std::string id;
+    int depth;
+    std::string label, src;
+    int playOrder;
+};
+
+TEST(NavigationMap, MirrorsTheBookmarkTreeAndSharesPlayOrderPerPlace)
+{
+    BookmarkTree tree(kBookmarks);
+    ASSERT_TRUE(tree.get());
+    const std::vector<std::string> files{"intro.html", "", "", "c2.html"};
+    const EPUB::NavigationMap map = EPUB::buildNavigationMap(*tree.get(), {&kTargets, &files, "front.html"});
+
+    const std::vector<ExpectedPoint> expected{
+        {"id-1", 1, "Chapter One", "intro.html", 1},
+        {"id-2", 2, "Section 1", "intro.html#s1", 2},
+        {"id-3", 3, "Deep", "s1a.html", 3},
+        {"id-4", 2, "Chapter One again", "intro.html", 1},
+        {"id-5", 1, "Lost", "intro.html", 1},   // no target: where the point before it goes
+        {"id-6", 1, "", "c2.html", 4},
+    };
+    ASSERT_EQ(map.points.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_EQ(map.points[i].id, expected[i].id);
+        EXPECT_EQ(map.points[i].depth, expected[i].depth);
+        EXPECT_EQ(map.points[i].label, expected[i].label);
+        EXPECT_EQ(map.points[i].src, expected[i].src);
+        EXPECT_EQ(map.points[i].playOrder, expected[i].playOrder);
+    }
+    EXPECT_EQ(map.depth, 3);
+}
+
+struct FallbackCase {
+    const char* label;
+    std::unordered_map<std::string, std::string> targets;
+    std::vector<std::string> files;
+    std::vector<std::string> sources;
+};
+
+class NavigationFallback : public testing::TestWithParam<FallbackCase> {};
+
+TEST_P(NavigationFallback, EveryPointGetsAPlace)
+{
+    BookmarkTree tree(R"(<root><bookmark-tree>
+        <bookmark internal-destination="nowhere"/><bookmark internal-destination="b"/>
+        <bookmark internal-destination="gone"/></bookmark-tree></root>)");
+    const FallbackCase& c = GetParam();
+    const EPUB::NavigationMap map = EPUB::buildNavigationMap(*tree.get(), {&c.targets, &c.files, "first.html"});
+    std::vector<std::string> sources;
+    for (const EPUB::NavPoint& point : map.points)
+        sources.push_back(point.src);
+    EXPECT_EQ(sources, c.sources);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigationFallback,
+    testing::Values(FallbackCase{"firstPointMissingGoesToTheFirstFile",
+                                 {{"b", "b.html"}},
+                                 {"a.html", "b.html"},
+                                 {"first.html", "b.html", "b.html"}},
+                    FallbackCase{"withoutTargetsPointNGoesToChapterNMinus1",
+                                 {},
+                                 {"a.html", "", "c.html"},
+                                 {"a.html", "a.html", "c.html"}}),
+    [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
