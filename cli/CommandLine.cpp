@@ -18,8 +18,7 @@ OptionWord splitOption(std::string_view word)
     if (word.starts_with("--")) {
         const auto equals = word.find('=');
         if (equals != std::string_view::npos) return {word.substr(0, equals), word.substr(equals + 1)};
-    }
-    else if (word.size() > 2 && word[0] == '-' && word[1] == 'o') {
+    } else if (word.size() > 2 && word[0] == '-' && word[1] == 'o') {
         return {word.substr(0, 2), word.substr(2)};  // -oFILE, as getopt takes it
     }
     return {word, std::nullopt};
@@ -70,25 +69,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         const OptionWord option = splitOption(word);
         if (option.name == "--") {
             optionsEnded = true;
-        }
-        else if (option.name == "-h" || option.name == "--help") {
+        } else if (option.name == "-h" || option.name == "--help") {
             line.action = CommandLine::Action::Help;
             return line;
-        }
-        else if (option.name == "-V" || option.name == "--version") {
+        } else if (option.name == "-V" || option.name == "--version") {
             line.action = CommandLine::Action::Version;
             return line;
-        }
-        else if (option.name == "-o" || option.name == "--output") {
+        } else if (option.name == "-o" || option.name == "--output") {
             setOnce(line.output, reader.valueOf(option), "the output is");
-        }
-        else if (option.name == "--base-dir") {
+        } else if (option.name == "--base-dir") {
             setOnce(line.baseDir, reader.valueOf(option), "the base folder is");
-        }
-        else if (option.name == "--confine-images" && !option.inlineValue) {
+        } else if (option.name == "--confine-images" && !option.inlineValue) {
             line.confineImages = true;
-        }
-        else {
+        } else {
             throw UsageError("unknown option " + word);
         }
     }

@@ -60,11 +60,9 @@ void convertOrThrow(const CommandLine& line, std::ostream& errors)
     StagedOutput output(line.output);
     try {
         EPUB::EPUBEngine::process(input, output.stream(), baseFolder(line), options);
-    }
-    catch (const std::exception& e) {
+    } catch (const std::exception& e) {
         throw Core::Exception(locate(inputName(line), e.what()));
-    }
-    catch (...) {
+    } catch (...) {
         throw Core::Exception(locate(inputName(line), "the conversion failed for an unknown reason"));
     }
     output.commit();
@@ -77,11 +75,9 @@ ExitStatus convert(const CommandLine& line, std::ostream& errors)
     try {
         convertOrThrow(line, errors);
         return Success;
-    }
-    catch (const std::exception& e) {
+    } catch (const std::exception& e) {
         errors << "fo2epub: " << e.what() << '\n';
-    }
-    catch (...) {
+    } catch (...) {
         errors << "fo2epub: unknown failure\n";
     }
     return ConversionFailed;

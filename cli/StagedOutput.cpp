@@ -47,8 +47,7 @@ StagedOutput::StagedOutput(const std::string& target) : target_(target)
     temporary_ = temporaryBeside(targetPath);
     try {
         stream_ = Core::makeObject<Core::IO::FileStream>(pathText(temporary_), Core::IO::FileMode::CreateNew);
-    }
-    catch (const Core::IOException&) {
+    } catch (const Core::IOException&) {
         const fs::path folder = targetPath.parent_path().empty() ? fs::path(".") : targetPath.parent_path();
         std::error_code error;
         const bool folderExists = fs::is_directory(folder, error);
@@ -67,7 +66,8 @@ void StagedOutput::commit()
 {
     if (temporary_.empty()) {
         const auto& bytes = static_cast<Core::IO::MemoryStream&>(*stream_).bytes();
-        const auto standardOutput = Core::makeObject<Core::IO::FileStream>(Core::String("-"), Core::IO::FileMode::CreateNew);
+        const auto standardOutput =
+            Core::makeObject<Core::IO::FileStream>(Core::String("-"), Core::IO::FileMode::CreateNew);
         standardOutput->write(bytes.data(), bytes.size());
         standardOutput->close();
         committed_ = true;
