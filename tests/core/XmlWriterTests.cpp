@@ -152,8 +152,15 @@ TEST(XmlWriter, MisuseIsAnError)
     EXPECT_THROW(f.writer->endElement(), FormatException);
     EXPECT_THROW(f.writer->addAttribute("a", "b"), FormatException);
     f.writer->beginElement("e");
+    f.writer->addAttribute("a", "1");
+    EXPECT_THROW(f.writer->addAttribute("a", "2"), FormatException) << "an attribute may occur once";
+    EXPECT_THROW(f.writer->addAttributeUtf8("a", "2"), FormatException);
+    f.writer->addAttributeUtf8("ab", "3");
+    f.writer->beginElement("inner");
+    f.writer->addAttribute("a", "4");   // another element, its own names
     f.writer->addText("t");
-    EXPECT_THROW(f.writer->addAttribute("a", "b"), FormatException);
+    EXPECT_THROW(f.writer->addAttribute("b", "5"), FormatException);
+    EXPECT_EQ(f.bytes(), "<e a=\"1\" ab=\"3\"><inner a=\"4\">t");
     EXPECT_THROW(makeObject<XmlWriter>(f.stream.get(), Encoding::ASCII, 6), ArgumentException);
 }
 

@@ -148,6 +148,17 @@ void checkName(std::string_view name, const char* what)
     }
 }
 
+bool containsName(std::string_view names, std::string_view name)
+{
+    std::size_t at = 0;
+    while (at < names.size()) {
+        const std::size_t end = names.find('\0', at);
+        if (names.substr(at, end - at) == name) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 std::string rawUtf8(const String& text)
 {
     std::string out;
@@ -213,6 +224,7 @@ void XmlWriter::beginElementUtf8(std::string_view name)
     scratch_ += '<';
     scratch_ += checked;
     open_.emplace_back(checked);
+    attributeNames_.clear();
     startTagOpen_ = true;
     trailingBrackets_ = 0;
     put(scratch_);
@@ -223,12 +235,16 @@ void XmlWriter::addAttribute(const String& name, const String& value)
     if (!startTagOpen_) throw FormatException("an attribute can only follow the start of its element");
     const std::string checked = rawUtf8(name);
     checkName(checked, "attribute");
+    if (containsName(attributeNames_, checked))
+        throw FormatException("the attribute \"" + std::string(checked) + "\" is already set on this element");
     scratch_.clear();
     scratch_ += ' ';
     scratch_ += checked;
     scratch_ += "=\"";
     escapeUtf16(value.str(), Mode::Attribute, false, 0, scratch_);
     scratch_ += '"';
+    attributeNames_ += checked;
+    attributeNames_ += '\0';
     put(scratch_);
 }
 
@@ -238,12 +254,16 @@ void XmlWriter::addAttributeUtf8(std::string_view name, std::string_view value)
     std::string storage;
     const std::string_view checked = checkedUtf8(name, storage);
     checkName(checked, "attribute");
+    if (containsName(attributeNames_, checked))
+        throw FormatException("the attribute \"" + std::string(checked) + "\" is already set on this element");
     scratch_.clear();
     scratch_ += ' ';
     scratch_ += checked;
     scratch_ += "=\"";
     putEscaped(value, true);
     scratch_ += '"';
+    attributeNames_ += checked;
+    attributeNames_ += '\0';
     put(scratch_);
 }
 

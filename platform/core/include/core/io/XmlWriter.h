@@ -31,7 +31,8 @@ public:
     // <?xml version="1.0" encoding="UTF-8" standalone="yes"?>
     void beginXml();
     void beginElement(const String& name);
-    void addAttribute(const String& name, const String& value);   // right after beginElement
+    // Right after beginElement; a second attribute of the same name throws FormatException.
+    void addAttribute(const String& name, const String& value);
     // Empty text still ends the start tag, so <a></a> can be had where <a/> is unwanted.
     void addText(const String& text);
     void addComment(const String& text);
@@ -55,6 +56,7 @@ private:
     bool startTagOpen_ = false;
     std::vector<std::string> open_;
     std::string scratch_;
+    std::string attributeNames_;   // of the open start tag, each followed by '\0', to refuse duplicates
     int trailingBrackets_ = 0;   // "]" ending the text just written, so "]]>" never forms across calls
 };
 
