@@ -43,17 +43,14 @@ std::optional<std::uint32_t> characterReference(std::string_view digits)
         base = 16;
         digits.remove_prefix(1);
     }
-    if (digits.empty() || digits.size() > 8)
-        return std::nullopt;
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
     std::uint32_t code = 0;
     for (char c : digits) {
         int v = hexValue(c);
-        if (v < 0 || v >= base)
-            return std::nullopt;
+        if (v < 0 || v >= base) return std::nullopt;
         code = code * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(v);
     }
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return std::nullopt;
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
     return code;
 }
 
@@ -79,8 +76,7 @@ std::string percentDecode(std::string_view text)
 
 std::optional<std::string> unescapeXmlAttribute(std::string_view raw)
 {
-    if (raw.find('&') == std::string_view::npos)
-        return std::string(raw);
+    if (raw.find('&') == std::string_view::npos) return std::string(raw);
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -89,18 +85,21 @@ std::optional<std::string> unescapeXmlAttribute(std::string_view raw)
             continue;
         }
         std::size_t semicolon = raw.find(';', i);
-        if (semicolon == std::string_view::npos)
-            return std::nullopt;
+        if (semicolon == std::string_view::npos) return std::nullopt;
         std::string_view entity = raw.substr(i + 1, semicolon - i - 1);
-        if (entity == "amp") out += '&';
-        else if (entity == "lt") out += '<';
-        else if (entity == "gt") out += '>';
-        else if (entity == "quot") out += '"';
-        else if (entity == "apos") out += '\'';
+        if (entity == "amp")
+            out += '&';
+        else if (entity == "lt")
+            out += '<';
+        else if (entity == "gt")
+            out += '>';
+        else if (entity == "quot")
+            out += '"';
+        else if (entity == "apos")
+            out += '\'';
         else if (!entity.empty() && entity.front() == '#') {
             auto code = characterReference(entity.substr(1));
-            if (!code)
-                return std::nullopt;
+            if (!code) return std::nullopt;
             appendUtf8(out, *code);
         } else {
             return std::nullopt;
@@ -112,23 +111,20 @@ std::optional<std::string> unescapeXmlAttribute(std::string_view raw)
 
 std::optional<std::string> decodeDataUri(std::string_view uri)
 {
-    if (uri.substr(0, 5) != "data:")
-        return std::nullopt;
+    if (uri.substr(0, 5) != "data:") return std::nullopt;
     std::size_t comma = uri.find(',');
-    if (comma == std::string_view::npos)
-        return std::nullopt;
+    if (comma == std::string_view::npos) return std::nullopt;
     std::string_view header = uri.substr(5, comma - 5);
     std::string_view payload = uri.substr(comma + 1);
     const bool base64 = header.size() >= 7 && header.substr(header.size() - 7) == ";base64";
-    if (!base64)
-        return percentDecode(payload);
+    if (!base64) return percentDecode(payload);
     // Base64 in a URI may itself be percent-escaped ("%2B" for "+").
     std::string text = payload.find('%') == std::string_view::npos ? std::string(payload) : percentDecode(payload);
     try {
         Core::ByteArray bytes = Core::Encoder::decodeBase64(text);
         return std::string(bytes.view());
     } catch (const Core::FormatException&) {
-        return std::nullopt;   // not an image we can store; the caller drops the reference
+        return std::nullopt;  // not an image we can store; the caller drops the reference
     }
 }
 

@@ -26,8 +26,7 @@ constexpr std::string_view kImagePrefix = "images/";
 
 }  // namespace
 
-EPUBDocument::EPUBDocument(SmartPtr<Stream> output)
-    : images_(std::make_unique<ImageStore>())
+EPUBDocument::EPUBDocument(SmartPtr<Stream> output) : images_(std::make_unique<ImageStore>())
 {
     zipper_ = Core::makeObject<DocumentZipper>(std::move(output), DocumentZipper::OpenMode::Create);
     rootDirectory_ = Core::makeObject<MemoryDirectory>("", "");
@@ -41,15 +40,11 @@ EPUBDocument::~EPUBDocument() = default;
 
 void EPUBDocument::addContentFile(SmartPtr<Stream> content, String name, int index)
 {
-    if (finalized_)
-        throw Core::Exception("The package is complete: no content file can be added after finalize.");
-    if (index < 0)
-        throw Core::ArgumentException("A chapter index cannot be negative.");
+    if (finalized_) throw Core::Exception("The package is complete: no content file can be added after finalize.");
+    if (index < 0) throw Core::ArgumentException("A chapter index cannot be negative.");
     const auto slot = static_cast<std::size_t>(index);
-    if (contentFiles_.size() <= slot)
-        contentFiles_.resize(slot + 1);
-    if (!contentFiles_[slot].empty())
-        return;   // the first registration of an index wins
+    if (contentFiles_.size() <= slot) contentFiles_.resize(slot + 1);
+    if (!contentFiles_[slot].empty()) return;  // the first registration of an index wins
     claimFileName(name);
     contentFiles_[slot] = name;
     storeContent(name, std::move(content));
@@ -57,10 +52,8 @@ void EPUBDocument::addContentFile(SmartPtr<Stream> content, String name, int ind
 
 void EPUBDocument::addFrontFile(SmartPtr<Stream> content, String name)
 {
-    if (finalized_)
-        throw Core::Exception("The package is complete: no front file can be added after finalize.");
-    if (!frontFile_.empty())
-        return;
+    if (finalized_) throw Core::Exception("The package is complete: no front file can be added after finalize.");
+    if (!frontFile_.empty()) return;
     claimFileName(name);
     frontFile_ = name;
     storeContent(name, std::move(content));
@@ -68,24 +61,24 @@ void EPUBDocument::addFrontFile(SmartPtr<Stream> content, String name)
 
 void EPUBDocument::finalize(Xml::Element* bookmarkTree)
 {
-    if (finalized_)
-        return;
-    if (firstSpineFile().empty())
-        addPlaceholderContent();
+    if (finalized_) return;
+    if (firstSpineFile().empty()) addPlaceholderContent();
     finalized_ = true;
     writeOPF();
     writeNCX(bookmarkTree);
-    zipper_->finish();   // unlike the destructor, reports a failed write
+    zipper_->finish();  // unlike the destructor, reports a failed write
 }
 
 void EPUBDocument::claimFileName(const String& name)
 {
     const std::string utf8 = name.toUtf8();
     if (!isPlainFileName(utf8) || isReservedPackageName(utf8))
-        throw Core::ArgumentException("\"" + utf8 + "\" cannot name a content file: it must be a plain file name "
+        throw Core::ArgumentException("\"" + utf8 +
+                                      "\" cannot name a content file: it must be a plain file name "
                                       "that stays inside OEBPS/.");
     if (!usedNames_.insert(foldCase(utf8)).second)
-        throw Core::ArgumentException("\"" + utf8 + "\" names a file already in the package "
+        throw Core::ArgumentException("\"" + utf8 +
+                                      "\" names a file already in the package "
                                       "(names that differ only in case collide when a book is unpacked).");
 }
 
@@ -94,7 +87,7 @@ void EPUBDocument::storeContent(const String& name, SmartPtr<Stream> content)
     std::string_view bytes;
     Core::ByteArray buffer;
     if (auto* memory = dynamic_cast<MemoryStream*>(content.get())) {
-        bytes = memory->view();   // the whole stream, wherever its position stands
+        bytes = memory->view();  // the whole stream, wherever its position stands
     } else {
         content->seek(0, SeekOrigin::Begin);
         buffer.loadFromStream(content);
@@ -104,12 +97,11 @@ void EPUBDocument::storeContent(const String& name, SmartPtr<Stream> content)
     std::vector<ImageStore::NewImage> added;
     const std::optional<std::string> rewritten = images_->externalise(bytes, added);
     storeFile(*contentDirectory_, name, rewritten ? std::string_view(*rewritten) : bytes, -1);
-    if (added.empty())
-        return;
+    if (added.empty()) return;
     contentDirectory_->createSubDirectory(kImageFolder);
     SmartPtr<IDirectory> folder = contentDirectory_->getSubDirectory(kImageFolder);
     for (const ImageStore::NewImage& image : added) {
-        const int level = image.type == ImageType::Svg ? -1 : 0;   // the bitmap formats are compressed already
+        const int level = image.type == ImageType::Svg ? -1 : 0;  // the bitmap formats are compressed already
         storeFile(*folder, String(std::string_view(image.href).substr(kImagePrefix.size())), image.bytes, level);
     }
 }
@@ -131,30 +123,22 @@ void EPUBDocument::addPlaceholderContent()
 
 std::string EPUBDocument::firstSpineFile() const
 {
-    if (!frontFile_.empty())
-        return frontFile_.toUtf8();
+    if (!frontFile_.empty()) return frontFile_.toUtf8();
     for (const String& name : contentFiles_)
-        if (!name.empty())
-            return name.toUtf8();
+        if (!name.empty()) return name.toUtf8();
     return {};
 }
 
 String EPUBDocument::bookIdentifier() const
 {
-    if (!identifier_.empty())
-        return identifier_;
+    if (!identifier_.empty()) return identifier_;
     std::vector<std::string> names;
-    if (!frontFile_.empty())
-        names.push_back(frontFile_.toUtf8());
+    if (!frontFile_.empty()) names.push_back(frontFile_.toUtf8());
     for (const String& name : contentFiles_)
-        if (!name.empty())
-            names.push_back(name.toUtf8());
+        if (!name.empty()) names.push_back(name.toUtf8());
     return String(identifierFromFileNames(names));
 }
 
-String EPUBDocument::bookLanguage() const
-{
-    return language_.empty() ? String("en-us") : language_;
-}
+String EPUBDocument::bookLanguage() const { return language_.empty() ? String("en-us") : language_; }
 
 }  // namespace EPUB

@@ -15,7 +15,9 @@
 #include <unordered_set>
 
 class DocumentZipper;
-namespace Xml { class Element; }
+namespace Xml {
+class Element;
+}
 
 namespace EPUB {
 
@@ -29,7 +31,7 @@ public:
     explicit EPUBDocument(Core::SmartPtr<Core::IO::Stream> output);
     ~EPUBDocument() override;
 
-    void writeContainer();   // META-INF/container.xml
+    void writeContainer();  // META-INF/container.xml
 
     void setTitle(Core::String title) { title_ = std::move(title); }
     void setAuthor(Core::String author) { author_ = std::move(author); }
@@ -78,7 +80,7 @@ private:
     Core::DateTime date_;
     std::unordered_map<std::string, std::string> targets_;
     std::unique_ptr<ImageStore> images_;
-    std::unordered_set<std::string> usedNames_;   // case-folded: readers unpack onto case-insensitive disks
+    std::unordered_set<std::string> usedNames_;  // case-folded: readers unpack onto case-insensitive disks
     bool finalized_ = false;
 };
 

@@ -18,16 +18,14 @@ bool isImageElement(std::string_view localName) { return localName == "img" || l
 // that hold nothing (img, SVG image) but were written with an end tag.
 std::size_t endOfEmptyElement(std::string_view xhtml, const StartTag& tag)
 {
-    if (tag.selfClosing)
-        return tag.end;
+    if (tag.selfClosing) return tag.end;
     std::size_t i = tag.end;
-    while (i < xhtml.size() && (xhtml[i] == ' ' || xhtml[i] == '\t' || xhtml[i] == '\r' || xhtml[i] == '\n'))
-        ++i;
+    while (i < xhtml.size() && (xhtml[i] == ' ' || xhtml[i] == '\t' || xhtml[i] == '\r' || xhtml[i] == '\n')) ++i;
     std::string_view rest = xhtml.substr(i);
-    if (rest.size() >= tag.name.size() + 3 && rest.substr(0, 2) == "</" && rest.substr(2, tag.name.size()) == tag.name) {
+    if (rest.size() >= tag.name.size() + 3 && rest.substr(0, 2) == "</" &&
+        rest.substr(2, tag.name.size()) == tag.name) {
         std::size_t close = rest.find('>', 2 + tag.name.size());
-        if (close != std::string_view::npos)
-            return i + close + 1;
+        if (close != std::string_view::npos) return i + close + 1;
     }
     return tag.end;
 }
@@ -37,36 +35,28 @@ std::size_t endOfEmptyElement(std::string_view xhtml, const StartTag& tag)
 std::optional<std::string> ImageStore::externalise(std::string_view xhtml, std::vector<NewImage>& added)
 {
     std::size_t found = xhtml.find(kDataScheme);
-    if (found == std::string_view::npos)
-        return std::nullopt;
+    if (found == std::string_view::npos) return std::nullopt;
 
     std::string out;
     out.reserve(xhtml.size());
-    std::size_t copied = 0;   // xhtml[0, copied) is in out, rewritten
+    std::size_t copied = 0;  // xhtml[0, copied) is in out, rewritten
     for (; found != std::string_view::npos; found = xhtml.find(kDataScheme, found + kDataScheme.size())) {
-        if (found < copied || found == 0 || (xhtml[found - 1] != '"' && xhtml[found - 1] != '\''))
-            continue;
+        if (found < copied || found == 0 || (xhtml[found - 1] != '"' && xhtml[found - 1] != '\'')) continue;
         // '<' never occurs inside markup values, so the nearest one before is our tag's.
         const std::size_t tagStart = xhtml.rfind('<', found);
-        if (tagStart == std::string_view::npos)
-            continue;
+        if (tagStart == std::string_view::npos) continue;
         std::optional<StartTag> tag = readStartTag(xhtml, tagStart);
-        if (!tag || tag->end <= found)
-            continue;   // text content that merely looks like an attribute
+        if (!tag || tag->end <= found) continue;  // text content that merely looks like an attribute
         const StartTag::Attribute* attribute = nullptr;
         for (const StartTag::Attribute& candidate : tag->attributes)
-            if (candidate.valueStart == found)
-                attribute = &candidate;
-        if (!attribute)
-            continue;
+            if (candidate.valueStart == found) attribute = &candidate;
+        if (!attribute) continue;
         const std::string_view attributeName = localPart(attribute->name);
-        if (attributeName != "src" && attributeName != "href")
-            continue;
+        if (attributeName != "src" && attributeName != "href") continue;
 
         std::string_view raw = xhtml.substr(attribute->valueStart, attribute->valueEnd - attribute->valueStart);
         std::optional<std::string> bytes;
-        if (std::optional<std::string> uri = unescapeXmlAttribute(raw))
-            bytes = decodeDataUri(*uri);
+        if (std::optional<std::string> uri = unescapeXmlAttribute(raw)) bytes = decodeDataUri(*uri);
         const ImageType type = bytes ? sniffImageType(*bytes) : ImageType::Unknown;
 
         if (type != ImageType::Unknown) {
@@ -82,7 +72,8 @@ std::optional<std::string> ImageStore::externalise(std::string_view xhtml, std::
         } else {
             // Drop the attribute with the white space before it.
             std::size_t from = attribute->nameStart;
-            while (from > copied && (xhtml[from - 1] == ' ' || xhtml[from - 1] == '\t' || xhtml[from - 1] == '\r' || xhtml[from - 1] == '\n'))
+            while (from > copied && (xhtml[from - 1] == ' ' || xhtml[from - 1] == '\t' || xhtml[from - 1] == '\r' ||
+                                     xhtml[from - 1] == '\n'))
                 --from;
             out.append(xhtml.substr(copied, from - copied));
             copied = attribute->valueEnd + 1;
@@ -95,11 +86,10 @@ std::optional<std::string> ImageStore::externalise(std::string_view xhtml, std::
 std::string ImageStore::store(std::string bytes, ImageType type, std::vector<NewImage>& added)
 {
     const std::string digest = Core::Sha1::hex(Core::Sha1::digest(bytes));
-    if (auto known = byDigest_.find(digest); known != byDigest_.end())
-        return images_[known->second].href;
+    if (auto known = byDigest_.find(digest); known != byDigest_.end()) return images_[known->second].href;
 
     std::string href = "images/" + digest.substr(0, kShortNameDigits) + std::string(extensionOf(type));
-    if (hrefs_.count(href))   // two images share the short name: use the whole digest
+    if (hrefs_.count(href))  // two images share the short name: use the whole digest
         href = "images/" + digest + std::string(extensionOf(type));
     hrefs_.insert(href);
     byDigest_.emplace(digest, images_.size());

@@ -18,7 +18,7 @@ namespace EPUB {
 class ImageStore {
 public:
     struct Image {
-        std::string href;        // relative to the XHTML's folder: "images/0a1b2c3d4e5f6a7b.png"
+        std::string href;  // relative to the XHTML's folder: "images/0a1b2c3d4e5f6a7b.png"
         ImageType type;
     };
     struct NewImage {
@@ -39,7 +39,7 @@ public:
 private:
     std::string store(std::string bytes, ImageType type, std::vector<NewImage>& added);
 
-    std::unordered_map<std::string, std::size_t> byDigest_;   // hex SHA-1 -> images_ index
+    std::unordered_map<std::string, std::size_t> byDigest_;  // hex SHA-1 -> images_ index
     std::unordered_set<std::string> hrefs_;
     std::vector<Image> images_;
 };

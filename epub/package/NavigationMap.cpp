@@ -27,19 +27,17 @@ std::string plainText(const Xml::Element& element)
         }
         const Xml::Node* node = children[next++];
         if (node->is_element()) {
-            stack.emplace_back(node->get_children(), 0);   // invalidates children and next
+            stack.emplace_back(node->get_children(), 0);  // invalidates children and next
             continue;
         }
         const auto* content = node->is_text() ? dynamic_cast<const Xml::ContentNode*>(node) : nullptr;
-        if (!content)
-            continue;
+        if (!content) continue;
         for (char c : content->contentUtf8()) {
             if (isXmlSpace(c)) {
                 pendingSpace = !text.empty();
                 continue;
             }
-            if (pendingSpace)
-                text += ' ';
+            if (pendingSpace) text += ' ';
             pendingSpace = false;
             text += c;
         }
@@ -50,17 +48,14 @@ std::string plainText(const Xml::Element& element)
 std::string labelOf(const Xml::Element& bookmark)
 {
     Xml::NodeList titles = bookmark.get_children("bookmark-title");
-    if (titles.empty())
-        return {};
+    if (titles.empty()) return {};
     return plainText(static_cast<const Xml::Element&>(*titles.front()));
 }
 
 std::string trimmed(std::string_view text)
 {
-    while (!text.empty() && isXmlSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isXmlSpace(text.back()))
-        text.remove_suffix(1);
+    while (!text.empty() && isXmlSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isXmlSpace(text.back())) text.remove_suffix(1);
     return std::string(text);
 }
 
@@ -70,7 +65,10 @@ NavigationMap buildNavigationMap(const Xml::Element& bookmarkTree, const Navigat
 {
     NavigationMap map;
     std::unordered_map<std::string, int> playOrders;
-    struct Level { Xml::NodeList bookmarks; std::size_t next; };
+    struct Level {
+        Xml::NodeList bookmarks;
+        std::size_t next;
+    };
     std::vector<Level> stack;
     stack.push_back({bookmarkTree.get_children("bookmark"), 0});
     int count = 0;
@@ -90,13 +88,11 @@ NavigationMap buildNavigationMap(const Xml::Element& bookmarkTree, const Navigat
             src = target->second;
         else if (targets.byDestination->empty() && static_cast<std::size_t>(count) <= targets.filesByIndex->size())
             src = (*targets.filesByIndex)[static_cast<std::size_t>(count) - 1];
-        if (src.empty())
-            src = map.points.empty() ? targets.firstFile : map.points.back().src;
+        if (src.empty()) src = map.points.empty() ? targets.firstFile : map.points.back().src;
 
         auto order = playOrders.emplace(src, static_cast<int>(playOrders.size()) + 1).first->second;
         map.points.push_back({"id-" + std::to_string(count), depth, labelOf(bookmark), src, order});
-        if (depth > map.depth)
-            map.depth = depth;
+        if (depth > map.depth) map.depth = depth;
         stack.push_back({bookmark.get_children("bookmark"), 0});
     }
     return map;

@@ -4,29 +4,31 @@
 #include <unordered_map>
 #include <vector>
 
-namespace Xml { class Element; }
+namespace Xml {
+class Element;
+}
 
 namespace EPUB {
 
 // One navigation point of the NCX, in the pre-order of the bookmark tree.
 struct NavPoint {
-    std::string id;        // "id-1", "id-2"... by bookmark count
-    int depth;             // 1 for a bookmark directly below the tree
-    std::string label;     // plain text
-    std::string src;       // "file.html" or "file.html#id"
-    int playOrder;         // shared by points with the same src, numbered by first appearance
+    std::string id;     // "id-1", "id-2"... by bookmark count
+    int depth;          // 1 for a bookmark directly below the tree
+    std::string label;  // plain text
+    std::string src;    // "file.html" or "file.html#id"
+    int playOrder;      // shared by points with the same src, numbered by first appearance
 };
 
 struct NavigationMap {
     std::vector<NavPoint> points;
-    int depth = 1;         // the deepest nesting, at least 1
+    int depth = 1;  // the deepest nesting, at least 1
 };
 
 // What a bookmark destination resolves to, and where a point without one goes.
 struct NavigationTargets {
     const std::unordered_map<std::string, std::string>* byDestination;  // FO id -> src
-    const std::vector<std::string>* filesByIndex;  // content files by chapter index, "" when none
-    std::string firstFile;                         // the first file of the spine
+    const std::vector<std::string>* filesByIndex;                       // content files by chapter index, "" when none
+    std::string firstFile;                                              // the first file of the spine
 };
 
 // The points of a bookmark tree, walked without recursion. A destination with no target

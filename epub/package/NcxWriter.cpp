@@ -42,15 +42,13 @@ void writeNcx(Core::IO::XmlWriter& writer, const NcxHead& head, const Navigation
     writer.endElement();
 
     writeTextBlock(writer, "docTitle", head.title);
-    if (!head.author.empty())
-        writeTextBlock(writer, "docAuthor", head.author);
+    if (!head.author.empty()) writeTextBlock(writer, "docAuthor", head.author);
 
     writer.beginElement("navMap");
     const int navMapLevel = writer.openElements();
     int openPoints = 0;
     for (const NavPoint& point : map.points) {
-        for (; openPoints >= point.depth; --openPoints)
-            writer.endElement();
+        for (; openPoints >= point.depth; --openPoints) writer.endElement();
         writer.beginElementUtf8("navPoint");
         writer.addAttributeUtf8("id", point.id);
         writer.addAttributeUtf8("playOrder", std::to_string(point.playOrder));
@@ -62,12 +60,11 @@ void writeNcx(Core::IO::XmlWriter& writer, const NcxHead& head, const Navigation
         writer.beginElementUtf8("content");
         writer.addAttributeUtf8("src", point.src);
         writer.endElement();
-        ++openPoints;   // left open for the points nested in it
+        ++openPoints;  // left open for the points nested in it
     }
-    while (writer.openElements() > navMapLevel)
-        writer.endElement();
-    writer.endElement();   // navMap
-    writer.endElement();   // ncx
+    while (writer.openElements() > navMapLevel) writer.endElement();
+    writer.endElement();  // navMap
+    writer.endElement();  // ncx
 }
 
 }  // namespace EPUB

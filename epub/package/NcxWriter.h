@@ -8,9 +8,9 @@
 namespace EPUB {
 
 struct NcxHead {
-    Core::String uid;      // the OPF's dc:identifier, as NCX readers and epubcheck require
+    Core::String uid;  // the OPF's dc:identifier, as NCX readers and epubcheck require
     Core::String title;
-    Core::String author;   // docAuthor is left out when empty
+    Core::String author;  // docAuthor is left out when empty
 };
 
 // Writes the NCX 2005-1 file; points nest by their depth.

@@ -26,8 +26,8 @@ std::string formatOpfDate(const Core::DateTime& date)
     return text;
 }
 
-void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata,
-              const std::vector<ManifestItem>& manifest, const std::vector<std::string>& spine)
+void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, const std::vector<ManifestItem>& manifest,
+              const std::vector<std::string>& spine)
 {
     writer.beginXml();
     writer.beginElement("package");
@@ -39,17 +39,15 @@ void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata,
     writer.addAttribute("xmlns:opf", kOpfNamespace);
     writer.addAttribute("xmlns:dc", kDublinCoreNamespace);
     writeTextElement(writer, "dc:title", metadata.title);
-    if (!metadata.author.empty())
-        writeTextElement(writer, "dc:creator", metadata.author);
-    if (!metadata.publisher.empty())
-        writeTextElement(writer, "dc:publisher", metadata.publisher);
+    if (!metadata.author.empty()) writeTextElement(writer, "dc:creator", metadata.author);
+    if (!metadata.publisher.empty()) writeTextElement(writer, "dc:publisher", metadata.publisher);
     writeTextElement(writer, "dc:date", Core::String(formatOpfDate(metadata.date)));
     writer.beginElement("dc:identifier");
     writer.addAttribute("id", "EPB-UUID");
     writer.addText(metadata.identifier);
     writer.endElement();
     writeTextElement(writer, "dc:language", metadata.language);
-    writer.endElement();   // metadata
+    writer.endElement();  // metadata
 
     writer.beginElement("manifest");
     for (const ManifestItem& item : manifest) {
@@ -69,8 +67,8 @@ void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata,
         writer.addAttributeUtf8("linear", "yes");
         writer.endElement();
     }
-    writer.endElement();   // spine
-    writer.endElement();   // package
+    writer.endElement();  // spine
+    writer.endElement();  // package
 }
 
 }  // namespace EPUB

@@ -20,8 +20,8 @@ struct ManifestItem {
 
 // Writes the OPF 2.0 package document: metadata, the manifest in the order given, and the
 // spine of the given item ids, all linear. Empty author and publisher are left out.
-void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata,
-              const std::vector<ManifestItem>& manifest, const std::vector<std::string>& spine);
+void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, const std::vector<ManifestItem>& manifest,
+              const std::vector<std::string>& spine);
 
 // "YYYY-MM-DD", the date form of the W3C profile that OPF 2.0 prescribes for dc:date.
 std::string formatOpfDate(const Core::DateTime& date);

@@ -32,15 +32,15 @@ void EPUBDocument::writeOPF()
         spine.push_back("front");
     }
     for (std::size_t index = 0; index < contentFiles_.size(); ++index) {
-        if (contentFiles_[index].empty())
-            continue;   // an index that never got a file: an empty href would dangle
+        if (contentFiles_[index].empty()) continue;  // an index that never got a file: an empty href would dangle
         std::string id = "id-" + std::to_string(index);
         manifest.push_back({id, contentFiles_[index].toUtf8(), kXhtmlType});
         spine.push_back(std::move(id));
     }
     int imageNumber = 0;
     for (const ImageStore::Image& image : images_->images())
-        manifest.push_back({"image-" + std::to_string(++imageNumber), image.href, std::string(mediaTypeOf(image.type))});
+        manifest.push_back(
+            {"image-" + std::to_string(++imageNumber), image.href, std::string(mediaTypeOf(image.type))});
 
     const PackageMetadata metadata{title_, author_, publisher_, bookLanguage(), bookIdentifier(), date_};
     SmartPtr<Stream> stream = contentDirectory_->createNewFile("epb.opf");
@@ -58,11 +58,10 @@ void EPUBDocument::writeNCX(Xml::Element* bookmarkTree)
     if (bookmarkTree) {
         std::vector<std::string> filesByIndex;
         filesByIndex.reserve(contentFiles_.size());
-        for (const String& name : contentFiles_)
-            filesByIndex.push_back(name.toUtf8());
+        for (const String& name : contentFiles_) filesByIndex.push_back(name.toUtf8());
         map = buildNavigationMap(*bookmarkTree, {&targets_, &filesByIndex, firstFile});
     }
-    if (map.points.empty())   // the NCX schema wants at least one navPoint
+    if (map.points.empty())  // the NCX schema wants at least one navPoint
         map = singlePointMap("Root", firstFile);
 
     SmartPtr<Stream> stream = contentDirectory_->createNewFile("epb.ncx");

@@ -6,13 +6,19 @@ namespace EPUB {
 
 bool isPlainFileName(std::string_view name)
 {
-    if (name.empty() || name == "." || name == ".." || name.front() == '.' || name.back() == ' ')
-        return false;
+    if (name.empty() || name == "." || name == ".." || name.front() == '.' || name.back() == ' ') return false;
     for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F)
-            return false;
+        if (c < 0x20 || c == 0x7F) return false;
         switch (c) {
-        case '/': case '\\': case ':': case '<': case '>': case '"': case '|': case '?': case '*':
+        case '/':
+        case '\\':
+        case ':':
+        case '<':
+        case '>':
+        case '"':
+        case '|':
+        case '?':
+        case '*':
             return false;
         default:
             break;
@@ -31,8 +37,7 @@ std::string foldCase(std::string_view name)
 {
     std::string folded(name);
     for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return folded;
 }
 

@@ -19,36 +19,29 @@ std::string_view StartTag::localName() const { return localPart(name); }
 const StartTag::Attribute* StartTag::find(std::string_view local) const
 {
     for (const Attribute& attribute : attributes)
-        if (localPart(attribute.name) == local)
-            return &attribute;
+        if (localPart(attribute.name) == local) return &attribute;
     return nullptr;
 }
 
 std::optional<StartTag> readStartTag(std::string_view document, std::size_t start)
 {
     const std::size_t size = document.size();
-    if (start + 1 >= size || document[start] != '<')
-        return std::nullopt;
+    if (start + 1 >= size || document[start] != '<') return std::nullopt;
     std::size_t i = start + 1;
     const char first = document[i];
-    if (first == '/' || first == '!' || first == '?' || isXmlSpace(first) || first == '>')
-        return std::nullopt;
+    if (first == '/' || first == '!' || first == '?' || isXmlSpace(first) || first == '>') return std::nullopt;
     StartTag tag{start, 0, {}, false, {}};
-    while (i < size && !isXmlSpace(document[i]) && document[i] != '>' && document[i] != '/')
-        ++i;
+    while (i < size && !isXmlSpace(document[i]) && document[i] != '>' && document[i] != '/') ++i;
     tag.name = document.substr(start + 1, i - start - 1);
     for (;;) {
-        while (i < size && isXmlSpace(document[i]))
-            ++i;
-        if (i >= size)
-            return std::nullopt;
+        while (i < size && isXmlSpace(document[i])) ++i;
+        if (i >= size) return std::nullopt;
         if (document[i] == '>') {
             tag.end = i + 1;
             return tag;
         }
         if (document[i] == '/') {
-            if (i + 1 >= size || document[i + 1] != '>')
-                return std::nullopt;
+            if (i + 1 >= size || document[i + 1] != '>') return std::nullopt;
             tag.selfClosing = true;
             tag.end = i + 2;
             return tag;
@@ -57,20 +50,15 @@ std::optional<StartTag> readStartTag(std::string_view document, std::size_t star
         while (i < size && !isXmlSpace(document[i]) && document[i] != '=' && document[i] != '>' && document[i] != '/')
             ++i;
         std::string_view name = document.substr(nameStart, i - nameStart);
-        while (i < size && isXmlSpace(document[i]))
-            ++i;
-        if (i >= size || document[i] != '=' || name.empty())
-            return std::nullopt;
+        while (i < size && isXmlSpace(document[i])) ++i;
+        if (i >= size || document[i] != '=' || name.empty()) return std::nullopt;
         ++i;
-        while (i < size && isXmlSpace(document[i]))
-            ++i;
-        if (i >= size || (document[i] != '"' && document[i] != '\''))
-            return std::nullopt;
+        while (i < size && isXmlSpace(document[i])) ++i;
+        if (i >= size || (document[i] != '"' && document[i] != '\'')) return std::nullopt;
         const char quote = document[i];
         const std::size_t valueStart = i + 1;
         const std::size_t valueEnd = document.find(quote, valueStart);
-        if (valueEnd == std::string_view::npos)
-            return std::nullopt;
+        if (valueEnd == std::string_view::npos) return std::nullopt;
         tag.attributes.push_back({name, nameStart, valueStart, valueEnd});
         i = valueEnd + 1;
     }

@@ -10,14 +10,14 @@ namespace EPUB {
 // The layout of one start tag inside serialised XML, as offsets into the document.
 struct StartTag {
     struct Attribute {
-        std::string_view name;     // qualified, as written
-        std::size_t nameStart;     // offset of the name's first character
-        std::size_t valueStart;    // offset just after the opening quote
-        std::size_t valueEnd;      // offset of the closing quote
+        std::string_view name;   // qualified, as written
+        std::size_t nameStart;   // offset of the name's first character
+        std::size_t valueStart;  // offset just after the opening quote
+        std::size_t valueEnd;    // offset of the closing quote
     };
-    std::size_t start;             // offset of '<'
-    std::size_t end;               // offset just after '>'
-    std::string_view name;         // qualified element name
+    std::size_t start;      // offset of '<'
+    std::size_t end;        // offset just after '>'
+    std::string_view name;  // qualified element name
     bool selfClosing;
     std::vector<Attribute> attributes;
 

@@ -9,7 +9,8 @@
 
 namespace PackageTest {
 
-inline constexpr std::string_view kBookmarks = R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format"><fo:bookmark-tree>
+inline constexpr std::string_view kBookmarks =
+    R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format"><fo:bookmark-tree>
   <fo:bookmark internal-destination="intro"><fo:bookmark-title>  Chapter
       <fo:inline font-style="italic">One</fo:inline> </fo:bookmark-title>
     <fo:bookmark internal-destination="s1"><fo:bookmark-title>Section 1</fo:bookmark-title>
@@ -27,8 +28,7 @@ inline const std::unordered_map<std::string, std::string> kTargets{
 // The parsed bookmark tree of a fixture.
 class BookmarkTree {
 public:
-    explicit BookmarkTree(std::string_view fo)
-        : parser_(Core::makeObject<Xml::DomParser>())
+    explicit BookmarkTree(std::string_view fo) : parser_(Core::makeObject<Xml::DomParser>())
     {
         parser_->parseMemory(fo);
         Xml::NodeList trees = parser_->getDocument()->getRootNode()->get_children("bookmark-tree");

@@ -30,7 +30,8 @@ std::string chapteredBook()
         <bookmark internal-destination="missing"><bookmark-title>Lost</bookmark-title></bookmark>
         <bookmark internal-destination="c2"><bookmark-title>Two</bookmark-title></bookmark>
       </bookmark-tree></root>)");
-    auto* tree = static_cast<Xml::Element*>(parser->getDocument()->getRootNode()->get_children("bookmark-tree").front());
+    auto* tree =
+        static_cast<Xml::Element*>(parser->getDocument()->getRootNode()->get_children("bookmark-tree").front());
     const std::string png = "data:image/png;base64," + base64(redPng());
     const std::string svg = "data:image/svg+xml;base64," + base64(tinySvg());
     return buildPackage(
@@ -43,10 +44,9 @@ std::string chapteredBook()
             document.addContentFile(
                 streamOf(xhtmlPage("One", "<p><img src=\"" + png + "\" alt=\"red\"/></p><p id=\"s1\">Part</p>")),
                 "c1.html", 0);
-            document.addContentFile(
-                streamOf(xhtmlPage("Two", "<p><img src=\"" + png + "\" alt=\"red\"/><img src=\"" + svg +
-                                              "\" alt=\"square\"/></p>")),
-                "c2.html", 4);
+            document.addContentFile(streamOf(xhtmlPage("Two", "<p><img src=\"" + png + "\" alt=\"red\"/><img src=\"" +
+                                                                  svg + "\" alt=\"square\"/></p>")),
+                                    "c2.html", 4);
             document.setNavigationTargets({{"c1", "c1.html"}, {"s1", "c1.html#s1"}, {"c2", "c2.html"}});
         },
         tree);
@@ -66,11 +66,9 @@ class Epubcheck : public testing::TestWithParam<CheckedBook> {};
 
 TEST_P(Epubcheck, ReportsNoErrorAndNoWarning)
 {
-    if (!epubcheckAvailable())
-        GTEST_SKIP() << "epubcheck is not installed";
+    if (!epubcheckAvailable()) GTEST_SKIP() << "epubcheck is not installed";
     const std::optional<std::string> report = runEpubcheck(GetParam().build());
-    if (!report)
-        GTEST_SKIP() << "epubcheck could not be run";
+    if (!report) GTEST_SKIP() << "epubcheck could not be run";
     EXPECT_EQ(problemLines(*report), std::vector<std::string>{}) << *report;
 }
 

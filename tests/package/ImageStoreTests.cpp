@@ -17,7 +17,7 @@ std::string dataUri(std::string_view mediaType, std::string_view bytes)
 struct SniffCase {
     const char* label;
     std::string bytes;
-    const char* declared;   // what the data: URI claims
+    const char* declared;  // what the data: URI claims
     const char* extension;
     ImageType type;
 };
@@ -72,7 +72,7 @@ TEST(ImageStore, KeepsEachDistinctImageOnceAcrossDocuments)
 struct RewriteCase {
     const char* label;
     std::string xhtml;
-    std::string expected;   // with IMAGE standing for the stored image's href
+    std::string expected;  // with IMAGE standing for the stored image's href
 };
 
 class ImageStoreRewrites : public testing::TestWithParam<RewriteCase> {};
@@ -98,10 +98,12 @@ const std::string kText = base64("just some text");
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImageStoreRewrites,
     testing::Values(
-        RewriteCase{"unknownImgBecomesAltText", "<p>a<img src=\"data:,\" alt=\"a &amp; b\"/>z</p>", "<p>aa &amp; bz</p>"},
-        RewriteCase{"unknownImgWithEndTag", "<p><img alt=\"pic\" src=\"data:image/png;base64," + kText + "\"></img>!</p>",
-                    "<p>pic!</p>"},
-        RewriteCase{"unknownImgWithoutAlt", "<p>[<img src=\"data:text/plain;base64," + kText + "\"/>]</p>", "<p>[]</p>"},
+        RewriteCase{"unknownImgBecomesAltText", "<p>a<img src=\"data:,\" alt=\"a &amp; b\"/>z</p>",
+                    "<p>aa &amp; bz</p>"},
+        RewriteCase{"unknownImgWithEndTag",
+                    "<p><img alt=\"pic\" src=\"data:image/png;base64," + kText + "\"></img>!</p>", "<p>pic!</p>"},
+        RewriteCase{"unknownImgWithoutAlt", "<p>[<img src=\"data:text/plain;base64," + kText + "\"/>]</p>",
+                    "<p>[]</p>"},
         RewriteCase{"malformedBase64", "<p><img src=\"data:image/png;base64,@@@\" alt=\"b\"/></p>", "<p>b</p>"},
         RewriteCase{"svgImageByXlinkHref",
                     "<svg:svg><svg:image xlink:href=\"data:image/png;base64," + kPngBase64 + "\"/></svg:svg>",
@@ -111,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"linkLosesItsDataHref", "<p><a class=\"x\" href=\"data:text/plain," + kText + "\">t</a></p>",
                     "<p><a class=\"x\">t</a></p>"},
         RewriteCase{"base64WithCharacterReferences",
-                    "<p><img src=\"data:image/png;base64," + kPngBase64.substr(0, 20) + "&#10;" + kPngBase64.substr(20) +
-                        "\"/></p>",
+                    "<p><img src=\"data:image/png;base64," + kPngBase64.substr(0, 20) + "&#10;" +
+                        kPngBase64.substr(20) + "\"/></p>",
                     "<p><img src=\"IMAGE\"/></p>"},
         RewriteCase{"percentEncodedSvg",
                     "<p><img src=\"data:image/svg+xml,%3Csvg%20xmlns=%22http://www.w3.org/2000/svg%22/%3E\"/></p>",

@@ -14,10 +14,9 @@ using namespace PackageTest;
 std::string nesting(pugi::xml_node parent)
 {
     std::string text;
-    std::vector<std::pair<pugi::xml_node, bool>> stack;   // (node, children written)
+    std::vector<std::pair<pugi::xml_node, bool>> stack;  // (node, children written)
     for (pugi::xml_node point = parent.last_child(); point; point = point.previous_sibling())
-        if (std::string_view(point.name()) == "navPoint")
-            stack.emplace_back(point, false);
+        if (std::string_view(point.name()) == "navPoint") stack.emplace_back(point, false);
     while (!stack.empty()) {
         auto [point, done] = stack.back();
         stack.pop_back();
@@ -25,14 +24,12 @@ std::string nesting(pugi::xml_node parent)
             text += ")";
             continue;
         }
-        if (!text.empty() && text.back() != '(')
-            text += ",";
+        if (!text.empty() && text.back() != '(') text += ",";
         text += point.attribute("id").value();
         text += "(";
         stack.emplace_back(point, true);
         for (pugi::xml_node child = point.last_child(); child; child = child.previous_sibling())
-            if (std::string_view(child.name()) == "navPoint")
-                stack.emplace_back(child, false);
+            if (std::string_view(child.name()) == "navPoint") stack.emplace_back(child, false);
     }
     return text;
 }
@@ -57,7 +54,11 @@ TEST(NavigationNcx, NestsNavPointsAsTheBookmarksNest)
     pugi::xml_node navMap = ncx.child("ncx").child("navMap");
 
     EXPECT_EQ(nesting(navMap), "id-1(id-2(id-3()),id-4()),id-5(),id-6()");
-    EXPECT_STREQ(ncx.child("ncx").child("head").find_child_by_attribute("meta", "name", "dtb:depth").attribute("content").value(),
+    EXPECT_STREQ(ncx.child("ncx")
+                     .child("head")
+                     .find_child_by_attribute("meta", "name", "dtb:depth")
+                     .attribute("content")
+                     .value(),
                  "3");
     std::vector<std::string> orders;
     for (pugi::xpath_node point : navMap.select_nodes("//navPoint")) {

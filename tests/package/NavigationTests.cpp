@@ -27,7 +27,7 @@ TEST(NavigationMap, MirrorsTheBookmarkTreeAndSharesPlayOrderPerPlace)
         {"id-2", 2, "Section 1", "intro.html#s1", 2},
         {"id-3", 3, "Deep", "s1a.html", 3},
         {"id-4", 2, "Chapter One again", "intro.html", 1},
-        {"id-5", 1, "Lost", "intro.html", 1},   // no target: where the point before it goes
+        {"id-5", 1, "Lost", "intro.html", 1},  // no target: where the point before it goes
         {"id-6", 1, "", "c2.html", 4},
     };
     ASSERT_EQ(map.points.size(), expected.size());
@@ -59,21 +59,21 @@ TEST_P(NavigationFallback, EveryPointGetsAPlace)
     const FallbackCase& c = GetParam();
     const EPUB::NavigationMap map = EPUB::buildNavigationMap(*tree.get(), {&c.targets, &c.files, "first.html"});
     std::vector<std::string> sources;
-    for (const EPUB::NavPoint& point : map.points)
-        sources.push_back(point.src);
+    for (const EPUB::NavPoint& point : map.points) sources.push_back(point.src);
     EXPECT_EQ(sources, c.sources);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NavigationFallback,
-    testing::Values(FallbackCase{"firstPointMissingGoesToTheFirstFile",
-                                 {{"b", "b.html"}},
-                                 {"a.html", "b.html"},
-                                 {"first.html", "b.html", "b.html"}},
-                    FallbackCase{"withoutTargetsPointNGoesToChapterNMinus1",
-                                 {},
-                                 {"a.html", "", "c.html"},
-                                 {"a.html", "a.html", "c.html"}}),
-    [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, NavigationFallback,
+                         testing::Values(FallbackCase{"firstPointMissingGoesToTheFirstFile",
+                                                      {{"b", "b.html"}},
+                                                      {"a.html", "b.html"},
+                                                      {"first.html", "b.html", "b.html"}},
+                                         FallbackCase{"withoutTargetsPointNGoesToChapterNMinus1",
+                                                      {},
+                                                      {"a.html", "", "c.html"},
+                                                      {"a.html", "a.html", "c.html"}}),
+                         [](const testing::TestParamInfo<FallbackCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 }  // namespace

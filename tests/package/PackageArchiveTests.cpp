@@ -17,8 +17,7 @@ using namespace PackageTest;
 std::vector<std::string> entryNames(const std::vector<ArchiveEntry>& entries)
 {
     std::vector<std::string> names;
-    for (const ArchiveEntry& entry : entries)
-        names.push_back(entry.name);
+    for (const ArchiveEntry& entry : entries) names.push_back(entry.name);
     return names;
 }
 
@@ -59,7 +58,11 @@ struct Ncx {
     explicit Ncx(const std::vector<ArchiveEntry>& entries) { parseXml(document, entryBytes(entries, "OEBPS/epb.ncx")); }
     std::string meta(const char* name) const
     {
-        return document.child("ncx").child("head").find_child_by_attribute("meta", "name", name).attribute("content").value();
+        return document.child("ncx")
+            .child("head")
+            .find_child_by_attribute("meta", "name", name)
+            .attribute("content")
+            .value();
     }
     pugi::xml_node navMap() const { return document.child("ncx").child("navMap"); }
 };
@@ -88,7 +91,7 @@ TEST(Package, SingleFileBookHasTheFiveEntriesInOrder)
     const auto entries = readWithPython(book);
 
     EXPECT_EQ(entryNames(entries), (std::vector<std::string>{"mimetype", "META-INF/container.xml", "OEBPS/root.html",
-                                                              "OEBPS/epb.opf", "OEBPS/epb.ncx"}));
+                                                             "OEBPS/epb.opf", "OEBPS/epb.ncx"}));
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0].compressType, 0);
     EXPECT_EQ(entries[0].bytes, "application/epub+zip");
@@ -144,8 +147,8 @@ TEST(Package, LeavesOutEmptyCreatorAndPublisherAndWritesTheLanguageSet)
 struct SpineCase {
     const char* label;
     std::vector<std::pair<int, std::string>> registrations;
-    std::vector<std::string> archiveOrder;   // content entries, as registered
-    std::vector<std::string> spine;          // by chapter index
+    std::vector<std::string> archiveOrder;  // content entries, as registered
+    std::vector<std::string> spine;         // by chapter index
     std::vector<std::string> manifestIds;
 };
 
@@ -163,12 +166,10 @@ TEST_P(PackageSpine, FollowsChapterIndexesAndSkipsMissingOnes)
     });
     const auto entries = readWithPython(book);
     std::vector<std::string> expectedEntries{"mimetype", "META-INF/container.xml"};
-    for (const std::string& name : c.archiveOrder)
-        expectedEntries.push_back("OEBPS/" + name);
+    for (const std::string& name : c.archiveOrder) expectedEntries.push_back("OEBPS/" + name);
     expectedEntries.insert(expectedEntries.end(), {"OEBPS/epb.opf", "OEBPS/epb.ncx"});
     EXPECT_EQ(entryNames(entries), expectedEntries);
-    for (const std::string& name : c.archiveOrder)
-        EXPECT_EQ(entryBytes(entries, "OEBPS/" + name), pages[name]);
+    for (const std::string& name : c.archiveOrder) EXPECT_EQ(entryBytes(entries, "OEBPS/" + name), pages[name]);
 
     Opf opf(entries);
     EXPECT_EQ(opf.spineHrefs, c.spine);
@@ -177,15 +178,16 @@ TEST_P(PackageSpine, FollowsChapterIndexesAndSkipsMissingOnes)
 
 INSTANTIATE_TEST_SUITE_P(
     Registrations, PackageSpine,
-    testing::Values(SpineCase{"gap", {{0, "a.html"}, {2, "c.html"}}, {"a.html", "c.html"}, {"a.html", "c.html"},
-                              {"ncx", "id-0", "id-2"}},
-                    SpineCase{"outOfOrder",
-                              {{2, "c.html"}, {0, "a.html"}, {1, "b.html"}},
-                              {"c.html", "a.html", "b.html"},
-                              {"a.html", "b.html", "c.html"},
-                              {"ncx", "id-0", "id-1", "id-2"}},
-                    SpineCase{"duplicateIndexKeepsTheFirst", {{0, "a.html"}, {0, "b.html"}}, {"a.html"}, {"a.html"},
-                              {"ncx", "id-0"}}),
+    testing::Values(
+        SpineCase{
+            "gap", {{0, "a.html"}, {2, "c.html"}}, {"a.html", "c.html"}, {"a.html", "c.html"}, {"ncx", "id-0", "id-2"}},
+        SpineCase{"outOfOrder",
+                  {{2, "c.html"}, {0, "a.html"}, {1, "b.html"}},
+                  {"c.html", "a.html", "b.html"},
+                  {"a.html", "b.html", "c.html"},
+                  {"ncx", "id-0", "id-1", "id-2"}},
+        SpineCase{
+            "duplicateIndexKeepsTheFirst", {{0, "a.html"}, {0, "b.html"}}, {"a.html"}, {"a.html"}, {"ncx", "id-0"}}),
     [](const testing::TestParamInfo<SpineCase>& info) { return std::string(info.param.label); });
 
 TEST(Package, FrontFileComesFirstInTheSpine)
@@ -231,8 +233,7 @@ TEST(Package, NcxUidIsTheOpfIdentifier)
 {
     auto identifiers = [](const std::string& setIdentifier, const std::string& name) {
         const auto entries = readWithPython(buildPackage([&](EPUB::EPUBDocument& document) {
-            if (!setIdentifier.empty())
-                document.setIdentifier(setIdentifier);
+            if (!setIdentifier.empty()) document.setIdentifier(setIdentifier);
             document.addContentFile(streamOf(xhtmlPage("t", "<p>t</p>")), name, 0);
         }));
         const std::string opfIdentifier = Opf(entries).identifier();
@@ -257,12 +258,13 @@ TEST_P(PackageNames, RefusesANameThatIsNoPlainFileName)
     const std::string book = buildPackage([&](EPUB::EPUBDocument& document) {
         EXPECT_THROW(document.addContentFile(streamOf(xhtmlPage("x", "<p>x</p>")), GetParam(), 0),
                      Core::ArgumentException);
-        document.addContentFile(streamOf(xhtmlPage("ok", "<p>ok</p>")), "ok.html", 0);   // the index stayed free
+        document.addContentFile(streamOf(xhtmlPage("ok", "<p>ok</p>")), "ok.html", 0);  // the index stayed free
     });
     const auto entries = readWithPython(book);
     EXPECT_EQ(Opf(entries).spineHrefs, (std::vector<std::string>{"ok.html"}));
     for (const ArchiveEntry& entry : entries)
-        EXPECT_TRUE(entry.name == "mimetype" || entry.name.rfind("META-INF/", 0) == 0 || entry.name.rfind("OEBPS/", 0) == 0)
+        EXPECT_TRUE(entry.name == "mimetype" || entry.name.rfind("META-INF/", 0) == 0 ||
+                    entry.name.rfind("OEBPS/", 0) == 0)
             << entry.name;
 }
 
@@ -276,7 +278,8 @@ TEST(Package, RefusesANameAlreadyInUseWhateverItsCase)
         document.addContentFile(streamOf(xhtmlPage("a", "<p>a</p>")), "Chapter.html", 0);
         EXPECT_THROW(document.addContentFile(streamOf(xhtmlPage("b", "<p>b</p>")), "chapter.HTML", 1),
                      Core::ArgumentException);
-        EXPECT_THROW(document.addFrontFile(streamOf(xhtmlPage("f", "<p>f</p>")), "Chapter.html"), Core::ArgumentException);
+        EXPECT_THROW(document.addFrontFile(streamOf(xhtmlPage("f", "<p>f</p>")), "Chapter.html"),
+                     Core::ArgumentException);
     });
     EXPECT_EQ(Opf(readWithPython(book)).spineHrefs, (std::vector<std::string>{"Chapter.html"}));
 }

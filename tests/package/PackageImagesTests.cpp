@@ -48,8 +48,7 @@ TEST(PackageImages, AnImageUsedInTwoChaptersIsOneFileWithTheSourceBytes)
     EXPECT_NE(entries[2].bytes.find("src=\"" + pngHref + "\""), std::string::npos);
     EXPECT_NE(entries[4].bytes.find("src=\"" + pngHref + "\""), std::string::npos);
     EXPECT_NE(entries[4].bytes.find("src=\"" + gifHref + "\""), std::string::npos);
-    for (const ArchiveEntry& entry : entries)
-        EXPECT_EQ(entry.bytes.find("data:"), std::string::npos) << entry.name;
+    for (const ArchiveEntry& entry : entries) EXPECT_EQ(entry.bytes.find("data:"), std::string::npos) << entry.name;
 
     const auto types = manifestTypes(entries[6].bytes);
     EXPECT_EQ(types.at(pngHref), "image/png");
@@ -67,9 +66,8 @@ TEST(PackageImages, DataOfAnUnknownTypeLeavesNoDataUri)
     const auto entries = readWithPython(book);
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_NE(entries[2].bytes.find("<p>before an EPS figure after</p>"), std::string::npos);
-    for (const ArchiveEntry& entry : entries)
-        EXPECT_EQ(entry.bytes.find("data:"), std::string::npos) << entry.name;
-    EXPECT_EQ(manifestTypes(entries[3].bytes).size(), 2u);   // the NCX and the chapter
+    for (const ArchiveEntry& entry : entries) EXPECT_EQ(entry.bytes.find("data:"), std::string::npos) << entry.name;
+    EXPECT_EQ(manifestTypes(entries[3].bytes).size(), 2u);  // the NCX and the chapter
 }
 
 }  // namespace

@@ -58,22 +58,27 @@ std::string xhtmlPage(std::string_view title, std::string_view body)
 
 std::string redPng()
 {
-    return std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01"
-                       "\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00"
-                       "\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 69);
+    return std::string(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01"
+        "\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00"
+        "\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        69);
 }
 
 std::string bluePng()
 {
-    return std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01"
-                       "\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\x60\x60\xf8\x0f"
-                       "\x00\x01\x03\x01\x00\x08\x89\xc2\xec\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 69);
+    return std::string(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01"
+        "\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\x60\x60\xf8\x0f"
+        "\x00\x01\x03\x01\x00\x08\x89\xc2\xec\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        69);
 }
 
 std::string tinyGif()
 {
     return std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00"
-                       ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 43);
+                       ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                       43);
 }
 
 std::string tinySvg()
@@ -90,8 +95,7 @@ TempFolder::TempFolder()
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "fo2epub-package-" + std::to_string(seed()) + "-" + (test ? test->name() : "test");
     for (char& c : name)
-        if (c == '/')
-            c = '_';
+        if (c == '/') c = '_';
     path_ = fs::temp_directory_path() / name;
     fs::create_directories(path_);
 }
@@ -134,8 +138,7 @@ std::vector<ArchiveEntry> readWithPython(std::string_view archive)
 const ArchiveEntry* findEntry(const std::vector<ArchiveEntry>& entries, std::string_view name)
 {
     for (const ArchiveEntry& entry : entries)
-        if (entry.name == name)
-            return &entry;
+        if (entry.name == name) return &entry;
     return nullptr;
 }
 
@@ -143,13 +146,12 @@ bool epubcheckAvailable() { return fs::exists(kEpubcheck); }
 
 std::optional<std::string> runEpubcheck(std::string_view archive)
 {
-    if (!epubcheckAvailable())
-        return std::nullopt;
+    if (!epubcheckAvailable()) return std::nullopt;
     TempFolder folder;
     writeFile(folder.path() / "book.epub", archive);
     const std::string command = std::string("java -jar ") + kEpubcheck + " " + quoted(folder.path() / "book.epub") +
                                 " > " + quoted(folder.path() / "report.txt") + " 2>&1";
-    [[maybe_unused]] int status = std::system(command.c_str());   // the report says it all
+    [[maybe_unused]] int status = std::system(command.c_str());  // the report says it all
     std::string report = readFile(folder.path() / "report.txt");
     if (report.find("EPUBCheck") == std::string::npos && report.find("epubcheck") == std::string::npos)
         return std::nullopt;

@@ -33,7 +33,7 @@ private:
 
 struct ArchiveEntry {
     std::string name;
-    int compressType;      // as Python's zipfile reports it: 0 stored, 8 deflated
+    int compressType;  // as Python's zipfile reports it: 0 stored, 8 deflated
     std::string bytes;
 };
 
