@@ -1,0 +1,169 @@
+#include "ZipTestSupport.h"
+
+#include <core/Exception.h>
+#include <core/Math.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace ZipTest {
+
+TempFolder::TempFolder()
+{
+    path_ = std::filesystem::temp_directory_path() /
+            ("fo2epub-zip-" + std::to_string(Core::Math::rand(0, 1 << 30)) + "-" +
+             std::to_string(Core::Math::rand(0, 1 << 30)));
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+
+void setEnvironment(const char* name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
+std::string fromHex(const std::string& hex)
+{
+    if (hex == "-")
+        return {};
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// One tab-separated line per entry, bytes in hex so that any name or content survives.
+const char* const readerScript = R"(import sys, zipfile
+try:
+    z = zipfile.ZipFile(sys.argv[1])
+    bad = z.testzip()
+except Exception as e:
+    print('error', repr(e)); sys.exit(0)
+print('testzip', bad)
+h = lambda b: b.hex() or '-'
+for i in z.infolist():
+    print(h(i.filename.encode('utf-8')), i.compress_type, h(i.extra), i.flag_bits,
+          '%04d-%02d-%02d %02d:%02d:%02d' % i.date_time, h(z.read(i)), sep='\t')
+)";
+
+}  // namespace
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name)
+{
+    if (const char* old = std::getenv(name))
+        old_ = old;
+    setEnvironment(name, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment() { setEnvironment(name_.c_str(), old_ ? old_->c_str() : nullptr); }
+
+bool toolAvailable(const std::string& versionCommand)
+{
+#ifdef _WIN32
+    const std::string quiet = " >NUL 2>&1";
+#else
+    const std::string quiet = " >/dev/null 2>&1";
+#endif
+    return std::system((versionCommand + quiet).c_str()) == 0;
+}
+
+ReadArchive readWithPython(const std::string& archivePath)
+{
+    const std::string script = archivePath + ".read.py";
+    const std::string output = archivePath + ".read.txt";
+    writeFile(script, readerScript);
+    ReadArchive archive;
+    if (std::system(("python3 " + quoted(script) + " " + quoted(archivePath) + " > " + quoted(output) + " 2>&1").c_str()) != 0) {
+        archive.problem = "python3 failed: " + readFile(output);
+        return archive;
+    }
+    std::istringstream lines(readFile(output));
+    std::string line;
+    std::getline(lines, line);
+    if (line != "testzip None") {
+        archive.problem = line;
+        return archive;
+    }
+    archive.ok = true;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string name, type, extra, flags, dateTime, content;
+        std::getline(fields, name, '\t');
+        std::getline(fields, type, '\t');
+        std::getline(fields, extra, '\t');
+        std::getline(fields, flags, '\t');
+        std::getline(fields, dateTime, '\t');
+        std::getline(fields, content, '\t');
+        archive.entries.push_back({fromHex(name), std::stoi(type), fromHex(extra), std::stoi(flags), dateTime, fromHex(content)});
+    }
+    return archive;
+}
+
+bool unzipTestPasses(const std::string& archivePath)
+{
+    const std::string output = archivePath + ".unzip.txt";
+    return std::system(("unzip -tq " + quoted(archivePath) + " > " + quoted(output) + " 2>&1").c_str()) == 0;
+}
+
+void writeFile(const std::string& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string sampleText(std::size_t size)
+{
+    std::string text;
+    for (int n = 0; text.size() < size; ++n)
+        text += "<p id=\"p" + std::to_string(n) + "\">Paragraph " + std::to_string(n) +
+                " of the chapter, with <em>some</em> inline markup.</p>\n";
+    text.resize(size);
+    return text;
+}
+
+std::string incompressibleBytes(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (char& c : bytes) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        c = static_cast<char>(state >> 56);
+    }
+    return bytes;
+}
+
+FailingStream::~FailingStream() = default;
+
+void FailingStream::write(const void*, std::size_t count)
+{
+    if (written_ + count > accepted_)
+        throw Core::IOException("disk full");
+    written_ += count;
+}
+
+}  // namespace ZipTest

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <core/io/Stream.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ZipTest {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// One entry as Python's zipfile sees it.
+struct ReadEntry {
+    std::string name;
+    int compressType = -1;
+    std::string extra;      // raw bytes of the extra field
+    int flagBits = -1;
+    std::string dateTime;   // "YYYY-MM-DD hh:mm:ss"
+    std::string content;
+};
+
+struct ReadArchive {
+    bool ok = false;          // zipfile opened it and testzip() found no bad CRC
+    std::string problem;      // what went wrong otherwise
+    std::vector<ReadEntry> entries;
+};
+
+bool toolAvailable(const std::string& versionCommand);
+// Reads the archive with Python's zipfile, an independent implementation.
+ReadArchive readWithPython(const std::string& archivePath);
+// `unzip -tq`: true when Info-ZIP finds no error.
+bool unzipTestPasses(const std::string& archivePath);
+
+void writeFile(const std::string& path, std::string_view bytes);
+std::string readFile(const std::string& path);
+// Text that compresses well, like the XHTML of a book.
+std::string sampleText(std::size_t size);
+// Bytes that no compressor can shrink (a fixed pseudo-random sequence).
+std::string incompressibleBytes(std::size_t size);
+
+// A stream that accepts a number of bytes and then fails every write.
+class FailingStream : public Core::IO::Stream {
+public:
+    explicit FailingStream(std::uint64_t acceptedBytes) : accepted_(acceptedBytes) {}
+    ~FailingStream() override;
+    using Stream::read;
+    using Stream::write;
+    std::size_t read(void*, std::size_t) override { return 0; }
+    void write(const void* source, std::size_t count) override;
+    std::uint64_t length() override { return written_; }
+    void seek(std::int64_t, Core::IO::SeekOrigin) override {}
+    std::uint64_t position() override { return written_; }
+
+private:
+    std::uint64_t accepted_;
+    std::uint64_t written_ = 0;
+};
+
+}  // namespace ZipTest
