@@ -69,10 +69,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         const OptionWord option = splitOption(word);
         if (option.name == "--") {
             optionsEnded = true;
-        } else if (option.name == "-h" || option.name == "--help") {
+        } else if ((option.name == "-h" || option.name == "--help") && !option.inlineValue) {
             line.action = CommandLine::Action::Help;
             return line;
-        } else if (option.name == "-V" || option.name == "--version") {
+        } else if ((option.name == "-V" || option.name == "--version") && !option.inlineValue) {
             line.action = CommandLine::Action::Version;
             return line;
         } else if (option.name == "-o" || option.name == "--output") {

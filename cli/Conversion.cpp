@@ -1,5 +1,6 @@
 #include "Conversion.h"
 
+#include "PathText.h"
 #include "StagedOutput.h"
 
 #include <core/Exception.h>
@@ -14,12 +15,6 @@ namespace Cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-Core::String pathText(const fs::path& path)
-{
-    const std::u8string utf8 = path.u8string();
-    return Core::String(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-}
 
 Core::String baseFolder(const CommandLine& line)
 {

@@ -1,5 +1,7 @@
 #include "StagedOutput.h"
 
+#include "PathText.h"
+
 #include <core/Exception.h>
 #include <core/io/FileStream.h>
 #include <core/io/MemoryStream.h>
@@ -12,12 +14,6 @@ namespace Cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-Core::String pathText(const fs::path& path)
-{
-    const std::u8string utf8 = path.u8string();
-    return Core::String(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-}
 
 // ".book.epub.tmp-1a2b3c4d" beside "book.epub": hidden, and never taken for a finished book.
 fs::path temporaryBeside(const fs::path& target)
