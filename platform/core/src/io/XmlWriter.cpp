@@ -3,7 +3,9 @@
 
 #include "../Utf8.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdio>
 
 namespace Core::IO {
@@ -113,26 +115,53 @@ void escapeUtf8(std::string_view in, Mode mode, bool escapeGreaterThan, int carr
     out.append(in.data() + run, n - run);
 }
 
+// Writes through a pointer into pre-sized chunks: appending per character costs more than
+// the escaping itself. Each code unit takes at most 6 bytes ("&quot;").
 void escapeUtf16(std::u16string_view in, Mode mode, bool escapeGreaterThan, int carried, std::string& out)
 {
+    constexpr std::size_t chunk = 4096, widest = 6;
     const auto& table = tableFor(mode);
-    out.reserve(out.size() + in.size());
     const std::size_t n = in.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = in[i];
-        if (c < 0x80) {
-            const std::uint8_t kind = table[c];
-            if (kind == Plain) out += static_cast<char>(c);
-            else appendSpecial(kind, static_cast<char>(c), kind == Gt && afterTwoBrackets(in, i, carried), escapeGreaterThan, out, i);
-        } else if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= n || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF) refuse(c, i);
-            Utf8::appendCodePoint(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (in[i + 1] - 0xDC00), out);
-            ++i;
-        } else if ((c >= 0xDC00 && c <= 0xDFFF) || isForbiddenAbove127(c)) {
-            refuse(c, i);
-        } else {
-            Utf8::appendCodePoint(c, out);
+    std::size_t i = 0;
+    std::string special;
+    while (i < n) {
+        const std::size_t chunkEnd = std::min(n, i + chunk);
+        const std::size_t base = out.size();
+        out.resize(base + (chunkEnd - i + 1) * widest);   // + 1: a pair may straddle the chunk's end
+        char* p = out.data() + base;
+        for (; i < chunkEnd; ++i) {
+            const char16_t c = in[i];
+            if (c < 0x80) {
+                const std::uint8_t kind = table[c];
+                if (kind == Plain) {
+                    *p++ = static_cast<char>(c);
+                } else {
+                    special.clear();
+                    appendSpecial(kind, static_cast<char>(c), kind == Gt && afterTwoBrackets(in, i, carried),
+                                  escapeGreaterThan, special, i);
+                    std::memcpy(p, special.data(), special.size());
+                    p += special.size();
+                }
+            } else if (c < 0x800) {
+                *p++ = static_cast<char>(0xC0 | (c >> 6));
+                *p++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c >= 0xD800 && c <= 0xDBFF) {
+                if (i + 1 >= n || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF) refuse(c, i);
+                const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+                *p++ = static_cast<char>(0xF0 | (cp >> 18));
+                *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+                ++i;
+            } else if ((c >= 0xDC00 && c <= 0xDFFF) || isForbiddenAbove127(c)) {
+                refuse(c, i);
+            } else {
+                *p++ = static_cast<char>(0xE0 | (c >> 12));
+                *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
         }
+        out.resize(static_cast<std::size_t>(p - out.data()));
     }
 }
 
