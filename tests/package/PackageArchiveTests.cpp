@@ -3,9 +3,11 @@
 
 #include <core/DateTime.h>
 #include <core/Exception.h>
+#include <core/io/FileStream.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <utility>
 #include <vector>
@@ -218,15 +220,23 @@ TEST(Package, BookWithoutContentGetsATitlePage)
 TEST(Package, ContentIsCopiedWholeWhereverTheStreamStands)
 {
     const std::string page = xhtmlPage("p", "<p>all of it</p>");
+    TempFolder folder;
+    const std::filesystem::path onDisk = folder.path() / "page.html";
+    std::ofstream(onDisk, std::ios::binary) << page;
     const std::string book = buildPackage([&](EPUB::EPUBDocument& document) {
         auto content = streamOf(page);
         content->seek(0, Core::IO::SeekOrigin::End);
         document.addContentFile(content, "p.html", 0);
         document.addContentFile(streamOf(""), "empty.html", 1);
+        auto file = Core::makeObject<Core::IO::FileStream>(Core::String(onDisk.string()), Core::IO::FileMode::Read);
+        std::uint8_t skipped[8];
+        file->read(skipped, sizeof skipped);
+        document.addContentFile(file, "disk.html", 2);
     });
     const auto entries = readWithPython(book);
     EXPECT_EQ(entryBytes(entries, "OEBPS/p.html"), page);
     EXPECT_EQ(entryBytes(entries, "OEBPS/empty.html"), "");
+    EXPECT_EQ(entryBytes(entries, "OEBPS/disk.html"), page);
 }
 
 TEST(Package, NcxUidIsTheOpfIdentifier)
