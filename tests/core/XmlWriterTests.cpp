@@ -100,6 +100,19 @@ TEST(XmlWriter, EscapesTextAndAttributeValues)
     }
 }
 
+TEST(XmlWriter, LongTextsMatchBetweenUtf16AndUtf8Input)
+{
+    // Long enough to cross the writer's internal chunks, with a surrogate pair on a boundary.
+    std::string text(4095, 'a');
+    text += "\xF0\x9F\x98\x80";
+    for (int i = 0; i < 3000; ++i) text += "\xC3\xA9&\"<>\xE2\x82\xAC";
+    Fixture fromUtf16, fromUtf8;
+    fromUtf16.writer->addText(String(text));
+    fromUtf8.writer->addTextUtf8(text);
+    EXPECT_EQ(fromUtf16.bytes(), fromUtf8.bytes());
+    EXPECT_EQ(fromUtf16.bytes().substr(4090, 21), "aaaaa\xF0\x9F\x98\x80\xC3\xA9&amp;\"&lt;");
+}
+
 TEST(XmlWriter, NeverFormsCdataEndInText)
 {
     Fixture f(0);
