@@ -1,10 +1,12 @@
 #include "DocumentImpl.h"
 #include "InputDecoder.h"
+#include "MarkupScanner.h"
 #include "ParseErrors.h"
 #include "TextPosition.h"
 #include "TreeCheck.h"
 
 #include <cstring>
+#include <vector>
 
 namespace Xml::Detail {
 
@@ -16,6 +18,22 @@ namespace {
 constexpr unsigned kParseOptions = pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_cdata |
                                    pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute |
                                    pugi::parse_fragment;
+
+// pugixml decodes &#0; to a NUL, which silently cuts the text or value short.
+void refuseNulReferences(std::string_view text)
+{
+    std::vector<std::size_t> found;
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        if (i < text.size() && text[i] == 'x') ++i;
+        std::size_t digits = i;
+        while (i < text.size() && text[i] == '0') ++i;
+        if (i > digits && i < text.size() && text[i] == ';') found.push_back(at);
+    }
+    if (found.empty()) return;
+    std::size_t at = firstOutsideLiterals(text, found);
+    if (at != std::string_view::npos) throwParseError(text, at, "character reference to U+0000, which XML cannot carry");
+}
 
 }  // namespace
 
@@ -38,6 +56,7 @@ void loadDocument(XmlDocument::Impl& document, std::string_view bytes)
         document.tree.load_buffer_inplace(document.buffer.get(), document.bufferSize, kParseOptions, pugi::encoding_utf8);
     if (!result) throwPugiError(result, text);
     checkTree(document.tree, document.buffer.get(), text);
+    refuseNulReferences(text);
 }
 
 }  // namespace Xml::Detail

@@ -33,6 +33,7 @@ private:
     // Name or value at p; rawEnd finds where it ends in the text, to place a fault in it.
     void checkChars(const char* p, std::string_view rawTerminator);
     void checkDuplicates(pugi::xml_node element);
+    void checkComment(const char* value);
     [[noreturn]] void fail(std::size_t offset, std::string reason) const { throwParseError(text_, offset, std::move(reason)); }
 
     const char* buffer_;
@@ -59,6 +60,7 @@ void TreeChecker::run(const pugi::xml_document& tree)
             break;
         case pugi::node_comment:
             checkChars(node.value(), "-->");
+            checkComment(node.value());
             break;
         case pugi::node_pi:
             checkChars(node.name(), "?>");
@@ -127,14 +129,22 @@ void TreeChecker::checkChars(const char* p, std::string_view rawTerminator)
     std::size_t start = offsetOf(p);
     std::size_t end = std::min(text_.find(rawTerminator, start), text_.size());
     CharFault raw = findCharFault(text_.data() + start, text_.data() + end);
-    std::size_t at = start;
-    if (raw) {
-        at = start + raw.offset;
-        fault = raw;
-    } else if (std::size_t amp = text_.substr(start, end - start).find("&#"); amp != std::string_view::npos) {
-        at = start + amp;
-    }
-    fail(at, fault.reason());
+    if (raw) fail(start + raw.offset, raw.reason());
+    std::size_t reference = text_.substr(start, end - start).find("&#");
+    if (reference == std::string_view::npos) fail(start, fault.reason());
+    fail(start + reference, fault.kind == CharFault::Kind::NotAllowed
+                                ? "character reference to " + fault.codePointName() + ", which XML cannot carry"
+                                : std::string("character reference to a character XML cannot carry"));
+}
+
+// XML 1.0 section 2.5; pugixml reads up to the first "-->" and lets these through.
+void TreeChecker::checkComment(const char* value)
+{
+    if (!inBuffer(value)) return;
+    std::string_view body(value);
+    std::size_t dashes = body.find("--");
+    if (dashes != std::string_view::npos) fail(offsetOf(value) + dashes, "'--' inside a comment");
+    if (!body.empty() && body.back() == '-') fail(offsetOf(value) + body.size() - 1, "comment ends in '-'");
 }
 
 void TreeChecker::checkDuplicates(pugi::xml_node element)

@@ -23,12 +23,17 @@ inline bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 }  // namespace
 
+std::string CharFault::codePointName() const
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(codePoint));
+    return text;
+}
+
 std::string CharFault::reason() const
 {
     if (kind == Kind::MalformedUtf8) return "malformed UTF-8";
-    char text[64];
-    std::snprintf(text, sizeof text, "character U+%04X is not allowed in XML", static_cast<unsigned>(codePoint));
-    return text;
+    return "character " + codePointName() + " is not allowed in XML";
 }
 
 CharFault findCharFault(const char* begin, const char* end)

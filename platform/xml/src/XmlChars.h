@@ -13,6 +13,7 @@ struct CharFault {
     char32_t codePoint = 0;     // for NotAllowed
     explicit operator bool() const { return kind != Kind::None; }
     std::string reason() const;
+    std::string codePointName() const;   // "U+0001"
 };
 
 // Accepts UTF-8 without overlong forms or surrogates; refuses C0 controls other than tab,

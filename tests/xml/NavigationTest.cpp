@@ -1,0 +1,121 @@
+// Reading the tree: children by local name, kinds, names, attributes, and wrappers that stay put.
+#include "XmlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Core::String;
+
+const char* const kBook =
+    "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xmlns:x=\"http://www.w3.org/1999/XSL/Format\">"
+    "<fo:page-sequence id=\"one\"/> <x:page-sequence/><!-- c --><page-sequence/><fo:other/>"
+    "<?pi data?><![CDATA[cd]]>tail</fo:root>";
+
+TEST(NavigationTest, ChildrenByLocalNameWhateverThePrefix)
+{
+    auto parser = XmlTest::parse(kBook);
+    Xml::NodeList sequences = XmlTest::rootOf(parser)->get_children("page-sequence");
+    EXPECT_EQ(XmlTest::names(sequences), "fo:page-sequence x:page-sequence page-sequence");
+    EXPECT_TRUE(XmlTest::rootOf(parser)->get_children("missing").empty());
+}
+
+TEST(NavigationTest, AllChildrenOfEveryKindButAttributes)
+{
+    auto parser = XmlTest::parse(kBook);
+    Xml::NodeList children = XmlTest::rootOf(parser)->get_children();
+    ASSERT_EQ(children.size(), 9u);
+    EXPECT_TRUE(children[0]->is_element());
+    EXPECT_TRUE(children[1]->is_text());   // white space between elements is kept
+    EXPECT_EQ(static_cast<Xml::ContentNode*>(children[1])->contentUtf8(), " ");
+    EXPECT_FALSE(children[3]->is_element());
+    EXPECT_FALSE(children[3]->is_text());   // the comment
+    EXPECT_EQ(static_cast<Xml::ContentNode*>(children[3])->get_content(), String(" c "));
+    EXPECT_EQ(children[6]->get_name(), String("pi"));
+    EXPECT_TRUE(children[7]->is_text());    // CDATA
+    EXPECT_EQ(static_cast<Xml::ContentNode*>(children[8])->contentUtf8(), "tail");
+}
+
+TEST(NavigationTest, NamesPrefixesAndParents)
+{
+    auto parser = XmlTest::parse(kBook);
+    Xml::Element* root = XmlTest::rootOf(parser);
+    EXPECT_EQ(root->get_name(), String("root"));
+    EXPECT_EQ(root->get_namespace_prefix(), String("fo"));
+    EXPECT_EQ(root->qualifiedNameUtf8(), "fo:root");
+    EXPECT_EQ(root->localNameUtf8(), "root");
+    EXPECT_EQ(root->get_parent(), nullptr);
+    Xml::Node* last = root->get_children().back();
+    EXPECT_EQ(last->get_parent(), root);
+    Xml::Node* plain = root->get_children("page-sequence")[2];
+    EXPECT_EQ(plain->get_namespace_prefix(), String());
+}
+
+TEST(NavigationTest, AttributesAreLookedUpByExactUnprefixedName)
+{
+    auto parser = XmlTest::parse(
+        "<a xmlns:q=\"urn:q\" xml:id=\"x1\" q:id=\"q1\" id=\"plain\" xml:lang=\"de\"><b xml:id=\"only\"/></a>");
+    Xml::Element* a = XmlTest::rootOf(parser);
+    ASSERT_NE(a->get_attribute("id"), nullptr);
+    EXPECT_EQ(a->get_attribute("id")->get_value(), String("plain"));
+    EXPECT_EQ(a->get_attribute("xml:lang")->get_value(), String("de"));
+    auto* b = static_cast<Xml::Element*>(a->get_children("b")[0]);
+    EXPECT_EQ(b->get_attribute("id"), nullptr);
+    EXPECT_FALSE(b->hasAttribute("id"));
+    EXPECT_EQ(b->attributeUtf8("id"), "");
+    // A namespace picks the attribute by its namespace, whatever the prefix.
+    EXPECT_EQ(b->get_attribute("id", "http://www.w3.org/XML/1998/namespace")->get_value(), String("only"));
+    EXPECT_EQ(a->get_attribute("id", "urn:q")->get_value(), String("q1"));
+    EXPECT_EQ(a->get_attribute("id", "urn:other"), nullptr);
+}
+
+TEST(NavigationTest, AttributeListKeepsOrderAndDeclarations)
+{
+    auto parser = XmlTest::parse("<a xmlns=\"urn:d\" xmlns:fo=\"urn:fo\" z=\"1\" a=\"2\"/>");
+    Xml::AttributeList attributes = XmlTest::rootOf(parser)->get_attributes();
+    ASSERT_EQ(attributes.size(), 4u);
+    EXPECT_EQ(attributes[0]->get_name(), String("xmlns"));
+    EXPECT_EQ(attributes[1]->get_name(), String("xmlns:fo"));
+    EXPECT_EQ(attributes[1]->valueUtf8(), "urn:fo");
+    EXPECT_EQ(attributes[2]->nameUtf8(), "z");
+    EXPECT_EQ(attributes[3]->get_value(), String("2"));
+    // An attribute seen as a node: its owner is the parent, it has no children.
+    EXPECT_EQ(attributes[1]->get_parent(), XmlTest::rootOf(parser));
+    EXPECT_FALSE(attributes[1]->is_element());
+    EXPECT_TRUE(attributes[1]->get_children().empty());
+    EXPECT_EQ(static_cast<Xml::Node*>(attributes[1])->get_name(), String("fo"));
+}
+
+TEST(NavigationTest, ChildTextIsTheFirstCharacterData)
+{
+    auto parser = XmlTest::parse("<a><b/>first<![CDATA[second]]></a>");
+    Xml::Element* a = XmlTest::rootOf(parser);
+    ASSERT_NE(a->get_child_text(), nullptr);
+    EXPECT_EQ(a->get_child_text()->get_content(), String("first"));
+    EXPECT_EQ(static_cast<Xml::Element*>(a->get_children("b")[0])->get_child_text(), nullptr);
+}
+
+TEST(NavigationTest, WrappersAreMadeOnceAndStayPut)
+{
+    std::string xml = "<r>";
+    for (int i = 0; i < 5000; ++i) xml += "<e a='1'>t</e>";
+    xml += "</r>";
+    auto parser = XmlTest::parse(xml);
+    Xml::Element* root = XmlTest::rootOf(parser);
+    EXPECT_EQ(parser->getDocument()->getRootNode(), root);
+    Xml::NodeList first = root->get_children();
+    Xml::Element* e = static_cast<Xml::Element*>(first[0]);
+    Xml::Attribute* a = e->get_attribute("a");
+    // Wrapping thousands more nodes grows the arena; the earlier pointers must not move.
+    for (Xml::Node* child : first) {
+        static_cast<Xml::Element*>(child)->get_attributes();
+        child->get_children();
+    }
+    EXPECT_EQ(root->get_children(), first);
+    EXPECT_EQ(e->get_attributes()[0], a);
+    EXPECT_EQ(e->get_attribute("a"), a);
+    EXPECT_EQ(e->get_child_text(), e->get_children()[0]);
+    EXPECT_EQ(e->get_children()[0]->get_parent(), e);
+}
+
+}  // namespace

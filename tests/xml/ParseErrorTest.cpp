@@ -1,0 +1,113 @@
+// Malformed documents end in a ParseException that says where and why.
+#include "XmlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ErrorCase {
+    const char* label;
+    std::string_view input;
+    std::size_t line;
+    std::size_t column;
+    const char* reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.label; }
+
+using namespace std::string_view_literals;
+
+const ErrorCase kErrorCases[] = {
+    {"mismatched end tag", "<fo:root>\n  <fo:block>text</fo:inline>\n</fo:root>", 2, 17,
+     "mismatched end tag, expected </fo:block>"},
+    {"mismatch after closed sibling", "<a><b></b></c>", 1, 11, "mismatched end tag, expected </a>"},
+    {"truncated inside text", "<a>\n<b>text", 2, 8, "unexpected end of input, expected </b>"},
+    {"truncated after end-tag opener", "<a></", 1, 6, "unexpected end of input, expected </a>"},
+    {"end tag without start", "<a/></b>", 1, 5, "end tag </b> has no start tag"},
+    {"column counts characters", "<a>\xC3\xA9\xC3\xA9</b>", 1, 6, "mismatched end tag, expected </a>"},
+    {"CR LF ends one line", "<a>\r\n\r\n</b>", 3, 1, "mismatched end tag, expected </a>"},
+    {"unterminated comment", "<a><!-- x </a>", 1, 8, "malformed or unterminated comment"},
+    {"unterminated CDATA", "<a><![CDATA[x</a>", 1, 13, "malformed or unterminated CDATA section"},
+    {"attribute without value", "<a b></a>", 1, 6, "malformed attribute"},
+    {"unterminated attribute", "<a b='1></a>", 1, 7, "malformed attribute"},
+    {"tag starting with a digit", "<1a/>", 1, 2, "'<' does not start a tag"},
+    {"stray '<' at the end", "<a/><", 1, 5, "'<' does not start a tag"},
+    {"garbage", "hello world", 1, 1, "text before the root element"},
+    {"text after the root", "<a/>\n tail", 2, 2, "text after the root element"},
+    {"two roots", "<a/><b/>", 1, 5, "more than one root element"},
+    {"duplicate attribute", "<a x='1'\n   x='2'/>", 2, 4, "duplicate attribute 'x'"},
+    {"control character in text", "<a>ab\x01</a>", 1, 6, "character U+0001 is not allowed in XML"},
+    {"control character in attribute", "<a b='\x1F'/>", 1, 7, "character U+001F is not allowed in XML"},
+    {"control character by reference", "<a>ab&#1;</a>", 1, 6, "character reference to U+0001, which XML cannot carry"},
+    {"NUL byte", "<a>a\0b</a>"sv, 1, 5, "character U+0000 is not allowed in XML"},
+    {"NUL by reference", "<a>x&#0;y</a>", 1, 5, "character reference to U+0000, which XML cannot carry"},
+    {"NUL by reference in attribute", "<a b='&#x00;'/>", 1, 7, "character reference to U+0000, which XML cannot carry"},
+    {"surrogate by reference", "<a>&#xD800;</a>", 1, 4, "character reference to a character XML cannot carry"},
+    {"U+FFFE", "<a>\xEF\xBF\xBE</a>", 1, 4, "character U+FFFE is not allowed in XML"},
+    {"malformed UTF-8 in text", "<a>ok\xC3(</a>", 1, 6, "malformed UTF-8"},
+    {"overlong UTF-8", "<a>\xC0\xAF</a>", 1, 4, "malformed UTF-8"},
+    {"UTF-8 surrogate", "<a>\xED\xA0\x80</a>", 1, 4, "malformed UTF-8"},
+    {"malformed UTF-8 in a name", "<a\xFF/>", 1, 3, "malformed UTF-8"},
+    {"malformed UTF-8 in a comment", "<a><!--\xFE--></a>", 1, 8, "malformed UTF-8"},
+    {"double hyphen in a comment", "<a><!-- a -- b --></a>", 1, 11, "'--' inside a comment"},
+};
+
+class ParseErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ParseErrorTest, ReportsLineColumnAndReason)
+{
+    const ErrorCase& c = GetParam();
+    auto parser = Core::makeObject<Xml::DomParser>();
+    try {
+        parser->parseMemory(c.input);
+        FAIL() << "parsed without error";
+    } catch (const Xml::ParseException& e) {
+        EXPECT_EQ(e.reason(), c.reason);
+        EXPECT_EQ(e.line(), c.line);
+        EXPECT_EQ(e.column(), c.column);
+        EXPECT_EQ(e.message(), std::to_string(c.line) + ":" + std::to_string(c.column) + ": " + c.reason);
+    }
+    // A failed parse leaves no partial tree behind.
+    EXPECT_EQ(parser->getDocument()->getRootNode(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParseErrorTest, testing::ValuesIn(kErrorCases));
+
+struct EmptyCase {
+    const char* label;
+    std::string_view input;
+};
+
+const EmptyCase kEmptyCases[] = {
+    {"no bytes", ""},
+    {"white space", " \n\t\r\n "},
+    {"declaration only", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+    {"comments and PIs", "<!-- nothing --><?pi data?>\n<!--x-->"},
+    {"document type only", "<!DOCTYPE root [<!ENTITY e 'x'>]>"},
+    {"BOM only", "\xEF\xBB\xBF"},
+};
+
+class EmptyDocumentTest : public testing::TestWithParam<EmptyCase> {};
+
+TEST_P(EmptyDocumentTest, HasNoRootAndNoError)
+{
+    auto parser = XmlTest::parse(GetParam().input);
+    EXPECT_EQ(parser->getDocument()->getRootNode(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EmptyDocumentTest, testing::ValuesIn(kEmptyCases),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST(ParseErrorTest, UndefinedEntityStaysLiteralText)
+{
+    auto parser = XmlTest::parse("<a>x &undefined; &amp; y</a>");
+    EXPECT_EQ(XmlTest::rootOf(parser)->get_child_text()->contentUtf8(), "x &undefined; & y");
+}
+
+TEST(ParseErrorTest, ZeroReferenceInACommentIsOnlyText)
+{
+    auto parser = XmlTest::parse("<a><!-- &#0; --><![CDATA[&#0;]]></a>");
+    EXPECT_EQ(XmlTest::rootOf(parser)->get_child_text()->contentUtf8(), "&#0;");
+}
+
+}  // namespace
