@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using Core::String;
@@ -59,6 +61,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedUtf8, testing::Values(
         for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+TEST(String, ArbitraryBytesDecodeSafely)
+{
+    // Strict decoding either refuses or round-trips exactly; lenient decoding always yields valid UTF-8.
+    std::mt19937 random(12345);
+    const unsigned char interesting[] = {0x00, 0x41, 0x7F, 0x80, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xED,
+                                         0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xA0, 0x9F, 0x8F, 0x90, 0xBE};
+    for (int round = 0; round < 5000; ++round) {
+        std::string bytes;
+        const int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i) bytes += static_cast<char>(interesting[random() % sizeof interesting]);
+        try {
+            EXPECT_EQ(String::fromUtf8(bytes).toUtf8(), bytes);
+        } catch (const Core::FormatException&) {
+        }
+        const std::string repaired = String(std::string_view(bytes)).toUtf8();
+        EXPECT_NO_THROW(String::fromUtf8(repaired));
+    }
+}
 
 TEST(String, UnpairedSurrogatesBecomeReplacementCharacters)
 {
