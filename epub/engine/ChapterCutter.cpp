@@ -1,6 +1,7 @@
 #include "engine/ChapterCutter.h"
 
 #include "engine/ChapterNames.h"
+#include "engine/ChapterWrapper.h"
 #include "engine/FoTree.h"
 
 #include <core/io/XmlWriter.h>
@@ -17,6 +18,13 @@ using NamespaceDeclarations = std::vector<std::pair<std::string, std::string>>;
 
 bool isNamespaceDeclaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
 
+// The wrapper binds these itself; repeating them on every flow would only add bytes.
+bool isWrapperBinding(std::string_view name, std::string_view value)
+{
+    return (name == "xmlns:fo" && value == kFoNamespace) || (name == "xmlns:svg" && value == kSvgNamespace) ||
+           (name == "xmlns:xf" && value == kExtensionNamespace) || (name == "xmlns:xc" && value == kContentNamespace);
+}
+
 // Declarations in scope at a page-sequence's flows that the fragment would otherwise lose:
 // the wrapper replaces the root and the page-sequence, so prefixes they bound go with them.
 NamespaceDeclarations inheritedDeclarations(const Xml::Element* root, const Xml::Element* pageSequence)
@@ -25,7 +33,7 @@ NamespaceDeclarations inheritedDeclarations(const Xml::Element* root, const Xml:
     for (const Xml::Element* holder : {root, pageSequence}) {
         for (Xml::Attribute* attribute : holder->get_attributes()) {
             std::string_view name = attribute->nameUtf8();
-            if (!isNamespaceDeclaration(name))
+            if (!isNamespaceDeclaration(name) || isWrapperBinding(name, attribute->valueUtf8()))
                 continue;
             bool replaced = false;
             for (auto& declaration : declarations)
@@ -98,9 +106,9 @@ private:
                     child->writeTo(writer_);
                 continue;
             }
-            hasContent_ = true;
             if (atNextStart(element))
                 startNextChapter();
+            hasContent_ = true;
             if (plan_.branches.count(element)) {
                 openElement(element, false, false);
                 open_.push_back(Frame{element, element->get_children(), 0});

@@ -8,11 +8,15 @@ namespace {
 std::string buildPrologue()
 {
     const std::string separator = std::string(8, '\t') + " ";
-    std::string text = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xmlns:xf=\"";
+    std::string text = "<fo:root xmlns:fo=\"";
+    text += kFoNamespace;
+    text += "\" xmlns:xf=\"";
     text += kExtensionNamespace;
     text += "\" xmlns:xc=\"";
     text += kContentNamespace;
-    text += "\" xmlns:svg=\"http://www.w3.org/2000/svg\">";
+    text += "\" xmlns:svg=\"";
+    text += kSvgNamespace;
+    text += "\">";
     text += " " + separator;
     text += "<fo:layout-master-set>" + separator;
     text += "<fo:simple-page-master master-name=\"Letter Page\" page-width=\"8.500in\" page-height=\"11.000in\">" +

@@ -6,6 +6,8 @@
 
 namespace EPUB::engine {
 
+inline constexpr std::string_view kFoNamespace = "http://www.w3.org/1999/XSL/Format";
+inline constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
 // The renderer's extension namespaces, bound to xf and xc in every wrapped chapter.
 inline constexpr std::string_view kExtensionNamespace = "http://www.nivale.com/xf/1.0";
 inline constexpr std::string_view kContentNamespace = "http://www.nivale.com/2008/xc";

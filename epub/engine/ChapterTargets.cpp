@@ -1,0 +1,28 @@
+#include "engine/ChapterTargets.h"
+
+namespace EPUB::engine {
+
+void recordIdLocations(const ChapterPlan& plan, HTML::IdLocations& locations)
+{
+    locations.fileOf.reserve(plan.chapterOfId.size());
+    for (const auto& [id, chapter] : plan.chapterOfId)
+        locations.fileOf.emplace(id, plan.fileOfChapter(chapter));
+}
+
+std::unordered_map<std::string, std::string> navigationTargets(const ChapterPlan& plan,
+                                                               const BookmarkIndex& bookmarks)
+{
+    StringMap<const std::string*> startFiles;
+    for (const ChapterStart& start : plan.starts)
+        startFiles.emplace(start.id, &start.fileName);
+    std::unordered_map<std::string, std::string> targets;
+    for (const std::string& destination : bookmarks.destinations()) {
+        if (auto start = startFiles.find(destination); start != startFiles.end())
+            targets.emplace(destination, *start->second);
+        else if (auto found = plan.chapterOfId.find(destination); found != plan.chapterOfId.end())
+            targets.emplace(destination, plan.fileOfChapter(found->second) + "#" + HTML::xhtmlId(destination));
+    }
+    return targets;
+}
+
+}  // namespace EPUB::engine
