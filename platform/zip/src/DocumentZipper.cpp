@@ -99,6 +99,9 @@ void DocumentZipper::Impl::addEntry(std::string_view name, std::string_view byte
     } catch (const Core::Exception& e) {
         state = ZipperState::Broken;
         throw IOException("writing " + quoted + ": " + e.message());
+    } catch (...) {
+        state = ZipperState::Broken;   // part of the entry may be out already
+        throw;
     }
     names.insert(entry.name);
     entries.push_back(std::move(entry));
@@ -129,6 +132,9 @@ void DocumentZipper::Impl::finish()
     } catch (const Core::Exception& e) {
         state = ZipperState::Broken;
         throw IOException("writing the zip central directory: " + e.message());
+    } catch (...) {
+        state = ZipperState::Broken;
+        throw;
     }
     state = ZipperState::Finished;
     entries.clear();
