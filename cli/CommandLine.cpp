@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -7,7 +8,7 @@ namespace Cli {
 
 namespace {
 
-// Splits "--name=value" so both spellings of an option with a value work.
+// Splits "--name=value" and "-oFILE", so both spellings of an option with a value work.
 struct OptionWord {
     std::string_view name;
     std::optional<std::string_view> inlineValue;
@@ -18,8 +19,8 @@ OptionWord splitOption(std::string_view word)
     if (word.starts_with("--")) {
         const auto equals = word.find('=');
         if (equals != std::string_view::npos) return {word.substr(0, equals), word.substr(equals + 1)};
-    } else if (word.size() > 2 && word[0] == '-' && word[1] == 'o') {
-        return {word.substr(0, 2), word.substr(2)};  // -oFILE, as getopt takes it
+    } else if (word.size() > 2 && (word[1] == 'o' || word[1] == 'd' || word[1] == 'j')) {
+        return {word.substr(0, 2), word.substr(2)};
     }
     return {word, std::nullopt};
 }
@@ -51,6 +52,30 @@ void setOnce(std::string& field, std::string value, std::string_view what)
     field = std::move(value);
 }
 
+unsigned jobCount(const std::string& text)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == 0)
+        throw UsageError("-j needs a whole number of at least 1, not \"" + text + "\"");
+    return value;
+}
+
+void checkComplete(const CommandLine& line)
+{
+    if (line.inputs.empty()) throw UsageError("no input document given");
+    if (line.isBatch()) {
+        if (!line.output.empty()) throw UsageError("-o and -d exclude each other");
+        for (const std::string& input : line.inputs)
+            if (input == "-") throw UsageError("standard input cannot be part of a batch");
+        return;
+    }
+    if (line.output.empty()) throw UsageError("no output given (-o FILE, or -o - for standard output)");
+    if (line.inputs.size() > 1)
+        throw UsageError("more than one input (" + line.inputs[0] + ", " + line.inputs[1] + "): use -d OUTDIR");
+    if (line.jobs != 0) throw UsageError("-j applies to a batch (-d OUTDIR) only");
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments)
@@ -60,33 +85,35 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     bool optionsEnded = false;
     while (!reader.done()) {
         const std::string& word = reader.take();
-        const bool isOption = !optionsEnded && word.size() > 1 && word[0] == '-';
-        if (!isOption) {
-            if (!line.input.empty()) throw UsageError("more than one input: " + line.input + " and " + word);
-            line.input = word;
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            line.inputs.push_back(word);
             continue;
         }
         const OptionWord option = splitOption(word);
-        if (option.name == "--") {
+        const bool takesNoValue = !option.inlineValue;
+        if (option.name == "--" && takesNoValue) {
             optionsEnded = true;
-        } else if ((option.name == "-h" || option.name == "--help") && !option.inlineValue) {
+        } else if ((option.name == "-h" || option.name == "--help") && takesNoValue) {
             line.action = CommandLine::Action::Help;
             return line;
-        } else if ((option.name == "-V" || option.name == "--version") && !option.inlineValue) {
+        } else if ((option.name == "-V" || option.name == "--version") && takesNoValue) {
             line.action = CommandLine::Action::Version;
             return line;
         } else if (option.name == "-o" || option.name == "--output") {
             setOnce(line.output, reader.valueOf(option), "the output is");
+        } else if (option.name == "-d" || option.name == "--output-dir") {
+            setOnce(line.outputFolder, reader.valueOf(option), "the output folder is");
+        } else if (option.name == "-j" || option.name == "--jobs") {
+            line.jobs = jobCount(reader.valueOf(option));
         } else if (option.name == "--base-dir") {
             setOnce(line.baseDir, reader.valueOf(option), "the base folder is");
-        } else if (option.name == "--confine-images" && !option.inlineValue) {
+        } else if (option.name == "--confine-images" && takesNoValue) {
             line.confineImages = true;
         } else {
             throw UsageError("unknown option " + word);
         }
     }
-    if (line.input.empty()) throw UsageError("no input document given");
-    if (line.output.empty()) throw UsageError("no output given (-o FILE, or -o - for standard output)");
+    checkComplete(line);
     return line;
 }
 

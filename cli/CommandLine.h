@@ -10,10 +10,14 @@ namespace Cli {
 struct CommandLine {
     enum class Action { Convert, Help, Version };
     Action action = Action::Convert;
-    std::string input;    // "-" for standard input
-    std::string output;   // "-" for standard output
-    std::string baseDir;  // empty: the folder of the input
+    std::vector<std::string> inputs;  // "-" for standard input (one input only)
+    std::string output;               // one input: the book; "-" for standard output
+    std::string outputFolder;         // batch: each INPUT becomes OUTDIR/STEM.epub
+    std::string baseDir;              // empty: the folder of each input
+    unsigned jobs = 0;                // batch conversions at once; 0: one per core
     bool confineImages = false;
+
+    bool isBatch() const { return !outputFolder.empty(); }
 };
 
 // A mistake in the arguments; the message says which, as a sentence fragment.

@@ -16,14 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Core::String baseFolder(const CommandLine& line)
+Core::String baseFolder(const ConversionJob& job)
 {
-    if (!line.baseDir.empty()) return pathText(fs::absolute(line.baseDir));
-    if (line.input == "-") return pathText(fs::current_path());
-    return pathText(fs::absolute(fs::path(line.input)).parent_path());
+    if (!job.baseDir.empty()) return pathText(fs::absolute(job.baseDir));
+    if (job.input == "-") return pathText(fs::current_path());
+    return pathText(fs::absolute(fs::path(job.input)).parent_path());
 }
 
-std::string inputName(const CommandLine& line) { return line.input == "-" ? "<stdin>" : line.input; }
+std::string inputName(const ConversionJob& job) { return job.input == "-" ? "<stdin>" : job.input; }
 
 // True for "12:5: ...", the start of every parse error.
 bool startsWithPosition(const std::string& message)
@@ -44,38 +44,42 @@ std::string locate(const std::string& input, const std::string& message)
     return input + (startsWithPosition(message) ? ":" : ": ") + message;
 }
 
-void convertOrThrow(const CommandLine& line, std::ostream& errors)
+void convertOrThrow(const ConversionJob& job, std::ostream& messages, int& warnings)
 {
     EPUB::EPUBEngine::Options options;
     options.requireContent = true;  // a book with no content is no use to anybody
-    options.confineImages = line.confineImages;
-    options.warning = [&errors](const std::string& message) { errors << "fo2epub: warning: " << message << '\n'; };
+    options.confineImages = job.confineImages;
+    options.warning = [&messages, &warnings](const std::string& message) {
+        messages << "fo2epub: warning: " << message << '\n';
+        ++warnings;
+    };
 
-    const auto input = Core::makeObject<Core::IO::FileStream>(Core::String(line.input), Core::IO::FileMode::Read);
-    StagedOutput output(line.output);
+    const auto input = Core::makeObject<Core::IO::FileStream>(pathText(job.input), Core::IO::FileMode::Read);
+    StagedOutput output(job.output);
     try {
-        EPUB::EPUBEngine::process(input, output.stream(), baseFolder(line), options);
+        EPUB::EPUBEngine::process(input, output.stream(), baseFolder(job), options);
     } catch (const std::exception& e) {
-        throw Core::Exception(locate(inputName(line), e.what()));
+        throw Core::Exception(locate(inputName(job), e.what()));
     } catch (...) {
-        throw Core::Exception(locate(inputName(line), "the conversion failed for an unknown reason"));
+        throw Core::Exception(locate(inputName(job), "the conversion failed for an unknown reason"));
     }
     output.commit();
 }
 
 }  // namespace
 
-ExitStatus convert(const CommandLine& line, std::ostream& errors)
+ConversionOutcome convert(const ConversionJob& job, std::ostream& messages)
 {
+    ConversionOutcome outcome;
     try {
-        convertOrThrow(line, errors);
-        return Success;
+        convertOrThrow(job, messages, outcome.warnings);
+        outcome.succeeded = true;
     } catch (const std::exception& e) {
-        errors << "fo2epub: " << e.what() << '\n';
+        messages << "fo2epub: " << e.what() << '\n';
     } catch (...) {
-        errors << "fo2epub: unknown failure\n";
+        messages << "fo2epub: " << inputName(job) << ": unknown failure\n";
     }
-    return ConversionFailed;
+    return outcome;
 }
 
 }  // namespace Cli

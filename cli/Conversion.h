@@ -1,14 +1,27 @@
 #pragma once
 
-#include "CommandLine.h"
-
 #include <ostream>
+#include <string>
 
 namespace Cli {
 
 enum ExitStatus : int { Success = 0, ConversionFailed = 1, UsageFailed = 2 };
 
-// Converts as the command line says; warnings and the one line of a failure go to `errors`.
-ExitStatus convert(const CommandLine& line, std::ostream& errors);
+// One document to one book.
+struct ConversionJob {
+    std::string input;    // "-" for standard input
+    std::string output;   // "-" for standard output
+    std::string baseDir;  // empty: the folder of the input, or the current folder for "-"
+    bool confineImages = false;
+};
+
+struct ConversionOutcome {
+    bool succeeded = false;
+    int warnings = 0;
+};
+
+// Converts; each warning and the one line of a failure go to `messages`. The output file
+// appears only on success.
+ConversionOutcome convert(const ConversionJob& job, std::ostream& messages);
 
 }  // namespace Cli

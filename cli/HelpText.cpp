@@ -6,12 +6,16 @@
 
 namespace Cli {
 
-std::string usageLine() { return "Usage: fo2epub INPUT -o OUTPUT [--base-dir DIR] [--confine-images]\n"; }
+std::string usageLine()
+{
+    return "Usage: fo2epub INPUT -o OUTPUT [--base-dir DIR] [--confine-images]\n"
+           "       fo2epub -d OUTDIR [-j N] INPUT... [--base-dir DIR] [--confine-images]\n";
+}
 
 std::string helpText()
 {
     return usageLine() +
-           R"(Convert an XSL-FO document into an EPUB 2 book.
+           R"(Convert XSL-FO documents into EPUB 2 books.
 
 Input and output:
   INPUT                 the XSL-FO document; "-" reads standard input
@@ -21,6 +25,13 @@ Input and output:
                         (default: the folder of INPUT; the current folder for "-")
   Examples: fo2epub book.fo -o book.epub
             xsltproc fo/docbook.xsl book.xml | fo2epub - -o book.epub --base-dir .
+
+Batch:
+  -d, --output-dir DIR  convert every INPUT into DIR/NAME.epub; a failed document is
+                        reported and the others go on. The exit status is 0 only when
+                        all succeed; a summary line counts successes, failures, warnings
+  -j, --jobs N          convert N documents at once (default: one per core)
+  Example: fo2epub -d books -j 4 chapters/*.fo
 
 Images:
       --confine-images  refuse images outside the base folder (symbolic links

@@ -1,7 +1,9 @@
-// fo2epub: converts one XSL-FO document into one EPUB 2 book.
+// fo2epub: converts XSL-FO documents into EPUB 2 books.
+#include "Batch.h"
 #include "CommandLine.h"
 #include "Conversion.h"
 #include "HelpText.h"
+#include "Terminal.h"
 
 #include <iostream>
 
@@ -24,5 +26,7 @@ int main(int argc, char** argv)
     case Cli::CommandLine::Action::Convert:
         break;
     }
-    return Cli::convert(line, std::cerr);
+    if (line.isBatch()) return Cli::convertBatch(line, std::cerr, Cli::standardErrorIsTerminal());
+    const Cli::ConversionJob job{line.inputs.front(), line.output, line.baseDir, line.confineImages};
+    return Cli::convert(job, std::cerr).succeeded ? Cli::Success : Cli::ConversionFailed;
 }

@@ -132,6 +132,45 @@ class ToolTest(unittest.TestCase):
         self.assertEqual(self.leftovers(), ["out.epub"])
 
 
+class BatchTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="fo2epub-batch-"))
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        copy_fixtures(["plain.fo", "bad.fo", "missing-image.fo"], self.folder)
+
+    def test_a_broken_document_fails_alone_and_books_match_single_runs(self):
+        fixed_time = {"SOURCE_DATE_EPOCH": "1700000000"}
+        result = run_tool(["-d", "books", "-j", "2", "plain.fo", "bad.fo", "missing-image.fo"], cwd=self.folder,
+                          env=fixed_time)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        lines = error_lines(result)
+        self.assertEqual(sum(line.startswith("fo2epub: bad.fo:6:") for line in lines), 1, lines)
+        self.assertEqual(sum(line.startswith("fo2epub: warning: ") for line in lines), 1, lines)
+        self.assertRegex(lines[-1], r"^fo2epub: 2 converted, 1 failed, 1 warning\b")
+        self.assertNotIn("\r", result.stderr.decode(), "no progress line when not on a terminal")
+        books = self.folder / "books"
+        self.assertEqual(sorted(p.name for p in books.iterdir()), ["missing-image.epub", "plain.epub"])
+        for name in ["plain", "missing-image"]:
+            with self.subTest(name):
+                single = run_tool([name + ".fo", "-o", name + ".epub"], cwd=self.folder, env=fixed_time)
+                self.assertEqual(single.returncode, 0, single.stderr)
+                self.assertEqual((books / (name + ".epub")).read_bytes(), (self.folder / (name + ".epub")).read_bytes())
+
+    def test_batch_usage_errors(self):
+        cases = {
+            "same name twice": ["-d", "books", "plain.fo", "./plain.fo"],
+            "standard input": ["-d", "books", "-"],
+            "both -o and -d": ["-d", "books", "-o", "x.epub", "plain.fo"],
+            "no jobs": ["-d", "books", "-j", "0", "plain.fo"],
+            "jobs without a batch": ["-j", "2", "plain.fo", "-o", "x.epub"],
+        }
+        for name, args in cases.items():
+            with self.subTest(name):
+                result = run_tool(args, cwd=self.folder)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertFalse((self.folder / "books").exists())
+
+
 class BaseFolderTest(unittest.TestCase):
     """Relative image paths resolve against --base-dir, else the input's folder, else the current one."""
 
