@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 using Core::SmartPtr;
@@ -112,6 +114,14 @@ TEST(ZipRefusal, StreamFailureNamesTheEntryAndStopsTheArchive)
     EXPECT_EQ(message, "writing zip entry 'OEBPS/ch1.html': disk full");
     // A half-written entry cannot be repaired: later calls say so instead of writing garbage.
     EXPECT_NE(ioFailure([&] { zipper->addEntry("OEBPS/ch2.html", "x", -1); }).find("earlier write failure"), std::string::npos);
+    EXPECT_NE(ioFailure([&] { zipper->finish(); }).find("earlier write failure"), std::string::npos);
+}
+
+TEST(ZipRefusal, OtherFailuresPassUnchangedAndStillStopTheArchive)
+{
+    SmartPtr<DocumentZipper> zipper =
+        zipperOn(Core::makeObject<ZipTest::FailingStream>(40, ZipTest::FailingStream::Failure::RuntimeError));
+    EXPECT_THROW(zipper->addEntry("mimetype", "application/epub+zip", 0), std::runtime_error);
     EXPECT_NE(ioFailure([&] { zipper->finish(); }).find("earlier write failure"), std::string::npos);
 }
 

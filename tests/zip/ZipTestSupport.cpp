@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace ZipTest {
 
@@ -161,8 +162,11 @@ FailingStream::~FailingStream() = default;
 
 void FailingStream::write(const void*, std::size_t count)
 {
-    if (written_ + count > accepted_)
+    if (written_ + count > accepted_) {
+        if (failure_ == Failure::RuntimeError)
+            throw std::runtime_error("device gone");
         throw Core::IOException("disk full");
+    }
     written_ += count;
 }
 

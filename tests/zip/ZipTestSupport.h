@@ -66,10 +66,13 @@ std::string sampleText(std::size_t size);
 // Bytes that no compressor can shrink (a fixed pseudo-random sequence).
 std::string incompressibleBytes(std::size_t size);
 
-// A stream that accepts a number of bytes and then fails every write.
+// A stream that accepts a number of bytes and then fails every write, with an IOException
+// or, to stand for any other failure, a std::runtime_error.
 class FailingStream : public Core::IO::Stream {
 public:
-    explicit FailingStream(std::uint64_t acceptedBytes) : accepted_(acceptedBytes) {}
+    enum class Failure { IOException, RuntimeError };
+    explicit FailingStream(std::uint64_t acceptedBytes, Failure failure = Failure::IOException)
+        : accepted_(acceptedBytes), failure_(failure) {}
     ~FailingStream() override;
     using Stream::read;
     using Stream::write;
@@ -81,6 +84,7 @@ public:
 
 private:
     std::uint64_t accepted_;
+    Failure failure_;
     std::uint64_t written_ = 0;
 };
 
