@@ -1,7 +1,7 @@
 #include "package/EPUBDocument.h"
 
 #include "package/BookIdentifier.h"
-#include "package/ImageStore.h"
+#include "package/CoverPage.h"
 #include "package/PackageNames.h"
 #include "package/PlaceholderPage.h"
 
@@ -63,10 +63,18 @@ void EPUBDocument::finalize(Xml::Element* bookmarkTree)
 {
     if (finalized_) return;
     if (firstSpineFile().empty()) addPlaceholderContent();
+    if (!coverBytes_.empty()) writeCover();
     finalized_ = true;
     writeOPF();
     writeNCX(bookmarkTree);
     zipper_->finish();  // unlike the destructor, reports a failed write
+}
+
+void EPUBDocument::setCover(std::string imageBytes)
+{
+    if (sniffImageType(imageBytes) == ImageType::Unknown)
+        throw Core::ArgumentException("The cover must be a PNG, JPEG, GIF or SVG image.");
+    coverBytes_ = std::move(imageBytes);
 }
 
 void EPUBDocument::claimFileName(const String& name)
@@ -97,10 +105,15 @@ void EPUBDocument::storeContent(const String& name, SmartPtr<Stream> content)
     std::vector<ImageStore::NewImage> added;
     const std::optional<std::string> rewritten = images_->externalise(bytes, added);
     storeFile(*contentDirectory_, name, rewritten ? std::string_view(*rewritten) : bytes, -1);
-    if (added.empty()) return;
+    storeImages(added);
+}
+
+void EPUBDocument::storeImages(const std::vector<ImageStore::NewImage>& images)
+{
+    if (images.empty()) return;
     contentDirectory_->createSubDirectory(kImageFolder);
     SmartPtr<IDirectory> folder = contentDirectory_->getSubDirectory(kImageFolder);
-    for (const ImageStore::NewImage& image : added) {
+    for (const ImageStore::NewImage& image : images) {
         const int level = image.type == ImageType::Svg ? -1 : 0;  // the bitmap formats are compressed already
         storeFile(*folder, String(std::string_view(image.href).substr(kImagePrefix.size())), image.bytes, level);
     }
@@ -119,6 +132,16 @@ void EPUBDocument::addPlaceholderContent()
 {
     const std::string page = placeholderPage(title_, bookLanguage());
     addContentFile(Core::makeObject<MemoryStream>(std::string_view(page)), "root.html", 0);
+}
+
+void EPUBDocument::writeCover()
+{
+    std::vector<ImageStore::NewImage> added;
+    const ImageType type = sniffImageType(coverBytes_);
+    coverHref_ = images_->add(std::move(coverBytes_), type, added);
+    coverBytes_.clear();
+    storeImages(added);
+    storeFile(*contentDirectory_, String(kCoverPageName), coverPage(coverHref_, title_, bookLanguage()), -1);
 }
 
 std::string EPUBDocument::firstSpineFile() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "package/ImageStore.h"
+
 #include <core/DateTime.h>
 #include <core/Object.h>
 #include <core/SmartPtr.h>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class DocumentZipper;
 namespace Xml {
@@ -20,8 +23,6 @@ class Element;
 }
 
 namespace EPUB {
-
-class ImageStore;
 
 // The package being built: the archive on the output stream, an in-memory tree that mirrors
 // it, the metadata, and the content files by chapter index (the spine order).
@@ -48,6 +49,11 @@ public:
     // The file of the content before the first chapter; first in the spine.
     void addFrontFile(Core::SmartPtr<Core::IO::Stream> content, Core::String name);
 
+    // The cover: PNG, JPEG, GIF or SVG bytes. The image becomes the manifest item that
+    // <meta name="cover"/> names, and a page showing it comes first in the spine and in the
+    // guide. Throws Core::ArgumentException for bytes of any other type; a later call replaces it.
+    void setCover(std::string imageBytes);
+
     // Where each bookmark destination is: FO id -> "file.html" or "file.html#xhtml-id".
     void setNavigationTargets(std::unordered_map<std::string, std::string> targets) { targets_ = std::move(targets); }
 
@@ -66,7 +72,9 @@ private:
     void storeContent(const Core::String& name, Core::SmartPtr<Core::IO::Stream> content);
     // Writes a file into the tree, hands it to the archive and drops the tree's copy.
     void storeFile(Core::IO::IDirectory& directory, const Core::String& name, std::string_view bytes, int level);
+    void storeImages(const std::vector<ImageStore::NewImage>& images);
     void addPlaceholderContent();
+    void writeCover();
     std::string firstSpineFile() const;
     Core::String bookIdentifier() const;
     Core::String bookLanguage() const;
@@ -81,6 +89,8 @@ private:
     std::unordered_map<std::string, std::string> targets_;
     std::unique_ptr<ImageStore> images_;
     std::unordered_set<std::string> usedNames_;  // case-folded: readers unpack onto case-insensitive disks
+    std::string coverBytes_;
+    std::string coverHref_;  // of the stored cover image, once finalize wrote it
     bool finalized_ = false;
 };
 

@@ -61,7 +61,7 @@ std::optional<std::string> ImageStore::externalise(std::string_view xhtml, std::
 
         if (type != ImageType::Unknown) {
             out.append(xhtml.substr(copied, attribute->valueStart - copied));
-            out.append(store(std::move(*bytes), type, added));
+            out.append(add(std::move(*bytes), type, added));
             copied = attribute->valueEnd;
         } else if (isImageElement(tag->localName()) && tag->start >= copied) {
             out.append(xhtml.substr(copied, tag->start - copied));
@@ -83,7 +83,7 @@ std::optional<std::string> ImageStore::externalise(std::string_view xhtml, std::
     return out;
 }
 
-std::string ImageStore::store(std::string bytes, ImageType type, std::vector<NewImage>& added)
+std::string ImageStore::add(std::string bytes, ImageType type, std::vector<NewImage>& added)
 {
     const std::string digest = Core::Sha1::hex(Core::Sha1::digest(bytes));
     if (auto known = byDigest_.find(digest); known != byDigest_.end()) return images_[known->second].href;

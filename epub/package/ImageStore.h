@@ -33,12 +33,14 @@ public:
     // for the first time are appended to added. Empty when the XHTML holds no data: URI.
     std::optional<std::string> externalise(std::string_view xhtml, std::vector<NewImage>& added);
 
+    // Stores bytes of a known type (once by content) and gives their href; a new image is
+    // appended to added.
+    std::string add(std::string bytes, ImageType type, std::vector<NewImage>& added);
+
     // Every image stored so far, in the order first seen.
     const std::vector<Image>& images() const { return images_; }
 
 private:
-    std::string store(std::string bytes, ImageType type, std::vector<NewImage>& added);
-
     std::unordered_map<std::string, std::size_t> byDigest_;  // hex SHA-1 -> images_ index
     std::unordered_set<std::string> hrefs_;
     std::vector<Image> images_;

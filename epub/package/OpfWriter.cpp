@@ -27,7 +27,7 @@ std::string formatOpfDate(const Core::DateTime& date)
 }
 
 void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, const std::vector<ManifestItem>& manifest,
-              const std::vector<std::string>& spine)
+              const std::vector<std::string>& spine, const std::vector<GuideReference>& guide)
 {
     writer.beginXml();
     writer.beginElement("package");
@@ -47,6 +47,13 @@ void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, cons
     writer.addText(metadata.identifier);
     writer.endElement();
     writeTextElement(writer, "dc:language", metadata.language);
+    if (!metadata.coverImageId.empty()) {
+        // The OPF 2.0 convention reading systems look for to show a book's cover.
+        writer.beginElement("meta");
+        writer.addAttribute("name", "cover");
+        writer.addAttributeUtf8("content", metadata.coverImageId);
+        writer.endElement();
+    }
     writer.endElement();  // metadata
 
     writer.beginElement("manifest");
@@ -68,6 +75,18 @@ void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, cons
         writer.endElement();
     }
     writer.endElement();  // spine
+
+    if (!guide.empty()) {
+        writer.beginElement("guide");
+        for (const GuideReference& reference : guide) {
+            writer.beginElementUtf8("reference");
+            writer.addAttributeUtf8("type", reference.type);
+            writer.addAttributeUtf8("title", reference.title);
+            writer.addAttributeUtf8("href", reference.href);
+            writer.endElement();
+        }
+        writer.endElement();
+    }
     writer.endElement();  // package
 }
 

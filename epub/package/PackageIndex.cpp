@@ -1,6 +1,7 @@
 // The two index files of the package: epb.opf (manifest and spine) and epb.ncx (navigation).
 #include "package/EPUBDocument.h"
 
+#include "package/CoverPage.h"
 #include "package/ImageStore.h"
 #include "package/NavigationMap.h"
 #include "package/NcxWriter.h"
@@ -27,6 +28,12 @@ void EPUBDocument::writeOPF()
 {
     std::vector<ManifestItem> manifest{{"ncx", "epb.ncx", "application/x-dtbncx+xml"}};
     std::vector<std::string> spine;
+    std::vector<GuideReference> guide;
+    if (!coverHref_.empty()) {
+        manifest.push_back({"cover", std::string(kCoverPageName), kXhtmlType});
+        spine.push_back("cover");
+        guide.push_back({"cover", "Cover", std::string(kCoverPageName)});
+    }
     if (!frontFile_.empty()) {
         manifest.push_back({"front", frontFile_.toUtf8(), kXhtmlType});
         spine.push_back("front");
@@ -38,14 +45,16 @@ void EPUBDocument::writeOPF()
         spine.push_back(std::move(id));
     }
     int imageNumber = 0;
-    for (const ImageStore::Image& image : images_->images())
-        manifest.push_back(
-            {"image-" + std::to_string(++imageNumber), image.href, std::string(mediaTypeOf(image.type))});
+    for (const ImageStore::Image& image : images_->images()) {
+        std::string id = image.href == coverHref_ ? "cover-image" : "image-" + std::to_string(++imageNumber);
+        manifest.push_back({std::move(id), image.href, std::string(mediaTypeOf(image.type))});
+    }
 
-    const PackageMetadata metadata{title_, author_, publisher_, bookLanguage(), bookIdentifier(), date_};
+    PackageMetadata metadata{title_, author_, publisher_, bookLanguage(), bookIdentifier(), date_, {}};
+    if (!coverHref_.empty()) metadata.coverImageId = "cover-image";
     SmartPtr<Stream> stream = contentDirectory_->createNewFile("epb.opf");
     SmartPtr<XmlWriter> writer = Core::makeObject<XmlWriter>(stream.get(), Encoding::UTF8, 6);
-    writeOpf(*writer, metadata, manifest, spine);
+    writeOpf(*writer, metadata, manifest, spine, guide);
     SmartPtr<IFile> file = contentDirectory_->getFile("epb.opf");
     zipper_->addFile(file, -1);
     file->discardContents();

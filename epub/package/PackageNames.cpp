@@ -30,7 +30,7 @@ bool isPlainFileName(std::string_view name)
 bool isReservedPackageName(std::string_view name)
 {
     const std::string folded = foldCase(name);
-    return folded == "epb.opf" || folded == "epb.ncx" || folded == "images";
+    return folded == "epb.opf" || folded == "epb.ncx" || folded == "images" || folded == "cover.xhtml";
 }
 
 std::string foldCase(std::string_view name)

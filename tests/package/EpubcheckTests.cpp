@@ -52,6 +52,15 @@ std::string chapteredBook()
         tree);
 }
 
+std::string bookWithCover()
+{
+    return buildPackage([](EPUB::EPUBDocument& document) {
+        document.setTitle("Covered");
+        document.setCover(tinySvg());
+        document.addContentFile(streamOf(xhtmlPage("Covered", "<p>Inside.</p>")), "root.html", 0);
+    });
+}
+
 std::string bookWithoutContent()
 {
     return buildPackage([](EPUB::EPUBDocument& document) { document.setTitle("Nothing Inside"); });
@@ -75,6 +84,7 @@ TEST_P(Epubcheck, ReportsNoErrorAndNoWarning)
 INSTANTIATE_TEST_SUITE_P(Books, Epubcheck,
                          testing::Values(CheckedBook{"singleFile", singleFileBook},
                                          CheckedBook{"chaptersWithImagesAndNavigation", chapteredBook},
+                                         CheckedBook{"withCover", bookWithCover},
                                          CheckedBook{"withoutContent", bookWithoutContent}),
                          [](const testing::TestParamInfo<CheckedBook>& info) { return std::string(info.param.label); });
 
