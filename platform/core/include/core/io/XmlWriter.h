@@ -12,10 +12,11 @@
 namespace Core::IO {
 
 // Serialises XML in one forward pass, straight through to the stream: once an element is
-// closed, its bytes are in the stream. Text escapes & < > ; attribute values & < " (and
-// tab, CR, LF as references). Characters XML cannot carry (controls, unpaired surrogates,
-// U+FFFE/U+FFFF) raise FormatException. No white space is ever added: in FO, white space
-// is content.
+// closed, its bytes are in the stream. Text escapes & < > (">" always after "]]"; CR as
+// &#13;, which a parser would otherwise read as LF); attribute values & < " (and tab, CR,
+// LF as references). Characters XML cannot carry (controls, unpaired surrogates,
+// U+FFFE/U+FFFF) raise FormatException, and nothing of the refused call is written.
+// No white space is ever added: in FO, white space is content.
 class XmlWriter : public Object {
 public:
     enum Options : int {
