@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Whole-process measurements of the fo2epub tool against the floor. Run by bench/run.
+
+Usage: measure.py BUILD_DIR WORK_DIR [--strict] [--quick]
+
+Generates the books into WORK_DIR (once), then measures, best of 3 runs each:
+- the floor (fo2epub_floor: one pugixml parse and one level-6 deflate of the FO),
+- the tool, `fo2epub IN -o OUT`, as a whole process, with its peak resident memory,
+and prints the ratio to the floor, the time for twice the input (with about 4,400, 100
+and 10,000 bookmarks), the peak memory against the input size and the renderer's MB/s.
+--strict exits 1 when a target is missed; --quick uses books a tenth the size.
+"""
+import json
+import os
+import subprocess
+import sys
+import time
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RUNS = 3
+
+# name: gen_fo.py arguments. Pairs differ only in paragraphs (or chapters for the standard
+# book), so the second has twice the text and, for the 100 and 10,000 variants, the same
+# bookmarks.
+BOOKS = {
+    "standard": (400, 10, 8), "standard-x2": (800, 10, 8),
+    "bm100": (10, 9, 355), "bm100-x2": (10, 9, 710),
+    "bm10k": (1000, 9, 4), "bm10k-x2": (1000, 9, 8),
+}
+QUICK = {
+    "standard": (40, 10, 8), "standard-x2": (80, 10, 8),
+    "bm100": (10, 9, 36), "bm100-x2": (10, 9, 72),
+    "bm10k": (1000, 9, 1), "bm10k-x2": (1000, 9, 2),
+}
+
+
+def generate(work, books):
+    paths = {}
+    for name, args in books.items():
+        path = os.path.join(work, "%s-%d-%d-%d.fo" % ((name,) + args))
+        if not os.path.exists(path):
+            subprocess.run([sys.executable, os.path.join(HERE, "gen_fo.py")] + [str(a) for a in args] +
+                           ["--output", path + ".tmp"], check=True)
+            os.replace(path + ".tmp", path)
+        paths[name] = path
+    return paths
+
+
+def run_child(argv):
+    """Runs a process; returns (wall seconds, stdout)."""
+    start = time.perf_counter()
+    child = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out, err = child.communicate()
+    seconds = time.perf_counter() - start
+    if child.returncode != 0:
+        raise RuntimeError("%s failed (%d): %s" % (" ".join(argv), child.returncode, err.decode(errors="replace")))
+    return seconds, out
+
+
+def run_measured(argv):
+    """Runs a process; returns (wall seconds, peak RSS bytes), the RSS of this child alone."""
+    start = time.perf_counter()
+    child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    seconds = time.perf_counter() - start
+    err = child.stderr.read()
+    child.stderr.close()
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        raise RuntimeError("%s failed (%d): %s" % (" ".join(argv), child.returncode, err.decode(errors="replace")))
+    return seconds, usage.ru_maxrss * 1024
+
+
+def floor_seconds(build, fo):
+    best = None
+    for _ in range(RUNS):
+        _, out = run_child([os.path.join(build, "bench", "fo2epub_floor"), fo])
+        seconds = float(out.split()[0])
+        best = seconds if best is None else min(best, seconds)
+    return best
+
+
+def tool_run(build, fo, work):
+    book = os.path.join(work, os.path.basename(fo)[:-3] + ".epub")
+    best, peak = None, 0
+    for _ in range(RUNS):
+        if os.path.exists(book):
+            os.remove(book)
+        seconds, rss = run_measured([os.path.join(build, "fo2epub"), fo, "-o", book])
+        best = seconds if best is None else min(best, seconds)
+        peak = max(peak, rss)
+    with zipfile.ZipFile(book) as z:
+        bad = z.testzip()
+        entries = len(z.namelist())
+    if bad:
+        raise RuntimeError("%s: entry %s is corrupt" % (book, bad))
+    return best, peak, os.path.getsize(book), entries
+
+
+def renderer_throughput(build):
+    bench = os.path.join(build, "bench", "fo2epub_bench")
+    out = subprocess.run([bench, "--benchmark_filter=BM_RenderWhole|BM_DomParse|BM_ChapterCut|BM_Convert",
+                          "--benchmark_format=json", "--benchmark_min_time=1"],
+                         check=True, capture_output=True).stdout
+    return {b["name"]: b.get("bytes_per_second", 0) / 1e6 for b in json.loads(out)["benchmarks"]}
+
+
+def main(argv):
+    strict, quick = "--strict" in argv, "--quick" in argv
+    argv = [a for a in argv if not a.startswith("--")]
+    if len(argv) != 2:
+        sys.exit(__doc__)
+    build, work = (os.path.abspath(a) for a in argv)
+    os.makedirs(work, exist_ok=True)
+    paths = generate(work, QUICK if quick else BOOKS)
+    size = {n: os.path.getsize(p) for n, p in paths.items()}
+
+    results = {}
+    for name, path in paths.items():
+        results[name] = tool_run(build, path, work)
+        seconds, rss, epub, entries = results[name]
+        print("%-12s FO %6.1f MB  tool %6.3f s  peak %6.1f MB (%.2fx FO)  EPUB %5.1f MB, %d entries"
+              % (name, size[name] / 1e6, seconds, rss / 1e6, rss / size[name], epub / 1e6, entries), flush=True)
+    floor = floor_seconds(build, paths["standard"])
+    floor2 = floor_seconds(build, paths["standard-x2"])
+    print("floor        standard %.3f s, standard-x2 %.3f s" % (floor, floor2))
+
+    verdicts = []
+
+    def target(label, value, limit, unit="x"):
+        ok = value <= limit
+        verdicts.append(ok)
+        print("%-44s %6.2f%s  (target <= %.1f%s)  %s" % (label, value, unit, limit, unit, "met" if ok else "MISSED"))
+
+    print()
+    target("time / floor, standard book", results["standard"][0] / floor, 2.0)
+    target("time for 2x input, standard (4,400 bookmarks)", results["standard-x2"][0] / results["standard"][0], 2.2)
+    target("time for 2x input, 100 bookmarks", results["bm100-x2"][0] / results["bm100"][0], 2.2)
+    target("time for 2x input, 10,000 bookmarks", results["bm10k-x2"][0] / results["bm10k"][0], 2.2)
+    target("peak RSS / input, standard book", results["standard"][1] / size["standard"], 4.0)
+    target("peak RSS / input, worst book", max(results[n][1] / size[n] for n in paths), 4.0)
+    try:
+        rates = renderer_throughput(build)
+        for name, rate in sorted(rates.items()):
+            print("%-44s %6.1f MB/s of FO (micro-benchmark, 3.4 MB book)" % (name, rate))
+    except (subprocess.CalledProcessError, OSError, ValueError) as e:
+        print("micro-benchmarks failed: %s" % e)
+    if strict and not all(verdicts):
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

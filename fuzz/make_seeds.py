@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Fills a seed folder for fo2epub_fuzz. Usage: make_seeds.py SEED_DIR [CORPUS_DIR]
+
+Seeds: every FO/XML fixture of the tests (at most 64 KiB each), a few tiny generated books,
+and, when the corpus folder exists, small well-formed slices of each real book: its root
+with the page masters, declarations, a pruned bookmark tree and the opening content of its
+first page-sequences. Nothing is written inside the repository.
+"""
+import copy
+import os
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+MAX_SEED = 64 * 1024
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+FO = "{http://www.w3.org/1999/XSL/Format}"
+
+
+def write(folder, name, data):
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    if 0 < len(data) <= MAX_SEED:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+def fixture_seeds(folder):
+    for top in ("tests", "samples"):
+        for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
+            if "regressions" in dirpath:
+                continue
+            for f in sorted(files):
+                if f.endswith((".fo", ".xml", ".xsl-fo")):
+                    path = os.path.join(dirpath, f)
+                    rel = os.path.relpath(path, ROOT).replace(os.sep, "_")
+                    with open(path, "rb") as fh:
+                        write(folder, "fixture_" + rel, fh.read())
+
+
+def generated_seeds(folder):
+    gen = os.path.join(ROOT, "bench", "gen_fo.py")
+    for args in (["1", "1", "1"], ["2", "2", "1"], ["3", "1", "2", "--images", folder]):
+        out = subprocess.run([sys.executable, gen] + args, check=True, capture_output=True).stdout
+        write(folder, "generated_" + "_".join(a for a in args if a.isdigit()) + ".fo", out)
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1] if isinstance(tag, str) else ""
+
+
+def slice_book(path, budget):
+    for prefix, uri in (("fo", FO[1:-1]), ("fox", "http://xmlgraphics.apache.org/fop/extensions"),
+                        ("x", "adobe:ns:meta/"), ("rdf", "http://www.w3.org/1999/02/22-rdf-syntax-ns#"),
+                        ("dc", "http://purl.org/dc/elements/1.1/"), ("xmp", "http://ns.adobe.com/xap/1.0/"),
+                        ("pdf", "http://ns.adobe.com/pdf/1.3/")):
+        ET.register_namespace(prefix, uri)
+    root = ET.parse(path).getroot()
+    out = ET.Element(root.tag, root.attrib)
+    sequences = []
+    for child in root:
+        name = local(child.tag)
+        if name in ("layout-master-set", "declarations"):
+            out.append(child)
+        elif name == "page-sequence":
+            sequences.append(child)
+    ids = set()
+    # Opening content of the first sequences and of one from the middle (where the chapters
+    # are), block by block, until the content budget is spent.
+    size = 0
+    for seq in sequences[:2] + sequences[len(sequences) // 2:len(sequences) // 2 + 1]:
+        small = ET.Element(seq.tag, seq.attrib)
+        out.append(small)
+        for part in seq:
+            if local(part.tag) != "flow":
+                continue
+            flow = ET.SubElement(small, part.tag, part.attrib)
+            for block in part:
+                text = ET.tostring(block)
+                if size + len(text) > budget:
+                    break
+                flow.append(block)
+                size += len(text)
+                for e in block.iter():
+                    if "id" in e.attrib:
+                        ids.add(e.attrib["id"])
+        if size > budget:
+            break
+    # Bookmarks that point into what was kept.
+    tree = next((c for c in root if local(c.tag) == "bookmark-tree"), None)
+    if tree is not None:
+        marks = ET.Element(tree.tag, tree.attrib)
+        for mark in tree.iter(FO + "bookmark"):
+            if mark.attrib.get("internal-destination") in ids and len(marks) < 40:
+                copied = ET.SubElement(marks, mark.tag, mark.attrib)
+                for t in mark:
+                    if local(t.tag) == "bookmark-title":
+                        copied.append(copy.deepcopy(t))
+        if len(marks):
+            out.insert(2, marks)
+    return b'<?xml version="1.0" encoding="UTF-8"?>\n' + ET.tostring(out)
+
+
+def corpus_seeds(folder, corpus):
+    if not os.path.isdir(corpus):
+        return
+    for book in sorted(os.listdir(corpus)):
+        path = os.path.join(corpus, book, book + ".fo")
+        if not os.path.isfile(path):
+            continue
+        for budget in (3000, 12000, 36000):
+            try:
+                write(folder, "corpus_%s_%d.fo" % (book, budget), slice_book(path, budget))
+            except ET.ParseError as e:
+                print("make_seeds: skipped %s: %s" % (book, e), file=sys.stderr)
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit("usage: make_seeds.py SEED_DIR [CORPUS_DIR]")
+    folder = sys.argv[1]
+    corpus = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "..", "shared", "corpus")
+    if os.path.abspath(folder).startswith(ROOT + os.sep):
+        sys.exit("make_seeds: the seed folder must lie outside the repository")
+    os.makedirs(folder, exist_ok=True)
+    fixture_seeds(folder)
+    generated_seeds(folder)
+    corpus_seeds(folder, corpus)
+    # --images left dot.png beside the seeds; it is not FO.
+    dot = os.path.join(folder, "dot.png")
+    if os.path.exists(dot):
+        os.remove(dot)
+    print("make_seeds: %d seeds in %s" % (len(os.listdir(folder)), folder))
+
+
+if __name__ == "__main__":
+    main()

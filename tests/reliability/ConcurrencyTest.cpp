@@ -1,0 +1,91 @@
+// Conversions on different threads share nothing: sixteen at once give, byte for byte, the
+// books that one thread gives. Run under ThreadSanitizer with `ctest -R Concurrency`.
+#include "BookCheck.h"
+#include "Conversion.h"
+#include "FoBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace Reliability;
+
+constexpr int kThreads = 16;
+
+struct Document {
+    std::string name;
+    std::string fo;
+    std::string base;
+};
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(Concurrency, SixteenConversionsMatchTheSequentialOnes)
+{
+    FixedEpoch epoch;
+    TempFolder images;
+    images.write("dot.png", dotPng());
+    std::vector<Document> documents{
+        {"chaptered", sampleBook(12), images.path()},
+        {"single file", foDocument("", {"<fo:block>one <fo:inline font-weight=\"bold\">file</fo:inline></fo:block>"}),
+         images.path()},
+        {"images", foDocument(bookmark("i", "I"), {"<fo:block id=\"i\"><fo:external-graphic src=\"url(dot.png)\"/>"
+                                                   "<fo:external-graphic src=\"url(missing.png)\"/></fo:block>"}),
+         images.path()},
+        {"broken", sampleBook(2).substr(0, 500), images.path()},
+    };
+    // A real book too, when the shared corpus is at hand.
+    const std::filesystem::path corpus = std::filesystem::path(FO2EPUB_SOURCE_DIR) / "../shared/corpus/LDP-Author-Guide";
+    if (std::filesystem::exists(corpus / "LDP-Author-Guide.fo"))
+        documents.push_back({"corpus", readFile(corpus / "LDP-Author-Guide.fo"), corpus.string()});
+
+    std::vector<Outcome> sequential;
+    for (auto& d : documents) sequential.push_back(convert(d.fo, d.base));
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        if (documents[i].name == "broken") {
+            EXPECT_TRUE(sequential[i].threw);
+            continue;
+        }
+        ASSERT_FALSE(sequential[i].threw) << documents[i].name << ": " << sequential[i].error;
+        for (auto& p : checkBook(sequential[i].archive)) ADD_FAILURE() << documents[i].name << ": " << p;
+    }
+
+    // Every thread converts every document, each starting at a different one so that
+    // different stages overlap.
+    std::vector<std::vector<Outcome>> results(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            results[t].resize(documents.size());
+            for (std::size_t k = 0; k < documents.size(); ++k) {
+                std::size_t i = (k + std::size_t(t)) % documents.size();
+                results[t][i] = convert(documents[i].fo, documents[i].base);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+
+    for (int t = 0; t < kThreads; ++t) {
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+            const auto& got = results[t][i];
+            EXPECT_EQ(got.threw, sequential[i].threw) << documents[i].name << " on thread " << t;
+            EXPECT_EQ(got.error, sequential[i].error) << documents[i].name << " on thread " << t;
+            EXPECT_EQ(got.warnings, sequential[i].warnings) << documents[i].name << " on thread " << t;
+            EXPECT_TRUE(got.archive == sequential[i].archive)
+                << documents[i].name << " on thread " << t << " differs from the sequential book";
+        }
+    }
+}
+
+}  // namespace
