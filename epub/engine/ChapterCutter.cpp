@@ -6,6 +6,7 @@
 
 #include <core/io/XmlWriter.h>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -27,24 +28,26 @@ bool isWrapperBinding(std::string_view name, std::string_view value)
 
 // Declarations in scope at a page-sequence's flows that the fragment would otherwise lose:
 // the wrapper replaces the root and the page-sequence, so prefixes they bound go with them.
-NamespaceDeclarations inheritedDeclarations(const Xml::Element* root, const Xml::Element* pageSequence)
+NamespaceDeclarations inheritedDeclarations(const Xml::Element* pageSequence)
 {
+    std::vector<const Xml::Element*> holders;
+    for (const Xml::Element* holder = pageSequence; holder; holder = holder->get_parent())
+        holders.push_back(holder);
     NamespaceDeclarations declarations;
-    for (const Xml::Element* holder : {root, pageSequence}) {
-        for (Xml::Attribute* attribute : holder->get_attributes()) {
+    for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
+        for (Xml::Attribute* attribute : (*holder)->get_attributes()) {
             std::string_view name = attribute->nameUtf8();
-            if (!isNamespaceDeclaration(name) || isWrapperBinding(name, attribute->valueUtf8()))
+            if (!isNamespaceDeclaration(name))
                 continue;
-            bool replaced = false;
-            for (auto& declaration : declarations)
-                if (declaration.first == name) {
-                    declaration.second = std::string(attribute->valueUtf8());
-                    replaced = true;
-                }
-            if (!replaced)
+            auto same = std::find_if(declarations.begin(), declarations.end(),
+                                     [&](const auto& declaration) { return declaration.first == name; });
+            if (same != declarations.end())
+                same->second = std::string(attribute->valueUtf8());
+            else
                 declarations.emplace_back(std::string(name), std::string(attribute->valueUtf8()));
         }
     }
+    std::erase_if(declarations, [](const auto& d) { return isWrapperBinding(d.first, d.second); });
     return declarations;
 }
 
@@ -55,7 +58,7 @@ bool isWhiteSpace(std::string_view text)
 
 class Cutter {
 public:
-    Cutter(const Xml::Element* root, const ChapterPlan& plan) : root_(root), plan_(plan)
+    explicit Cutter(const ChapterPlan& plan) : plan_(plan)
     {
         begin(ChapterFragment{std::string(kFrontFileName), std::string(), 0, true, nullptr});
     }
@@ -64,7 +67,7 @@ public:
     {
         if (atNextStart(pageSequence))
             startNextChapter();
-        declarations_ = inheritedDeclarations(root_, pageSequence);
+        declarations_ = inheritedDeclarations(pageSequence);
         for (Xml::Element* flow : childElementsNamed(pageSequence, "flow"))
             visitFlow(flow);
     }
@@ -172,7 +175,6 @@ private:
         current_ = ChapterFragment();
     }
 
-    const Xml::Element* root_;
     const ChapterPlan& plan_;
     std::size_t nextStart_ = 0;
     NamespaceDeclarations declarations_;
@@ -185,10 +187,9 @@ private:
 
 }  // namespace
 
-std::vector<ChapterFragment> cutChapters(const Xml::Element* root, const std::vector<Xml::Element*>& pageSequences,
-                                         const ChapterPlan& plan)
+std::vector<ChapterFragment> cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan)
 {
-    Cutter cutter(root, plan);
+    Cutter cutter(plan);
     for (const Xml::Element* pageSequence : pageSequences)
         cutter.visitPageSequence(pageSequence);
     return cutter.finish();

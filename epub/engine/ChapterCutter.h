@@ -24,7 +24,6 @@ struct ChapterFragment {
 // Cuts the flow content of all page-sequences, in document order, into the planned chapters,
 // writing every piece of it exactly once. The front fragment is left out when it holds no
 // content, unless the book would otherwise have no chapter at all.
-std::vector<ChapterFragment> cutChapters(const Xml::Element* root, const std::vector<Xml::Element*>& pageSequences,
-                                         const ChapterPlan& plan);
+std::vector<ChapterFragment> cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan);
 
 }  // namespace EPUB::engine

@@ -35,12 +35,12 @@ void writeChapteredBook(const Xml::Element* root, const Xml::Element* bookmarkTr
                         Core::SmartPtr<EPUBDocument> document, const RenderContext& context)
 {
     BookmarkIndex bookmarks(bookmarkTree);
-    std::vector<Xml::Element*> pageSequences = childElementsNamed(root, "page-sequence");
+    std::vector<Xml::Element*> pageSequences = pageSequencesOf(root);
     ChapterPlan plan = planChapters(pageSequences, bookmarks);
     recordIdLocations(plan, *context.idLocations);
     document->setNavigationTargets(navigationTargets(plan, bookmarks));
 
-    std::vector<ChapterFragment> fragments = cutChapters(root, pageSequences, plan);
+    std::vector<ChapterFragment> fragments = cutChapters(pageSequences, plan);
     for (ChapterFragment& fragment : fragments)
         renderFragment(fragment, *document, context);
 }

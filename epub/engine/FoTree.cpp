@@ -19,6 +19,21 @@ Xml::Element* firstChildNamed(const Xml::Element* parent, std::string_view local
     return nullptr;
 }
 
+std::vector<Xml::Element*> pageSequencesOf(const Xml::Element* root)
+{
+    std::vector<Xml::Element*> sequences;
+    PreorderWalk walk(root);
+    while (Xml::Node* node = walk.next()) {
+        if (!node->is_element())
+            continue;
+        if (isElementNamed(node, "page-sequence"))
+            sequences.push_back(static_cast<Xml::Element*>(node));
+        if (!isElementNamed(node, "page-sequence-wrapper"))
+            walk.skipChildren();
+    }
+    return sequences;
+}
+
 std::string textContent(const Xml::Element* element)
 {
     std::string text;

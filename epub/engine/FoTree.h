@@ -23,6 +23,9 @@ inline Xml::Element* asElement(Xml::Node* node)
 std::vector<Xml::Element*> childElementsNamed(const Xml::Element* parent, std::string_view localName);
 Xml::Element* firstChildNamed(const Xml::Element* parent, std::string_view localName);
 
+// The page-sequences in document order: the root's, and those inside page-sequence-wrappers.
+std::vector<Xml::Element*> pageSequencesOf(const Xml::Element* root);
+
 // The concatenated character data below the element, in document order.
 std::string textContent(const Xml::Element* element);
 

@@ -14,7 +14,7 @@ constexpr std::string_view kSingleFileName = "root.html";
 // Every id of the flows lives in the one file.
 void recordIdLocations(const Xml::Element* root, HTML::IdLocations& locations)
 {
-    for (const Xml::Element* pageSequence : childElementsNamed(root, "page-sequence"))
+    for (const Xml::Element* pageSequence : pageSequencesOf(root))
         for (const Xml::Element* flow : childElementsNamed(pageSequence, "flow")) {
             PreorderWalk walk(flow);
             while (Xml::Node* node = walk.next()) {

@@ -36,10 +36,10 @@ CutBook cut(const std::string& fo)
     testing::ParsedFo parsed(fo);
     Xml::Element* root = parsed.root();
     BookmarkIndex bookmarks(firstChildNamed(root, "bookmark-tree"));
-    std::vector<Xml::Element*> sequences = childElementsNamed(root, "page-sequence");
+    std::vector<Xml::Element*> sequences = pageSequencesOf(root);
     CutBook book;
     book.plan = planChapters(sequences, bookmarks);
-    for (ChapterFragment& fragment : cutChapters(root, sequences, book.plan))
+    for (ChapterFragment& fragment : cutChapters(sequences, book.plan))
         book.chapters.push_back(Cut{fragment.fileName, fragment.chapterId, fragment.index, fragment.front,
                                     std::string(fragment.xml->view())});
     // The plan's element pointers die with the parse; only the names and ids are kept.
@@ -181,6 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                              pageSequence("<fo:block>sequence start</fo:block><fo:block id=\"inner\">inner</fo:block>",
                                           "id=\"ps\"")),
                   {kFront, "ps.html", "inner.html"}},
+        SplitCase{"PageSequencesInsideWrappers",
+                  foBook(bookmark("a") + bookmark("b"),
+                         pageSequence("<fo:block id=\"a\">one</fo:block>") +
+                             "<fo:page-sequence-wrapper>" + pageSequence("<fo:block>two</fo:block>") +
+                             pageSequence("<fo:block id=\"b\">three</fo:block>") + "</fo:page-sequence-wrapper>"),
+                  {"a.html", "b.html"}},
         SplitCase{"NoTargetAtAll",
                   foBook(bookmark("missing"), pageSequence("<fo:block>all of it</fo:block>")), {kFront}},
         SplitCase{"NoFrontWhenTheBookStartsWithATarget",

@@ -36,9 +36,9 @@ TEST_P(CorpusCutTest, EveryFlowWordLandsInExactlyOneChapter)
         testing::ParsedFo parsed(fo);
         Xml::Element* root = parsed.root();
         BookmarkIndex bookmarks(firstChildNamed(root, "bookmark-tree"));
-        std::vector<Xml::Element*> sequences = childElementsNamed(root, "page-sequence");
+        std::vector<Xml::Element*> sequences = pageSequencesOf(root);
         ChapterPlan plan = planChapters(sequences, bookmarks);
-        for (ChapterFragment& fragment : cutChapters(root, sequences, plan)) {
+        for (ChapterFragment& fragment : cutChapters(sequences, plan)) {
             for (std::string& word : testing::fragmentWords(fragment.xml->view()))
                 words.push_back(std::move(word));
             chapters += fragment.front ? 0 : 1;

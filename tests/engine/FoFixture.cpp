@@ -85,11 +85,21 @@ std::vector<std::string> flowWords(std::string_view fo)
     pugi::xml_document document;
     EXPECT_TRUE(document.load_buffer(fo.data(), fo.size(), pugi::parse_default | pugi::parse_ws_pcdata));
     std::vector<std::string> words;
-    for (pugi::xml_node sequence : document.document_element().children())
-        if (localName(sequence) == "page-sequence")
-            for (pugi::xml_node flow : sequence.children())
-                if (localName(flow) == "flow")
-                    collectWords(flow, words);
+    std::vector<pugi::xml_node> holders = {document.document_element()};
+    while (!holders.empty()) {
+        pugi::xml_node holder = holders.back();
+        holders.pop_back();
+        std::vector<pugi::xml_node> wrappers;
+        for (pugi::xml_node sequence : holder.children()) {
+            if (localName(sequence) == "page-sequence-wrapper")
+                wrappers.push_back(sequence);
+            if (localName(sequence) == "page-sequence")
+                for (pugi::xml_node flow : sequence.children())
+                    if (localName(flow) == "flow")
+                        collectWords(flow, words);
+        }
+        holders.insert(holders.end(), wrappers.rbegin(), wrappers.rend());
+    }
     return words;
 }
 
