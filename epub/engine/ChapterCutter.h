@@ -25,5 +25,12 @@ struct ChapterFragment {
 // writing every piece of it exactly once. The front fragment is left out when it holds no
 // content, unless the book would otherwise have no chapter at all.
 std::vector<ChapterFragment> cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan);
+// The same; the root is no longer needed (kept for the callers written against it).
+inline std::vector<ChapterFragment> cutChapters(const Xml::Element* /*root*/,
+                                                const std::vector<Xml::Element*>& pageSequences,
+                                                const ChapterPlan& plan)
+{
+    return cutChapters(pageSequences, plan);
+}
 
 }  // namespace EPUB::engine
