@@ -12,6 +12,13 @@ void Deflater::FreeCompressor::operator()(libdeflate_compressor* c) const { libd
 Deflater::Deflater() = default;
 Deflater::~Deflater() = default;
 
+void Deflater::release()
+{
+    compressor_.reset();
+    buffer_.reset();
+    bufferSize_ = 0;
+}
+
 std::optional<std::string_view> Deflater::compress(std::string_view input, int level)
 {
     if (input.empty())

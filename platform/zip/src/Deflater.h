@@ -21,6 +21,8 @@ public:
     // The compressed bytes (valid until the next call), or nothing when they would not be
     // smaller than the input, so that the caller stores it instead. level is 1-12.
     std::optional<std::string_view> compress(std::string_view input, int level);
+    // Frees the compressor and the buffer; a later compress() allocates them again.
+    void release();
 
 private:
     struct FreeCompressor {

@@ -137,6 +137,7 @@ void DocumentZipper::Impl::finish()
         throw;
     }
     state = ZipperState::Finished;
+    deflater.release();
     entries.clear();
     entries.shrink_to_fit();
     names.clear();
