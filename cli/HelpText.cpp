@@ -9,7 +9,7 @@ namespace Cli {
 std::string usageLine()
 {
     return "Usage: fo2epub INPUT -o OUTPUT [--base-dir DIR] [--confine-images]\n"
-           "       fo2epub -d OUTDIR [-j N] INPUT... [--base-dir DIR] [--confine-images]\n";
+           "  or:  fo2epub -d OUTDIR [-j N] INPUT... [--base-dir DIR] [--confine-images]\n";
 }
 
 std::string helpText()
