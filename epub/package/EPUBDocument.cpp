@@ -26,7 +26,7 @@ constexpr std::string_view kImagePrefix = "images/";
 
 }  // namespace
 
-EPUBDocument::EPUBDocument(SmartPtr<Stream> output) : images_(std::make_unique<ImageStore>())
+EPUBDocument::EPUBDocument(SmartPtr<Stream> output)
 {
     zipper_ = Core::makeObject<DocumentZipper>(std::move(output), DocumentZipper::OpenMode::Create);
     rootDirectory_ = Core::makeObject<MemoryDirectory>("", "");
@@ -103,7 +103,7 @@ void EPUBDocument::storeContent(const String& name, SmartPtr<Stream> content)
     }
 
     std::vector<ImageStore::NewImage> added;
-    const std::optional<std::string> rewritten = images_->externalise(bytes, added);
+    const std::optional<std::string> rewritten = images_.externalise(bytes, added);
     storeFile(*contentDirectory_, name, rewritten ? std::string_view(*rewritten) : bytes, -1);
     storeImages(added);
 }
@@ -138,7 +138,7 @@ void EPUBDocument::writeCover()
 {
     std::vector<ImageStore::NewImage> added;
     const ImageType type = sniffImageType(coverBytes_);
-    coverHref_ = images_->add(std::move(coverBytes_), type, added);
+    coverHref_ = images_.add(std::move(coverBytes_), type, added);
     coverBytes_.clear();
     storeImages(added);
     storeFile(*contentDirectory_, String(kCoverPageName), coverPage(coverHref_, title_, bookLanguage()), -1);

@@ -10,7 +10,6 @@
 #include <core/io/Directory.h>
 #include <core/io/Stream.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,7 +43,8 @@ public:
 
     // Stores the XHTML as "OEBPS/" + name under a chapter index; the first registration of
     // an index wins. Images the XHTML carries as data: URIs become files under
-    // "OEBPS/images/" (each distinct image once) and the XHTML points at them.
+    // "OEBPS/images/" (each distinct image once) and the XHTML points at them. A name that is
+    // no plain file name, or one already in the package, throws Core::ArgumentException.
     void addContentFile(Core::SmartPtr<Core::IO::Stream> content, Core::String name, int index);
     // The file of the content before the first chapter; first in the spine.
     void addFrontFile(Core::SmartPtr<Core::IO::Stream> content, Core::String name);
@@ -87,7 +87,7 @@ private:
     Core::String author_, title_, publisher_, language_, identifier_;
     Core::DateTime date_;
     std::unordered_map<std::string, std::string> targets_;
-    std::unique_ptr<ImageStore> images_;
+    ImageStore images_;
     std::unordered_set<std::string> usedNames_;  // case-folded: readers unpack onto case-insensitive disks
     std::string coverBytes_;
     std::string coverHref_;  // of the stored cover image, once finalize wrote it

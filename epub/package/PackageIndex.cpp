@@ -45,7 +45,7 @@ void EPUBDocument::writeOPF()
         spine.push_back(std::move(id));
     }
     int imageNumber = 0;
-    for (const ImageStore::Image& image : images_->images()) {
+    for (const ImageStore::Image& image : images_.images()) {
         std::string id = image.href == coverHref_ ? "cover-image" : "image-" + std::to_string(++imageNumber);
         manifest.push_back({std::move(id), image.href, std::string(mediaTypeOf(image.type))});
     }
