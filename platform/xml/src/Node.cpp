@@ -37,22 +37,41 @@ bool Node::is_text() const
     return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 
-NodeList Node::get_children(const String& name) const
+namespace {
+
+// Wraps the chosen children in batches: the slots of a batch are prefetched before any is
+// looked up, since on a large book each lookup is otherwise a cache miss of its own.
+template <class Chosen>
+NodeList wrapChildren(XmlDocument& document, pugi::xml_node parent, Chosen chosen)
 {
     NodeList children;
-    if (isAttribute_) return children;
-    pugi::xml_node node = pugiNode(node_);
-    if (name.empty()) {
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-            children.push_back(document_->wrap(child.internal_object()));
-        return children;
-    }
-    std::string wanted = name.toUtf8();
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && Detail::localPart(child.name()) == wanted)
-            children.push_back(document_->wrap(child.internal_object()));
+    constexpr int kBatch = 16;
+    pugi::xml_node_struct* batch[kBatch];
+    pugi::xml_node child = parent.first_child();
+    while (child) {
+        int n = 0;
+        for (; child && n < kBatch; child = child.next_sibling()) {
+            if (!chosen(child)) continue;
+            batch[n] = child.internal_object();
+            document.impl().wrappers.prefetch(batch[n]);
+            ++n;
+        }
+        for (int i = 0; i < n; ++i) children.push_back(document.wrap(batch[i]));
     }
     return children;
+}
+
+}  // namespace
+
+NodeList Node::get_children(const String& name) const
+{
+    if (isAttribute_) return NodeList();
+    pugi::xml_node node = pugiNode(node_);
+    if (name.empty()) return wrapChildren(*document_, node, [](pugi::xml_node) { return true; });
+    std::string wanted = name.toUtf8();
+    return wrapChildren(*document_, node, [&](pugi::xml_node child) {
+        return child.type() == pugi::node_element && Detail::localPart(child.name()) == wanted;
+    });
 }
 
 String Attribute::get_name() const { return String(nameUtf8()); }

@@ -25,6 +25,16 @@ public:
         }
     }
 
+    // Starts loading the key's slot, so that lookups of many keys overlap their cache misses.
+    void prefetch(const void* key) const
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        if (!slots_.empty()) __builtin_prefetch(&slots_[slotOf(key)]);
+#else
+        (void)key;
+#endif
+    }
+
     void insert(const void* key, Node* value)
     {
         if ((count_ + 1) * 4 > slots_.size() * 3) grow();

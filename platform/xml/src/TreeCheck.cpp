@@ -1,7 +1,6 @@
 #include "TreeCheck.h"
 
 #include "TextPosition.h"
-#include "XmlChars.h"
 
 #include <xml/Dom.h>
 
@@ -30,8 +29,6 @@ private:
 
     void checkElement(pugi::xml_node element, int depth);
     void checkTopLevel(pugi::xml_node node);
-    // Name or value at p; rawEnd finds where it ends in the text, to place a fault in it.
-    void checkChars(const char* p, std::string_view rawTerminator);
     void checkDuplicates(pugi::xml_node element);
     void checkComment(const char* value);
     [[noreturn]] void fail(std::size_t offset, std::string reason) const { throwParseError(text_, offset, std::move(reason)); }
@@ -52,19 +49,8 @@ void TreeChecker::run(const pugi::xml_document& tree)
         case pugi::node_element:
             checkElement(node, depth);
             break;
-        case pugi::node_pcdata:
-            checkChars(node.value(), "<");
-            break;
-        case pugi::node_cdata:
-            checkChars(node.value(), "]]>");
-            break;
         case pugi::node_comment:
-            checkChars(node.value(), "-->");
             checkComment(node.value());
-            break;
-        case pugi::node_pi:
-            checkChars(node.name(), "?>");
-            checkChars(node.value(), "?>");
             break;
         default:
             break;
@@ -107,34 +93,7 @@ void TreeChecker::checkElement(pugi::xml_node element, int depth)
 {
     if (depth > kMaxDepth)
         fail(offsetOf(element.name()) - 1, "elements nested deeper than " + std::to_string(kMaxDepth) + " levels");
-    checkChars(element.name(), ">");
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-        checkChars(a.name(), "=");
-        const char* value = a.value();
-        if (inBuffer(value) && offsetOf(value) > 0) {
-            char quote = text_[offsetOf(value) - 1];
-            checkChars(value, quote == '\'' ? "'" : "\"");
-        }
-    }
     checkDuplicates(element);
-}
-
-void TreeChecker::checkChars(const char* p, std::string_view rawTerminator)
-{
-    if (!inBuffer(p)) return;   // pugixml's shared empty text
-    CharFault fault = findCharFault(p, buffer_ + text_.size() + 1);
-    if (!fault) return;
-    // The value was decoded in place; find the fault in the raw text. When it came from a
-    // character reference, that reference is the place; failing both, the value's start.
-    std::size_t start = offsetOf(p);
-    std::size_t end = std::min(text_.find(rawTerminator, start), text_.size());
-    CharFault raw = findCharFault(text_.data() + start, text_.data() + end);
-    if (raw) fail(start + raw.offset, raw.reason());
-    std::size_t reference = text_.substr(start, end - start).find("&#");
-    if (reference == std::string_view::npos) fail(start, fault.reason());
-    fail(start + reference, fault.kind == CharFault::Kind::NotAllowed
-                                ? "character reference to " + fault.codePointName() + ", which XML cannot carry"
-                                : std::string("character reference to a character XML cannot carry"));
 }
 
 // XML 1.0 section 2.5; pugixml reads up to the first "-->" and lets these through.

@@ -36,6 +36,12 @@ std::string CharFault::reason() const
     return "character " + codePointName() + " is not allowed in XML";
 }
 
+bool isXmlChar(char32_t c)
+{
+    if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
+    return c <= 0xD7FF || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 CharFault findCharFault(const char* begin, const char* end)
 {
     const char* p = begin;
@@ -53,7 +59,6 @@ CharFault findCharFault(const char* begin, const char* end)
         }
         unsigned char c = static_cast<unsigned char>(*p);
         if (c < 0x80) {
-            if (c == 0) return CharFault{};
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return fault(CharFault::Kind::NotAllowed, c);
             ++p;
             continue;

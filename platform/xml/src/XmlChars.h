@@ -5,7 +5,7 @@
 
 namespace Xml::Detail {
 
-// The first character that XML 1.0 cannot carry in [begin, end), which also stops at a NUL.
+// The first character that XML 1.0 cannot carry in [begin, end).
 struct CharFault {
     enum class Kind { None, MalformedUtf8, NotAllowed };
     Kind kind = Kind::None;
@@ -17,7 +17,10 @@ struct CharFault {
 };
 
 // Accepts UTF-8 without overlong forms or surrogates; refuses C0 controls other than tab,
-// LF and CR, and U+FFFE, U+FFFF.
+// LF and CR (NUL included), and U+FFFE, U+FFFF.
 CharFault findCharFault(const char* begin, const char* end);
+
+// Whether a character reference may stand for this code point (XML 1.0 production Char).
+bool isXmlChar(char32_t codePoint);
 
 }  // namespace Xml::Detail
