@@ -30,7 +30,7 @@ bool isPlainCharacter(char c)
 bool isDeviceName(std::string_view stem)
 {
     std::string base = folded(stem.substr(0, stem.find('.')));
-    static constexpr std::array<std::string_view, 6> fixed = {"con", "prn", "aux", "nul", "clock$", "conin$"};
+    static constexpr std::array<std::string_view, 4> fixed = {"con", "prn", "aux", "nul"};
     for (std::string_view name : fixed)
         if (base == name)
             return true;
