@@ -74,8 +74,19 @@ Attribute* Element::get_attribute(const String& name, const String& nameSpace) c
 AttributeList Element::get_attributes() const
 {
     AttributeList list;
-    for (pugi::xml_attribute a = pugiNode(node_).first_attribute(); a; a = a.next_attribute())
-        list.push_back(document_->wrap(node_, a.internal_object()));
+    // In batches whose slots are prefetched first, as for children.
+    constexpr int kBatch = 16;
+    pugi::xml_attribute_struct* batch[kBatch];
+    pugi::xml_attribute a = pugiNode(node_).first_attribute();
+    while (a) {
+        int n = 0;
+        for (; a && n < kBatch; a = a.next_attribute()) {
+            batch[n] = a.internal_object();
+            document_->impl().wrappers.prefetch(batch[n]);
+            ++n;
+        }
+        for (int i = 0; i < n; ++i) list.push_back(document_->wrap(node_, batch[i]));
+    }
     return list;
 }
 
