@@ -81,6 +81,7 @@ struct Fault {
     const char* name;
     Entries entries;
     const char* expected;   // a piece of the problem text
+    friend void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 };
 
 class BookFaults : public testing::TestWithParam<Fault> {};
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"DeviceName", with(soundBook(), 9, {"OEBPS/CON.html", "x"}), "device name"},
         Fault{"MimetypeNotFirst", with(soundBook(), 0, {"OEBPS/x.css", "x"}), "first entry"},
         Fault{"MalformedXhtml", soundBook(replaced(kXhtml, "</p>", "")), "not well-formed"},
-        Fault{"UndeclaredPrefix", soundBook(replaced(kXhtml, "<p id", "<x:p id")), "undeclared prefix"},
+        Fault{"UndeclaredPrefix", soundBook(replaced(kXhtml, "<p id", "<p x:lang=\"en\" id")), "undeclared prefix"},
         Fault{"DuplicateAttribute", soundBook(replaced(kXhtml, "<p id=\"top\"", "<p class=\"a\" class=\"b\" id=\"top\"")),
               "duplicate attribute"},
         Fault{"DuplicateId", soundBook(replaced(kXhtml, "<a href", "<a id=\"top\" href")), "duplicate id"},

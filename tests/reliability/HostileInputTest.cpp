@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -16,7 +17,9 @@ namespace {
 using namespace Reliability;
 using namespace std::string_literals;
 
-enum class Ending { Exception, Book, Either };
+// Either: whichever of an exception and a sound book. TwoEntries: no exception, and an archive
+// of the mimetype and container entries alone (a document without content, by default).
+enum class Ending { Exception, Book, Either, TwoEntries };
 
 struct Hostile {
     const char* name;
@@ -25,6 +28,7 @@ struct Hostile {
     bool requireContent = false;
     // Text that must not appear in any entry of the output.
     std::function<std::string()> secret = [] { return std::string(); };
+    friend void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
 };
 
 std::string firstLineOf(const char* path)
@@ -119,7 +123,15 @@ TEST_P(HostileInput, EndsAsExpected)
     if (c.ending == Ending::Book) {
         EXPECT_FALSE(outcome.threw) << outcome.error;
     }
-    if (outcome.threw) {
+    if (c.ending == Ending::TwoEntries) {
+        ASSERT_FALSE(outcome.threw) << outcome.error;
+        std::vector<std::string> problems;
+        auto entries = readZip(outcome.archive, problems);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].name, "mimetype");
+        EXPECT_EQ(entries[1].name, "META-INF/container.xml");
+    } else if (outcome.threw) {
         EXPECT_FALSE(outcome.error.empty());
     } else {
         auto problems = checkBook(outcome.archive);
@@ -135,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostileInput,
     testing::Values(
         Hostile{"EmptyStream", [] { return std::string(); }, Ending::Exception, true},
-        Hostile{"EmptyStreamByDefault", [] { return std::string(); }, Ending::Either},
+        Hostile{"EmptyStreamByDefault", [] { return std::string(); }, Ending::TwoEntries},
+        Hostile{"OnlyCommentByDefault", [] { return std::string("<!-- none -->"); }, Ending::TwoEntries},
         Hostile{"OnlyDeclaration", [] { return std::string("<?xml version=\"1.0\"?>"); }, Ending::Exception, true},
         Hostile{"TruncatedBook", truncatedBook, Ending::Exception},
         Hostile{"Garbage", [] { return garbage(4096); }, Ending::Exception},

@@ -59,6 +59,7 @@ struct Source {
     std::size_t warnings;
     bool embedded;
     bool confine = false;
+    friend void PrintTo(const Source& s, std::ostream* os) { *os << s.name; }
 };
 
 std::string url(const std::string& path) { return "url(" + path + ")"; }

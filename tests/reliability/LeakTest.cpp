@@ -86,16 +86,20 @@ TEST_F(Leak, NoneAfterOutputFailureAtEveryStage)
     ASSERT_GT(total, 100u);
     for (std::size_t k = 0; k <= 32; ++k) {
         const std::size_t at = k == 32 ? total - 1 : total * k / 32;
-        auto output = Core::makeObject<FailingStream>(FailingStream::Fails::Writing, at);
-        auto outcome = convert(Core::makeObject<Core::IO::MemoryStream>(fo), output, base_.path());
-        EXPECT_TRUE(outcome.threw) << "write failure after " << at << " of " << total << " bytes was swallowed";
-        EXPECT_TRUE(output->failed());
+        {
+            auto output = Core::makeObject<FailingStream>(FailingStream::Fails::Writing, at);
+            auto outcome = convert(Core::makeObject<Core::IO::MemoryStream>(fo), output, base_.path());
+            EXPECT_TRUE(outcome.threw) << "write failure after " << at << " of " << total << " bytes was swallowed";
+            EXPECT_TRUE(output->failed());
+        }
         expectNoLeak();
     }
-    auto roomy = Core::makeObject<FailingStream>(FailingStream::Fails::Writing, total);
-    auto outcome = convert(Core::makeObject<Core::IO::MemoryStream>(fo), roomy, base_.path());
-    EXPECT_FALSE(outcome.threw) << outcome.error;
-    EXPECT_EQ(roomy->bytes(), reference.archive);
+    {
+        auto roomy = Core::makeObject<FailingStream>(FailingStream::Fails::Writing, total);
+        auto outcome = convert(Core::makeObject<Core::IO::MemoryStream>(fo), roomy, base_.path());
+        EXPECT_FALSE(outcome.threw) << outcome.error;
+        EXPECT_TRUE(roomy->bytes() == reference.archive) << "a stream that takes every byte gets another book";
+    }
     expectNoLeak();
 }
 
