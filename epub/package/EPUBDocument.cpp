@@ -21,6 +21,7 @@ using namespace Core::IO;
 
 namespace {
 
+constexpr const char* kContentFolder = "OEBPS";
 constexpr const char* kImageFolder = "images";
 constexpr std::string_view kImagePrefix = "images/";
 
@@ -104,26 +105,29 @@ void EPUBDocument::storeContent(const String& name, SmartPtr<Stream> content)
 
     std::vector<ImageStore::NewImage> added;
     const std::optional<std::string> rewritten = images_.externalise(bytes, added);
-    storeFile(*contentDirectory_, name, rewritten ? std::string_view(*rewritten) : bytes, -1);
+    storeFile(kContentFolder, "", name, rewritten ? std::string_view(*rewritten) : bytes, -1);
     storeImages(added);
 }
 
 void EPUBDocument::storeImages(const std::vector<ImageStore::NewImage>& images)
 {
-    if (images.empty()) return;
-    contentDirectory_->createSubDirectory(kImageFolder);
-    SmartPtr<IDirectory> folder = contentDirectory_->getSubDirectory(kImageFolder);
     for (const ImageStore::NewImage& image : images) {
         const int level = image.type == ImageType::Svg ? -1 : 0;  // the bitmap formats are compressed already
-        storeFile(*folder, String(std::string_view(image.href).substr(kImagePrefix.size())), image.bytes, level);
+        storeFile(kImageFolder, kContentFolder, String(std::string_view(image.href).substr(kImagePrefix.size())),
+                  image.bytes, level);
     }
 }
 
-void EPUBDocument::storeFile(IDirectory& directory, const String& name, std::string_view bytes, int level)
+void EPUBDocument::storeFile(const String& folder, const String& parentPath, const String& name, std::string_view bytes,
+                             int level)
 {
-    SmartPtr<Stream> stream = directory.createNewFile(name);
+    // A MemoryDirectory looks names up one by one and a book may hold tens of thousands of
+    // files, so each goes through a folder of its own with the same path: the entry name is
+    // the same, and the last hand-over costs what the first did.
+    SmartPtr<MemoryDirectory> directory = Core::makeObject<MemoryDirectory>(folder, parentPath);
+    SmartPtr<Stream> stream = directory->createNewFile(name);
     stream->write(bytes.data(), bytes.size());
-    SmartPtr<IFile> file = directory.getFile(name);
+    SmartPtr<IFile> file = directory->getFile(name);
     zipper_->addFile(file, level);
     file->discardContents();
 }
@@ -141,7 +145,7 @@ void EPUBDocument::writeCover()
     coverHref_ = images_.add(std::move(coverBytes_), type, added);
     coverBytes_.clear();
     storeImages(added);
-    storeFile(*contentDirectory_, String(kCoverPageName), coverPage(coverHref_, title_, bookLanguage()), -1);
+    storeFile(kContentFolder, "", String(kCoverPageName), coverPage(coverHref_, title_, bookLanguage()), -1);
 }
 
 std::string EPUBDocument::firstSpineFile() const

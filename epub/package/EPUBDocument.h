@@ -23,7 +23,7 @@ class Element;
 
 namespace EPUB {
 
-// The package being built: the archive on the output stream, an in-memory tree that mirrors
+// The package being built: the archive on the output stream, the in-memory files handed to
 // it, the metadata, and the content files by chapter index (the spine order).
 class EPUBDocument : public Core::Object {
 public:
@@ -70,8 +70,10 @@ private:
     void claimFileName(const Core::String& name);
     // Writes the XHTML with its images moved into files, then the new image files.
     void storeContent(const Core::String& name, Core::SmartPtr<Core::IO::Stream> content);
-    // Writes a file into the tree, hands it to the archive and drops the tree's copy.
-    void storeFile(Core::IO::IDirectory& directory, const Core::String& name, std::string_view bytes, int level);
+    // Writes a file into an in-memory folder of the given path, hands it to the archive and
+    // drops the folder's copy.
+    void storeFile(const Core::String& folder, const Core::String& parentPath, const Core::String& name,
+                   std::string_view bytes, int level);
     void storeImages(const std::vector<ImageStore::NewImage>& images);
     void addPlaceholderContent();
     void writeCover();
