@@ -104,7 +104,7 @@ std::vector<ConversionJob> plan(const CommandLine& line, std::ostream& errors)
                    << '\n';
             return {};
         }
-        jobs.push_back({input, output.string(), line.baseDir, line.confineImages});
+        jobs.push_back({input, output.string(), line.baseDir, line.confineImages, line.check});
     }
     return jobs;
 }

@@ -71,6 +71,7 @@ void checkComplete(const CommandLine& line)
         return;
     }
     if (line.output.empty()) throw UsageError("no output given (-o FILE, or -o - for standard output)");
+    if (line.output == "-" && line.check) throw UsageError("--check needs a book file, not standard output");
     if (line.inputs.size() > 1)
         throw UsageError("more than one input (" + line.inputs[0] + ", " + line.inputs[1] + "): use -d OUTDIR");
     if (line.jobs != 0) throw UsageError("-j applies to a batch (-d OUTDIR) only");
@@ -109,6 +110,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             setOnce(line.baseDir, reader.valueOf(option), "the base folder is");
         } else if (option.name == "--confine-images" && takesNoValue) {
             line.confineImages = true;
+        } else if (option.name == "--check" && takesNoValue) {
+            line.check = true;
         } else {
             throw UsageError("unknown option " + word);
         }

@@ -16,6 +16,7 @@ struct CommandLine {
     std::string baseDir;              // empty: the folder of each input
     unsigned jobs = 0;                // batch conversions at once; 0: one per core
     bool confineImages = false;
+    bool check = false;
 
     bool isBatch() const { return !outputFolder.empty(); }
 };

@@ -1,5 +1,6 @@
 #include "Conversion.h"
 
+#include "EpubCheck.h"
 #include "PathText.h"
 #include "StagedOutput.h"
 
@@ -15,6 +16,8 @@ namespace Cli {
 namespace fs = std::filesystem;
 
 namespace {
+
+struct CheckFailed {};
 
 Core::String baseFolder(const ConversionJob& job)
 {
@@ -63,6 +66,11 @@ void convertOrThrow(const ConversionJob& job, std::ostream& messages, int& warni
     } catch (...) {
         throw Core::Exception(locate(inputName(job), "the conversion failed for an unknown reason"));
     }
+    if (job.check) {
+        output.close();
+        if (!passesEpubCheck(output.temporaryPath(), job.output, messages))
+            throw CheckFailed();  // the reason is printed already
+    }
     output.commit();
 }
 
@@ -76,6 +84,7 @@ ConversionOutcome convert(const ConversionJob& job, std::ostream& messages)
         outcome.succeeded = true;
     } catch (const std::exception& e) {
         messages << "fo2epub: " << e.what() << '\n';
+    } catch (const CheckFailed&) {
     } catch (...) {
         messages << "fo2epub: " << inputName(job) << ": unknown failure\n";
     }

@@ -13,6 +13,7 @@ struct ConversionJob {
     std::string output;   // "-" for standard output
     std::string baseDir;  // empty: the folder of the input, or the current folder for "-"
     bool confineImages = false;
+    bool check = false;  // run epubcheck on the book before it takes the output's place
 };
 
 struct ConversionOutcome {

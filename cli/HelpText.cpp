@@ -8,8 +8,8 @@ namespace Cli {
 
 std::string usageLine()
 {
-    return "Usage: fo2epub INPUT -o OUTPUT [--base-dir DIR] [--confine-images]\n"
-           "  or:  fo2epub -d OUTDIR [-j N] INPUT... [--base-dir DIR] [--confine-images]\n";
+    return "Usage: fo2epub INPUT -o OUTPUT [OPTIONS]\n"
+           "  or:  fo2epub -d OUTDIR [-j N] INPUT... [OPTIONS]\n";
 }
 
 std::string helpText()
@@ -37,6 +37,12 @@ Images:
       --confine-images  refuse images outside the base folder (symbolic links
                         resolved), for documents from untrusted sources
   Example: fo2epub upload.fo -o upload.epub --base-dir uploads --confine-images
+
+Validation:
+      --check           run epubcheck on each book before it is written, show its report,
+                        and fail the conversion when it finds an error (needs epubcheck
+                        and Java)
+  Example: fo2epub book.fo -o book.epub --check
 
 Information:
   -h, --help            show this help and exit

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ".book.epub.tmp-1a2b3c4d" beside "book.epub": hidden, and never taken for a finished book.
+// ".book.tmp-1a2b3c4d.epub" beside "book.epub": hidden, so never taken for a finished book, and
+// with the target's extension, by which epubcheck tells a packed book from a folder.
 fs::path temporaryBeside(const fs::path& target)
 {
     std::random_device entropy;
@@ -24,7 +25,8 @@ fs::path temporaryBeside(const fs::path& target)
     for (;;) {
         std::string suffix;
         for (unsigned value = digits(entropy), i = 0; i < 8; ++i, value >>= 4) suffix += hex[value & 0xf];
-        fs::path candidate = target.parent_path() / ("." + target.filename().string() + ".tmp-" + suffix);
+        fs::path candidate =
+            target.parent_path() / ("." + target.stem().string() + ".tmp-" + suffix + target.extension().string());
         std::error_code error;
         if (!fs::exists(candidate, error) && !error) return candidate;
     }
@@ -69,8 +71,7 @@ void StagedOutput::commit()
         committed_ = true;
         return;
     }
-    static_cast<Core::IO::FileStream&>(*stream_).close();
-    stream_.reset();
+    close();
     std::error_code error;
     fs::rename(temporary_, fs::path(target_), error);
     if (error) {
@@ -78,6 +79,13 @@ void StagedOutput::commit()
         throw Core::IOException("cannot write \"" + target_ + "\": " + error.message());
     }
     committed_ = true;
+}
+
+void StagedOutput::close()
+{
+    if (temporary_.empty() || !stream_) return;
+    static_cast<Core::IO::FileStream&>(*stream_).close();
+    stream_.reset();
 }
 
 void StagedOutput::discard() noexcept

@@ -23,6 +23,9 @@ public:
     Core::SmartPtr<Core::IO::Stream> stream() const { return stream_; }
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
+    // Writes out what is buffered, so that the temporary file can be read (checked) before
+    // commit; throws Core::IOException when the bytes could not be written.
+    void close();
     // Completes the target; throws Core::IOException naming it when that fails.
     void commit();
 

@@ -1,14 +1,15 @@
 // fo2epub: converts XSL-FO documents into EPUB 2 books.
 #include "Batch.h"
 #include "CommandLine.h"
+#include "Console.h"
 #include "Conversion.h"
 #include "HelpText.h"
-#include "Terminal.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    Cli::ignoreBrokenPipes();
     Cli::CommandLine line;
     try {
         line = Cli::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -27,6 +28,6 @@ int main(int argc, char** argv)
         break;
     }
     if (line.isBatch()) return Cli::convertBatch(line, std::cerr, Cli::standardErrorIsTerminal());
-    const Cli::ConversionJob job{line.inputs.front(), line.output, line.baseDir, line.confineImages};
+    const Cli::ConversionJob job{line.inputs.front(), line.output, line.baseDir, line.confineImages, line.check};
     return Cli::convert(job, std::cerr).succeeded ? Cli::Success : Cli::ConversionFailed;
 }

@@ -6,7 +6,7 @@ import unittest
 import zipfile
 from pathlib import Path
 
-from support import FIXTURES, SOURCE_DIR, copy_fixtures, error_lines, run_tool
+from support import EPUBCHECK, FIXTURES, SOURCE_DIR, copy_fixtures, error_lines, run_tool
 
 BOOK_ENTRIES = ["mimetype", "META-INF/container.xml", "OEBPS/root.html", "OEBPS/epb.opf", "OEBPS/epb.ncx"]
 
@@ -79,6 +79,7 @@ class ToolTest(unittest.TestCase):
             "base dir without value": ["plain.fo", "-o", "out.epub", "--base-dir"],
             "two inputs": ["plain.fo", "other.fo", "-o", "out.epub"],
             "two outputs": ["plain.fo", "-o", "a.epub", "-o", "b.epub"],
+            "check on standard output": ["plain.fo", "-o", "-", "--check"],
         }
         copy_fixtures(["plain.fo"], self.folder)
         for name, args in cases.items():
@@ -87,7 +88,7 @@ class ToolTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 2, result.stderr)
                 text = result.stderr.decode()
                 self.assertRegex(text, r"^fo2epub: ")
-                self.assertIn("Usage: fo2epub INPUT -o OUTPUT", text)
+                self.assertIn("Usage: fo2epub INPUT -o OUTPUT [OPTIONS]", text)
                 self.assertEqual(result.stdout, b"")
                 self.assertEqual(self.leftovers(), [])
 
@@ -95,8 +96,8 @@ class ToolTest(unittest.TestCase):
         help_result = run_tool(["--help"])
         self.assertEqual(help_result.returncode, 0)
         text = help_result.stdout.decode()
-        self.assertTrue(text.startswith("Usage: fo2epub INPUT -o OUTPUT"), text)
-        for expected in ["--output", "--base-dir", "--version", "Example"]:
+        self.assertTrue(text.startswith("Usage: fo2epub INPUT -o OUTPUT [OPTIONS]"), text)
+        for expected in ["--output", "--base-dir", "--output-dir", "--jobs", "--check", "--version", "Example"]:
             self.assertIn(expected, text)
         for flag in ["--version", "-V"]:
             with self.subTest(flag):
@@ -130,6 +131,27 @@ class ToolTest(unittest.TestCase):
         self.assertEqual(len(warnings), 1, error_lines(result))
         self.assertIn("nowhere.png", warnings[0])
         self.assertEqual(self.leftovers(), ["out.epub"])
+
+
+class CheckTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="fo2epub-check-"))
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        copy_fixtures(["plain.fo"], self.folder)
+
+    def test_a_valid_book_passes_the_check(self):
+        if shutil.which("java") is None or not EPUBCHECK.exists():
+            self.skipTest("epubcheck is not installed")
+        result = run_tool(["plain.fo", "-o", "out.epub", "--check"], cwd=self.folder)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue((self.folder / "out.epub").is_file())
+
+    def test_without_epubcheck_the_check_fails_and_says_why(self):
+        result = run_tool(["plain.fo", "-o", "out.epub", "--check"], cwd=self.folder,
+                          env={"PATH": str(self.folder / "nothing"), "FO2EPUB_EPUBCHECK": ""})
+        self.assertEqual(result.returncode, 1)
+        self.assertRegex(error_lines(result)[-1], r"^fo2epub: cannot check out\.epub: .* is not installed")
+        self.assertEqual(sorted(p.name for p in self.folder.iterdir()), ["plain.fo"])
 
 
 class BatchTest(unittest.TestCase):

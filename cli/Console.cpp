@@ -1,6 +1,7 @@
-// The tool's one call into the operating system beyond the standard library.
-#include "Terminal.h"
+// The tool's one file of calls into the operating system beyond the standard library.
+#include "Console.h"
 
+#include <csignal>
 #include <cstdio>
 
 #if defined(_WIN32)
@@ -17,6 +18,13 @@ bool standardErrorIsTerminal()
     return _isatty(_fileno(stderr)) != 0;
 #else
     return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+void ignoreBrokenPipes()
+{
+#if defined(SIGPIPE)
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 
