@@ -1,0 +1,101 @@
+#include "output/ContentModel.h"
+
+namespace HTML {
+
+std::string_view tagName(Tag tag)
+{
+    switch (tag) {
+    case Tag::Body: return "body";
+    case Tag::Div: return "div";
+    case Tag::P: return "p";
+    case Tag::Span: return "span";
+    case Tag::A: return "a";
+    case Tag::Img: return "img";
+    case Tag::Br: return "br";
+    case Tag::Bdo: return "bdo";
+    case Tag::Hr: return "hr";
+    case Tag::Table: return "table";
+    case Tag::Caption: return "caption";
+    case Tag::Col: return "col";
+    case Tag::Thead: return "thead";
+    case Tag::Tfoot: return "tfoot";
+    case Tag::Tbody: return "tbody";
+    case Tag::Tr: return "tr";
+    case Tag::Td: return "td";
+    case Tag::Ul: return "ul";
+    case Tag::Li: return "li";
+    case Tag::Svg: return "svg";
+    }
+    return "div";
+}
+
+bool isBlockTag(Tag tag)
+{
+    switch (tag) {
+    case Tag::Div: case Tag::P: case Tag::Hr: case Tag::Table: case Tag::Ul:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isInlineTag(Tag tag)
+{
+    switch (tag) {
+    case Tag::Span: case Tag::A: case Tag::Img: case Tag::Br: case Tag::Bdo: case Tag::Svg:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Elements whose content model is %Flow; (blocks, inlines and text).
+bool takesFlow(Tag tag) { return tag == Tag::Div || tag == Tag::Li || tag == Tag::Td; }
+// Elements whose content model is %Inline; (inlines and text).
+bool takesInline(Tag tag) { return tag == Tag::P || tag == Tag::Span || tag == Tag::A || tag == Tag::Bdo || tag == Tag::Caption; }
+
+}  // namespace
+
+bool mayContain(Tag parent, Tag child)
+{
+    switch (parent) {
+    case Tag::Body:
+        return isBlockTag(child);
+    case Tag::Table:
+        return child == Tag::Caption || child == Tag::Col || child == Tag::Thead || child == Tag::Tfoot || child == Tag::Tbody;
+    case Tag::Thead: case Tag::Tfoot: case Tag::Tbody:
+        return child == Tag::Tr;
+    case Tag::Tr:
+        return child == Tag::Td;
+    case Tag::Ul:
+        return child == Tag::Li;
+    case Tag::Img: case Tag::Br: case Tag::Hr: case Tag::Col: case Tag::Svg:
+        return false;
+    case Tag::A:
+        return isInlineTag(child) && child != Tag::A;
+    default:
+        break;
+    }
+    if (takesFlow(parent)) return isBlockTag(child) || isInlineTag(child);
+    if (takesInline(parent)) return isInlineTag(child);
+    return false;
+}
+
+bool mayContainText(Tag parent) { return takesFlow(parent) || takesInline(parent); }
+
+}  // namespace HTML
+
+namespace HTML {
+bool mayOpen(const Tag* openBegin, const Tag* openEnd, Tag child)
+{
+    if (openBegin == openEnd) return false;
+    if (!mayContain(*(openEnd - 1), child)) return false;
+    if (child == Tag::A) {
+        for (const Tag* t = openBegin; t != openEnd; ++t)
+            if (*t == Tag::A) return false;
+    }
+    return true;
+}
+}  // namespace HTML

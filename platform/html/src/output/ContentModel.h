@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace HTML {
+
+// The XHTML 1.1 elements the renderer writes.
+enum class Tag : std::uint8_t {
+    Body, Div, P, Span, A, Img, Br, Bdo, Hr,
+    Table, Caption, Col, Thead, Tfoot, Tbody, Tr, Td,
+    Ul, Li, Svg,
+};
+
+std::string_view tagName(Tag tag);
+
+// The one rule of what may contain what (XHTML 1.1 modules, as epubcheck checks them):
+// every element the renderer opens is checked here first, so that no input can put a
+// block inside an inline, an a inside an a, or text straight into body.
+bool mayContain(Tag parent, Tag child);
+// Whether character data may stand directly in the element.
+bool mayContainText(Tag parent);
+// Whether the element is a block (may only stand where blocks may).
+bool isBlockTag(Tag tag);
+// Inline elements: p content.
+bool isInlineTag(Tag tag);
+
+}  // namespace HTML
+
+namespace HTML {
+// mayContain for the innermost open element, plus the rules that look further up:
+// no a anywhere inside an a (XHTML 1.1 prohibitions).
+bool mayOpen(const Tag* openBegin, const Tag* openEnd, Tag child);
+}  // namespace HTML

@@ -1,0 +1,33 @@
+#include "output/StyleSheet.h"
+
+namespace HTML {
+
+std::size_t StyleSheet::classFor(std::string_view declarations)
+{
+    if (declarations.empty()) return 0;
+    auto [it, added] = index_.try_emplace(std::string(declarations), rules_.size() + 1);
+    if (added) rules_.emplace_back(declarations);
+    return it->second;
+}
+
+void StyleSheet::appendClassName(std::string& out, std::size_t number)
+{
+    out += 'c';
+    out += std::to_string(number);
+}
+
+void StyleSheet::write(std::string& out) const
+{
+    // p carries FO blocks, whose spaces are exactly what the classes say.
+    out += "p{margin:0}\n";
+    out += "table{border-collapse:collapse}\n";
+    for (std::size_t i = 0; i < rules_.size(); ++i) {
+        out += '.';
+        appendClassName(out, i + 1);
+        out += '{';
+        out += rules_[i];
+        out += "}\n";
+    }
+}
+
+}  // namespace HTML

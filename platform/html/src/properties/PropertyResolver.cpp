@@ -1,0 +1,324 @@
+#include "properties/PropertyResolver.h"
+
+#include "properties/Shorthands.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace HTML {
+
+namespace {
+
+using P = PropertyId;
+using K = PropertyValue::Kind;
+
+constexpr double kMediumFont = 12;   // pt; the initial font-size and CSS "medium"
+
+double fontSizeKeyword(std::string_view k, double parent)
+{
+    // CSS 2.1 15.7 scale, as XSL 1.1 7.9.4 refers to it.
+    if (k == "medium") return kMediumFont;
+    if (k == "large") return kMediumFont * 1.2;
+    if (k == "x-large") return kMediumFont * 1.44;
+    if (k == "xx-large") return kMediumFont * 1.728;
+    if (k == "small") return kMediumFont / 1.2;
+    if (k == "x-small") return kMediumFont / 1.44;
+    if (k == "xx-small") return kMediumFont / 1.728;
+    if (k == "larger") return parent * 1.2;
+    if (k == "smaller") return parent / 1.2;
+    return parent;
+}
+
+bool isBorderWidth(P id)
+{
+    return id >= P::BorderTopWidth && id <= P::BorderEndWidth;
+}
+
+}  // namespace
+
+double borderWidthKeyword(std::string_view keyword)
+{
+    if (keyword == "thin") return 0.5;
+    if (keyword == "thick") return 2;
+    return 1;   // medium
+}
+
+PropertyResolver::PropertyResolver(double referenceWidth) : referenceWidth_(referenceWidth)
+{
+    EvaluationContext context;
+    context.fontSize = kMediumFont;
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        const PropertyInfo& info = propertyInfo(static_cast<P>(i));
+        initial_[i] = normalize(info.id, evaluateExpression(info.initial, context), initial_, initial_);
+    }
+    initial_[index(P::FontSize)] = PropertyValue::length(kMediumFont);
+    relativeOfLtr_.fill(P::Count);
+    relativeOfRtl_.fill(P::Count);
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        P id = static_cast<P>(i);
+        if (propertyInfo(id).lrTbCorresponding == P::Count) continue;
+        relativeOfLtr_[index(correspondingAbsolute(id, false))] = id;
+        relativeOfRtl_[index(correspondingAbsolute(id, true))] = id;
+    }
+    levels_.reserve(64);
+}
+
+void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role, const ComputedValues* column)
+{
+    if (depth_ == levels_.size()) levels_.emplace_back();
+    Level& level = levels_[depth_];
+    const ComputedValues& parent = depth_ > 0 ? levels_[depth_ - 1].values : initial_;
+    level.specified.fill({});
+    level.column = column;
+    level.listBlock = depth_ > 0 ? levels_[depth_ - 1].listBlock : -1;
+    level.language = depth_ > 0 ? levels_[depth_ - 1].language : std::string_view();
+    if (role == BoxRole::ListBlock) level.listBlock = static_cast<int>(depth_);
+    ++depth_;
+
+    std::array<std::string_view, kShorthandCount> shorthandTexts{};
+    bool anyShorthand = false;
+    std::string_view xmlLang;
+    for (const Attribute& a : attributes) {
+        if (auto id = propertyByName(a.name)) {
+            level.specified[index(*id)] = a.value;
+        } else if (auto sh = shorthandByName(a.name)) {
+            shorthandTexts[static_cast<std::size_t>(*sh)] = a.value;
+            anyShorthand = true;
+            if (*sh == ShorthandId::XmlLang) xmlLang = a.value;
+        }
+    }
+    ShorthandValues fromShorthand{};
+    if (anyShorthand) expandShorthands(shorthandTexts, fromShorthand);
+
+    // Inherited values from the parent, the others initial (5.1.4).
+    for (std::size_t i = 0; i < kPropertyCount; ++i)
+        level.values[i] = propertyInfo(static_cast<P>(i)).inherited ? parent[i] : initial_[i];
+
+    const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
+    // The text that determines a property: explicit absolute beats explicit relative,
+    // which beats a shorthand (5.3.1, 5.2).
+    auto chosenText = [&](P id) -> std::string_view {
+        const PropertyInfo& info = propertyInfo(id);
+        if (info.lrTbCorresponding != P::Count) {
+            P absolute = correspondingAbsolute(id, rtl);
+            if (!level.specified[index(absolute)].empty()) return level.specified[index(absolute)];
+            if (!level.specified[index(id)].empty()) return level.specified[index(id)];
+            return fromShorthand[index(absolute)];
+        }
+        if (!level.specified[index(id)].empty()) return level.specified[index(id)];
+        P rel = (rtl ? relativeOfRtl_ : relativeOfLtr_)[index(id)];
+        if (rel != P::Count && !level.specified[index(rel)].empty()) return level.specified[index(rel)];
+        return fromShorthand[index(id)];
+    };
+
+    // font-size first: em everywhere else refers to it (5.9.13).
+    {
+        std::string_view text = chosenText(P::FontSize);
+        if (!text.empty()) {
+            computing_ = P::FontSize;
+            PropertyValue v = evaluate(P::FontSize, text, level, parent);
+            if (v.is("inherit") || v.isNone()) v = parent[index(P::FontSize)];
+            else if (v.kind == K::Keyword) v = PropertyValue::length(fontSizeKeyword(v.text, parent[index(P::FontSize)].number));
+            if (v.isLength() && v.number > 0) level.values[index(P::FontSize)] = v;
+        }
+    }
+
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        P id = static_cast<P>(i);
+        if (id == P::FontSize || id == P::StartIndent || id == P::EndIndent) continue;
+        std::string_view text = chosenText(id);
+        if (text.empty()) continue;
+        computing_ = id;
+        PropertyValue v = evaluate(id, text, level, parent);
+        if (v.is("inherit")) v = parent[i];
+        v = normalize(id, v, parent, level.values);
+        if (!v.isNone()) level.values[i] = v;
+    }
+
+    // The relative box properties in terms of the absolute ones they correspond to.
+    auto relative = [&](P rel, P abs) {
+        level.values[index(rel)] = level.values[index(abs)];
+    };
+    for (P rel : {P::PaddingBefore, P::PaddingAfter, P::PaddingStart, P::PaddingEnd, P::BorderBeforeWidth,
+                  P::BorderAfterWidth, P::BorderStartWidth, P::BorderEndWidth, P::BorderBeforeStyle,
+                  P::BorderAfterStyle, P::BorderStartStyle, P::BorderEndStyle, P::BorderBeforeColor,
+                  P::BorderAfterColor, P::BorderStartColor, P::BorderEndColor})
+        relative(rel, correspondingAbsolute(rel, rtl));
+
+    // 5.3.2: start-indent / end-indent. An explicit indent wins; else a margin on the
+    // corresponding side adds to the inherited indent with this element's padding and border.
+    auto indent = [&](P indentId, P marginId, P paddingId, P borderWidthId, P borderStyleId) {
+        std::string_view text = level.specified[index(indentId)];
+        if (!text.empty()) {
+            computing_ = indentId;
+            PropertyValue v = evaluate(indentId, text, level, parent);
+            if (v.is("inherit")) v = parent[index(indentId)];
+            if (v.isLength()) level.values[index(indentId)] = v;
+            return;
+        }
+        if (role == BoxRole::Inline) return;
+        bool marginGiven = !level.specified[index(marginId)].empty() || !fromShorthand[index(marginId)].empty();
+        if (!marginGiven) return;
+        const PropertyValue& margin = level.values[index(marginId)];
+        double border = level.values[index(borderStyleId)].is("none") ? 0 : level.values[index(borderWidthId)].number;
+        double m = margin.isLength() ? margin.number : 0;
+        level.values[index(indentId)] =
+            PropertyValue::length(parent[index(indentId)].number + m + level.values[index(paddingId)].number + border);
+    };
+    P startMargin = rtl ? P::MarginRight : P::MarginLeft;
+    P endMargin = rtl ? P::MarginLeft : P::MarginRight;
+    indent(P::StartIndent, startMargin, P::PaddingStart, P::BorderStartWidth, P::BorderStartStyle);
+    indent(P::EndIndent, endMargin, P::PaddingEnd, P::BorderEndWidth, P::BorderEndStyle);
+    computing_ = P::Count;
+
+    // Language: xml:lang wins, else language[-country] (7.31.24, 7.10.2).
+    if (!xmlLang.empty()) {
+        level.language = xmlLang;
+    } else if (!level.specified[index(P::Language)].empty()) {
+        std::string_view lang = level.specified[index(P::Language)];
+        if (lang != "none") level.language = lang;
+    }
+}
+
+void PropertyResolver::pop()
+{
+    if (depth_ > 0) --depth_;
+}
+
+PropertyValue PropertyResolver::evaluate(P id, std::string_view text, const Level& level, const ComputedValues& parent) const
+{
+    const PropertyInfo& info = propertyInfo(id);
+    EvaluationContext context;
+    context.environment = this;
+    context.fontSize = id == P::FontSize ? parent[index(P::FontSize)].number : level.values[index(P::FontSize)].number;
+    switch (info.percentBase) {
+    case PercentBase::ParentFontSize: context.percentBase = parent[index(P::FontSize)].number; break;
+    case PercentBase::OwnFontSize: context.percentBase = level.values[index(P::FontSize)].number; break;
+    case PercentBase::LineHeight: context.percentBase = level.values[index(P::FontSize)].number * 1.2; break;
+    case PercentBase::ReferenceWidth:
+        // Widths keep their percentage so that they can stay relative in CSS.
+        if (id != P::Width && id != P::ColumnWidth) context.percentBase = referenceWidth_;
+        break;
+    case PercentBase::None: break;
+    }
+    if (id == P::FontFamily) return PropertyValue::string(text);
+    return evaluateExpression(text, context);
+}
+
+PropertyValue PropertyResolver::normalize(P id, PropertyValue v, const ComputedValues& parent, const ComputedValues& own) const
+{
+    switch (id) {
+    case P::FontWeight:
+        // 7.9.9: numeric weights; bolder and lighter relative to the parent.
+        if (v.is("normal")) return PropertyValue::plainNumber(400);
+        if (v.is("bold")) return PropertyValue::plainNumber(700);
+        if (v.is("bolder")) return PropertyValue::plainNumber(std::min(900.0, parent[index(id)].number + 300));
+        if (v.is("lighter")) return PropertyValue::plainNumber(std::max(100.0, parent[index(id)].number - 300));
+        if (v.kind == K::Number) return PropertyValue::plainNumber(std::clamp(std::round(v.number / 100) * 100, 100.0, 900.0));
+        return {};
+    case P::LineHeight:
+        // 7.16.4: a number inherits as a number; a length or percentage as an absolute value.
+        if (v.is("normal") || v.kind == K::Number || v.isLength()) return v;
+        return {};
+    case P::Color:
+    case P::BackgroundColor:
+    case P::BorderTopColor: case P::BorderBottomColor: case P::BorderLeftColor: case P::BorderRightColor:
+    case P::BorderBeforeColor: case P::BorderAfterColor: case P::BorderStartColor: case P::BorderEndColor:
+        if (v.kind == K::Color) return v;
+        if (v.is("transparent") || v.is("currentColor")) return v;
+        return {};
+    case P::LetterSpacing:
+    case P::WordSpacing:
+        if (v.is("normal") || v.isLength()) return v;
+        return {};
+    case P::TextIndent:
+    case P::SpaceBefore:
+    case P::SpaceAfter:
+    case P::MarginTop: case P::MarginBottom: case P::MarginLeft: case P::MarginRight:
+    case P::PaddingTop: case P::PaddingBottom: case P::PaddingLeft: case P::PaddingRight:
+    case P::PaddingBefore: case P::PaddingAfter: case P::PaddingStart: case P::PaddingEnd:
+    case P::ProvisionalDistanceBetweenStarts:
+    case P::ProvisionalLabelSeparation:
+    case P::RuleThickness:
+        if (v.isLength()) return v;
+        if (v.kind == K::Number && v.number == 0) return PropertyValue::length(0);
+        if (v.is("auto") && id >= P::MarginTop && id <= P::MarginRight) return PropertyValue::length(0);
+        return {};
+    case P::Orphans:
+    case P::Widows:
+    case P::NumberColumnsSpanned:
+    case P::NumberRowsSpanned:
+    case P::NumberColumnsRepeated:
+    case P::ColumnNumber:
+        if (v.kind == K::Number && v.number >= 0) return PropertyValue::plainNumber(std::floor(v.number));
+        return {};
+    default:
+        break;
+    }
+    if (isBorderWidth(id)) {
+        if (v.isLength()) return PropertyValue::length(std::max(0.0, v.number));
+        if (v.kind == K::Keyword) return PropertyValue::length(borderWidthKeyword(v.text));
+        if (v.kind == K::Number && v.number == 0) return PropertyValue::length(0);
+        return {};
+    }
+    (void)own;
+    return v;
+}
+
+PropertyValue PropertyResolver::fromParent(std::string_view property) const
+{
+    P id = computing_;
+    if (!property.empty()) {
+        auto found = propertyByName(property);
+        if (!found) return {};
+        id = *found;
+    }
+    if (id == P::Count) return {};
+    return parentOfTop()[index(id)];
+}
+
+PropertyValue PropertyResolver::nearestSpecified(std::string_view property) const
+{
+    P id = computing_;
+    if (!property.empty()) {
+        auto found = propertyByName(property);
+        if (!found) return {};
+        id = *found;
+    }
+    if (id == P::Count) return {};
+    // 5.10.4: the closest ancestor (the element itself excluded) that specified it.
+    for (std::size_t d = depth_ - 1; d-- > 0;) {
+        if (!levels_[d].specified[index(id)].empty()) return levels_[d].values[index(id)];
+    }
+    return initial_[index(id)];
+}
+
+PropertyValue PropertyResolver::fromTableColumn(std::string_view property) const
+{
+    P id = computing_;
+    if (!property.empty()) {
+        auto found = propertyByName(property);
+        if (!found) return {};
+        id = *found;
+    }
+    const ComputedValues* column = levels_[depth_ - 1].column;
+    if (id == P::Count || !column) return initial_[index(id == P::Count ? P::FontSize : id)];
+    return (*column)[index(id)];
+}
+
+double PropertyResolver::bodyStart() const
+{
+    int lb = levels_[depth_ - 1].listBlock;
+    const ComputedValues& list = lb >= 0 ? levels_[lb].values : parentOfTop();
+    return list[index(P::StartIndent)].number + list[index(P::ProvisionalDistanceBetweenStarts)].number;
+}
+
+double PropertyResolver::labelEnd() const
+{
+    int lb = levels_[depth_ - 1].listBlock;
+    const ComputedValues& list = lb >= 0 ? levels_[lb].values : parentOfTop();
+    return referenceWidth_ - (list[index(P::StartIndent)].number + list[index(P::ProvisionalDistanceBetweenStarts)].number -
+                              list[index(P::ProvisionalLabelSeparation)].number);
+}
+
+}  // namespace HTML

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "properties/Expression.h"
+#include "properties/PropertyTable.h"
+#include "properties/PropertyValue.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace HTML {
+
+using ComputedValues = std::array<PropertyValue, kPropertyCount>;
+
+struct Attribute {
+    std::string_view name;    // without prefix for FO properties; "xml:lang" keeps its prefix
+    std::string_view value;
+};
+
+// How margins of the element take part in the indent model (7.11.7-8, 5.3.2).
+enum class BoxRole : std::uint8_t { Inline, Block, ListBlock };
+
+// Resolves properties top-down, once per element, as XSL 1.1 5.1-5.3 define them: a
+// stack holds the computed values of the open ancestors, so inheritance, from-parent(),
+// from-nearest-specified-value() and body-start() read their values directly.
+class PropertyResolver : private ExpressionEnvironment {
+public:
+    // referenceWidth: the body region's width in points, the base of width percentages.
+    explicit PropertyResolver(double referenceWidth);
+
+    // Computes the element's values from its attributes and its parent (the current top)
+    // and makes them the top. `column` gives from-table-column() its values for a cell.
+    void push(std::span<const Attribute> attributes, BoxRole role, const ComputedValues* column = nullptr);
+    void pop();
+
+    const ComputedValues& top() const { return levels_[depth_ - 1].values; }
+    // The values the top's parent has (the initial values below the root).
+    const ComputedValues& parentOfTop() const { return depth_ >= 2 ? levels_[depth_ - 2].values : initial_; }
+    // The values at a depth from 0 (the root); depth < depth().
+    const ComputedValues& valuesAt(std::size_t depth) const { return levels_[depth].values; }
+    const ComputedValues& initialValues() const { return initial_; }
+    std::size_t depth() const { return depth_; }
+    double referenceWidth() const { return referenceWidth_; }
+    // The top's language, from xml:lang or language/country; empty when none is known.
+    std::string_view language() const { return levels_[depth_ - 1].language; }
+
+    // Whether the top element specified the property itself (not inherited, not initial).
+    bool specifiedOnTop(PropertyId id) const { return !levels_[depth_ - 1].specified[index(id)].empty(); }
+
+private:
+    struct Level {
+        ComputedValues values;
+        std::array<std::string_view, kPropertyCount> specified;
+        std::string_view language;
+        int listBlock = -1;   // the level of the closest list-block at or above this one
+        const ComputedValues* column = nullptr;
+    };
+
+    PropertyValue fromParent(std::string_view property) const override;
+    PropertyValue nearestSpecified(std::string_view property) const override;
+    PropertyValue fromTableColumn(std::string_view property) const override;
+    double bodyStart() const override;
+    double labelEnd() const override;
+
+    PropertyValue evaluate(PropertyId id, std::string_view text, const Level& level, const ComputedValues& parent) const;
+    PropertyValue normalize(PropertyId id, PropertyValue value, const ComputedValues& parent, const ComputedValues& own) const;
+
+    double referenceWidth_;
+    ComputedValues initial_;
+    // absolute property -> the relative one that corresponds to it, per direction
+    std::array<PropertyId, kPropertyCount> relativeOfLtr_{}, relativeOfRtl_{};
+    std::vector<Level> levels_;   // grows to the document's depth once, then is reused
+    std::size_t depth_ = 0;
+    PropertyId computing_ = PropertyId::Count;   // for from-parent() without argument
+};
+
+// Border widths thin/medium/thick (7.8.20) in points.
+double borderWidthKeyword(std::string_view keyword);
+
+}  // namespace HTML

@@ -1,0 +1,87 @@
+#include "reader/FoDocument.h"
+
+#include <core/ByteArray.h>
+#include <xml/Dom.h>
+
+#include <algorithm>
+
+namespace HTML {
+
+namespace {
+
+std::string readAll(Core::IO::Stream& in)
+{
+    in.seek(0, Core::IO::SeekOrigin::Begin);
+    std::string bytes;
+    std::uint64_t length = in.length();
+    bytes.resize(static_cast<std::size_t>(length));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        std::size_t got = in.read(bytes.data() + done, bytes.size() - done);
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    // Streams whose length is unknown or grows: read on until the end.
+    char chunk[65536];
+    for (;;) {
+        std::size_t got = in.read(chunk, sizeof chunk);
+        if (got == 0) break;
+        bytes.append(chunk, got);
+    }
+    return bytes;
+}
+
+// Line and column (both from 1, the column counted in bytes) of a byte offset.
+void position(const std::string& bytes, std::ptrdiff_t offset, std::size_t& line, std::size_t& column)
+{
+    std::size_t end = std::min<std::size_t>(offset < 0 ? 0 : static_cast<std::size_t>(offset), bytes.size());
+    line = 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    std::size_t lineStart = bytes.rfind('\n', end == 0 ? 0 : end - 1);
+    lineStart = (lineStart == std::string::npos || end == 0) ? 0 : lineStart + 1;
+    column = end - lineStart + 1;
+}
+
+std::string reason(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_no_document_element: return "the document has no root element";
+    case pugi::status_bad_start_element: return "malformed start tag";
+    case pugi::status_bad_end_element: return "malformed end tag";
+    case pugi::status_end_element_mismatch: return "mismatched or missing end tag";
+    case pugi::status_bad_attribute: return "malformed attribute";
+    case pugi::status_unrecognized_tag: return "unrecognised markup";
+    case pugi::status_bad_pi: return "malformed processing instruction";
+    case pugi::status_bad_comment: return "malformed comment";
+    case pugi::status_bad_cdata: return "malformed CDATA section";
+    case pugi::status_bad_doctype: return "malformed document type declaration";
+    case pugi::status_bad_pcdata: return "malformed character data";
+    default: return "malformed XML";
+    }
+}
+
+}  // namespace
+
+FoDocument::FoDocument(Core::SmartPtr<Core::IO::Stream> in)
+{
+    std::string bytes = readAll(*in);
+    parse(bytes);
+}
+
+FoDocument::FoDocument(std::string bytes) { parse(bytes); }
+
+void FoDocument::parse(std::string& bytes)
+{
+    byteCount_ = bytes.size();
+    // parse_ws_pcdata keeps white space between inlines; no entity beyond the five
+    // predefined ones and character references is ever expanded by pugixml.
+    unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
+    pugi::xml_parse_result result = document_.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
+    if (!result) {
+        std::size_t line, column;
+        position(bytes, result.offset, line, column);
+        throw Xml::ParseException(reason(result.status), line, column);
+    }
+}
+
+}  // namespace HTML

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <core/SmartPtr.h>
+#include <core/io/Stream.h>
+
+#include <pugixml.hpp>
+
+#include <string>
+
+namespace HTML {
+
+// Stage 1: the FO document as a pugixml tree. White space, comments and processing
+// instructions stay as they are; no DTD entity is expanded and nothing is loaded.
+class FoDocument {
+public:
+    // Reads the stream from its first byte. Malformed XML throws Xml::ParseException
+    // ("LINE:COLUMN: reason").
+    explicit FoDocument(Core::SmartPtr<Core::IO::Stream> in);
+    // Parses bytes already in memory (the benchmark and tests).
+    explicit FoDocument(std::string bytes);
+
+    pugi::xml_node root() const { return document_.document_element(); }
+    std::size_t byteCount() const { return byteCount_; }
+
+private:
+    void parse(std::string& bytes);
+
+    pugi::xml_document document_;
+    std::size_t byteCount_ = 0;
+};
+
+}  // namespace HTML

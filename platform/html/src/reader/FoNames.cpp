@@ -1,0 +1,68 @@
+#include "reader/FoNames.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace HTML {
+
+namespace {
+
+using F = FoKind;
+
+const std::unordered_map<std::string_view, FoKind>& kinds()
+{
+    static const std::unordered_map<std::string_view, FoKind> table = {
+        {"root", F::Root}, {"declarations", F::Declarations}, {"layout-master-set", F::LayoutMasterSet},
+        {"bookmark-tree", F::BookmarkTree}, {"page-sequence", F::PageSequence},
+        {"page-sequence-wrapper", F::PageSequenceWrapper}, {"title", F::Title},
+        {"static-content", F::StaticContent}, {"flow", F::Flow}, {"flow-map", F::FlowMap},
+        {"block", F::Block}, {"block-container", F::BlockContainer}, {"inline", F::Inline},
+        {"wrapper", F::Wrapper}, {"character", F::Character}, {"basic-link", F::BasicLink},
+        {"external-graphic", F::ExternalGraphic}, {"instream-foreign-object", F::InstreamForeignObject},
+        {"leader", F::Leader}, {"page-number", F::PageNumber}, {"page-number-citation", F::PageNumberCitation},
+        {"page-number-citation-last", F::PageNumberCitationLast}, {"bidi-override", F::BidiOverride},
+        {"inline-container", F::InlineContainer}, {"multi-switch", F::MultiSwitch}, {"multi-case", F::MultiCase},
+        {"multi-toggle", F::MultiToggle}, {"multi-properties", F::MultiProperties},
+        {"multi-property-set", F::MultiPropertySet}, {"change-bar-begin", F::ChangeBarBegin},
+        {"change-bar-end", F::ChangeBarEnd}, {"marker", F::Marker}, {"retrieve-marker", F::RetrieveMarker},
+        {"retrieve-table-marker", F::RetrieveTableMarker}, {"list-block", F::ListBlock},
+        {"list-item", F::ListItem}, {"list-item-label", F::ListItemLabel}, {"list-item-body", F::ListItemBody},
+        {"table-and-caption", F::TableAndCaption}, {"table-caption", F::TableCaption}, {"table", F::Table},
+        {"table-column", F::TableColumn}, {"table-header", F::TableHeader}, {"table-footer", F::TableFooter},
+        {"table-body", F::TableBody}, {"table-row", F::TableRow}, {"table-cell", F::TableCell},
+        {"footnote", F::Footnote}, {"footnote-body", F::FootnoteBody}, {"float", F::Float},
+        {"initial-property-set", F::InitialPropertySet}, {"index-page-citation-list", F::IndexMarker},
+        {"index-page-citation-list-separator", F::IndexMarker}, {"index-page-citation-range-separator", F::IndexMarker},
+        {"index-page-number-prefix", F::IndexMarker}, {"index-page-number-suffix", F::IndexMarker},
+        {"index-range-begin", F::IndexMarker}, {"index-range-end", F::IndexMarker},
+        {"index-key-reference", F::IndexMarker}, {"scaling-value-citation", F::ScalingValueCitation},
+        {"folio-prefix", F::FolioPrefix}, {"folio-suffix", F::FolioSuffix},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::string_view namespaceOfPrefix(pugi::xml_node element, std::string_view prefix)
+{
+    std::string attribute = prefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefix);
+    for (pugi::xml_node n = element; n && n.type() == pugi::node_element; n = n.parent()) {
+        if (pugi::xml_attribute a = n.attribute(attribute.c_str())) return a.value();
+    }
+    return {};
+}
+
+FoKind classify(pugi::xml_node element)
+{
+    std::string_view name = element.name();
+    std::size_t colon = name.find(':');
+    if (colon != std::string_view::npos) {
+        std::string_view prefix = name.substr(0, colon);
+        if (prefix != "fo" && namespaceOfPrefix(element, prefix) != kFoNamespace) return F::NotFo;
+        name = name.substr(colon + 1);
+    }
+    auto it = kinds().find(name);
+    return it == kinds().end() ? F::UnknownFo : it->second;
+}
+
+}  // namespace HTML

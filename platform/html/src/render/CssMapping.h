@@ -1,0 +1,35 @@
+#pragma once
+
+#include "properties/PropertyResolver.h"
+
+#include <string>
+
+namespace HTML {
+
+enum class CssRole : std::uint8_t { Body, Block, Inline, Cell };
+
+// What the element's CSS is measured against: the computed values of the XHTML parent
+// (inherited CSS properties are written only where they change) and the indents of the
+// parent box's content edge.
+struct CssBase {
+    const ComputedValues* values = nullptr;
+    const ComputedValues* initial = nullptr;
+    double startIndent = 0;   // points from the reference area's start edge
+    double endIndent = 0;
+    double referenceWidth = 0;
+};
+
+// Appends the element's declarations ("name:value;...", sorted by a fixed order) as
+// conservative CSS 2.1 for a reflowable book: font sizes as ratios of the parent's,
+// other lengths in em of the element's own size, start-indent as a margin relative to
+// the parent box (7.11.7-8).
+void appendDeclarations(std::string& out, const ComputedValues& own, const CssBase& base, CssRole role);
+
+// The generic family (serif, sans-serif, monospace) an FO font-family list maps to.
+std::string_view genericFamily(std::string_view families);
+
+// Helpers shared with the emitters.
+void appendEm(std::string& out, double points, double fontSize);
+void appendColor(std::string& out, std::uint32_t rgb);
+
+}  // namespace HTML

@@ -1,0 +1,139 @@
+#include "render/Links.h"
+
+#include <cctype>
+
+namespace HTML {
+
+namespace {
+
+bool isSchemeChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// The URI with what an href may not carry literally percent-encoded.
+std::string encodeUri(std::string_view uri)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(uri.size());
+    for (char ch : uri) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+            c == '{' || c == '|' || c == '}') {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::string lower(std::string_view s)
+{
+    std::string l(s);
+    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return l;
+}
+
+std::string internalHref(std::string_view destination, const LinkTargets& targets)
+{
+    std::string key(destination);
+    if (targets.locations && !targets.locations->fileOf.empty()) {
+        auto it = targets.locations->fileOf.find(key);
+        if (it != targets.locations->fileOf.end()) {
+            if (it->second == targets.fileName) return "#" + xhtmlId(destination);
+            return encodeUri(it->second) + "#" + xhtmlId(destination);
+        }
+    }
+    if (targets.documentIds && targets.documentIds->count(key)) return "#" + xhtmlId(destination);
+    return {};
+}
+
+bool isBookFile(std::string_view path, const LinkTargets& targets)
+{
+    if (path == targets.fileName) return true;
+    if (!targets.locations) return false;
+    for (const auto& [id, file] : targets.locations->fileOf)
+        if (file == path) return true;
+    return false;
+}
+
+std::string externalHref(std::string_view uri, const LinkTargets& targets)
+{
+    uri = trim(unwrapUrl(uri));
+    if (uri.empty()) return {};
+    std::size_t i = 0;
+    if (std::isalpha(static_cast<unsigned char>(uri[0]))) {
+        while (i < uri.size() && isSchemeChar(uri[i])) ++i;
+    }
+    if (i > 0 && i < uri.size() && uri[i] == ':') {
+        std::string scheme = lower(uri.substr(0, i));
+        // Scripts never run from a book; file: and data: would point outside it.
+        if (scheme == "javascript" || scheme == "vbscript" || scheme == "file" || scheme == "data") return {};
+        if (i + 1 == uri.size()) return {};
+        return encodeUri(uri);
+    }
+    // A relative reference: only to a file or an id of this book, never a dangling one.
+    std::size_t hash = uri.find('#');
+    std::string_view path = uri.substr(0, hash);
+    std::string_view fragment = hash == std::string_view::npos ? std::string_view() : uri.substr(hash + 1);
+    if (path.empty()) return fragment.empty() ? std::string() : internalHref(fragment, targets);
+    if (!isBookFile(path, targets)) return {};
+    if (fragment.empty()) return path == targets.fileName ? std::string() : encodeUri(path);
+    return internalHref(fragment, targets);
+}
+
+}  // namespace
+
+std::string_view unwrapUrl(std::string_view value)
+{
+    value = trim(value);
+    if (value.size() >= 5 && lower(value.substr(0, 4)) == "url(" && value.back() == ')') {
+        value = trim(value.substr(4, value.size() - 5));
+        if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::string linkHref(std::string_view internalDestination, std::string_view externalDestination, const LinkTargets& targets)
+{
+    internalDestination = trim(internalDestination);
+    if (!internalDestination.empty()) return internalHref(internalDestination, targets);
+    if (!externalDestination.empty()) return externalHref(externalDestination, targets);
+    return {};
+}
+
+bool isEmbeddedImage(std::string_view src)
+{
+    for (std::string_view type : {"data:image/png;base64,", "data:image/jpeg;base64,", "data:image/gif;base64,", "data:image/svg+xml;base64,"}) {
+        if (src.size() > type.size() && src.substr(0, type.size()) == type) return true;
+    }
+    return false;
+}
+
+bool isLanguageTag(std::string_view tag)
+{
+    if (tag.empty() || tag.size() > 35) return false;
+    std::size_t part = 0;
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        char c = tag[i];
+        if (c == '-') {
+            if (part == 0) return false;
+            part = 0;
+            continue;
+        }
+        if (!std::isalnum(static_cast<unsigned char>(c)) || ++part > 8) return false;
+        if (i == 0 && !std::isalpha(static_cast<unsigned char>(c))) return false;
+    }
+    return part > 0;
+}
+
+}  // namespace HTML

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <html/HTMLEngine.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace HTML {
+
+struct LinkTargets {
+    const IdLocations* locations = nullptr;            // may be null or empty
+    std::string_view fileName;                         // the file being rendered
+    const std::unordered_set<std::string>* documentIds = nullptr;   // FO ids of this document
+};
+
+// The href of a basic-link (6.9.2), or "" when it leads nowhere that exists: then the
+// link's content is written as plain content.
+std::string linkHref(std::string_view internalDestination, std::string_view externalDestination, const LinkTargets& targets);
+
+// "url(...)", "url('...')" or a bare URI, without the wrapping (7.30.7 <uri-specification>).
+std::string_view unwrapUrl(std::string_view value);
+
+// Whether src is an image the engine embedded ("data:image/png;base64,...").
+bool isEmbeddedImage(std::string_view src);
+
+// A plausible BCP 47 / RFC 3066 tag for xml:lang.
+bool isLanguageTag(std::string_view tag);
+
+}  // namespace HTML

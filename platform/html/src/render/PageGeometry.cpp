@@ -1,0 +1,107 @@
+#include "render/PageGeometry.h"
+
+#include "output/HtmlText.h"
+#include "reader/FoNames.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace HTML {
+
+namespace {
+
+using P = PropertyId;
+
+double lengthAttribute(pugi::xml_node node, const char* name, double fallback)
+{
+    const char* text = node.attribute(name).value();
+    if (!*text) return fallback;
+    EvaluationContext context;
+    PropertyValue v = evaluateExpression(text, context);
+    return v.isLength() ? v.number : fallback;
+}
+
+double sideMargin(pugi::xml_node node, const char* side)
+{
+    double all = 0;
+    // The margin shorthand's first value is enough for a width estimate.
+    if (const char* m = node.attribute("margin").value(); *m) {
+        std::string first(m);
+        first = first.substr(0, first.find(' '));
+        EvaluationContext context;
+        PropertyValue v = evaluateExpression(first, context);
+        if (v.isLength()) all = v.number;
+    }
+    return lengthAttribute(node, side, all);
+}
+
+}  // namespace
+
+double bodyWidth(pugi::xml_node root)
+{
+    const double fallback = 7.1 * 72;
+    for (pugi::xml_node set = root.first_child(); set; set = set.next_sibling()) {
+        if (set.type() != pugi::node_element || classify(set) != FoKind::LayoutMasterSet) continue;
+        for (pugi::xml_node master = set.first_child(); master; master = master.next_sibling()) {
+            if (master.type() != pugi::node_element || localName(master.name()) != "simple-page-master") continue;
+            double width = lengthAttribute(master, "page-width", 8.5 * 72);
+            width -= sideMargin(master, "margin-left") + sideMargin(master, "margin-right");
+            for (pugi::xml_node region = master.first_child(); region; region = region.next_sibling()) {
+                if (region.type() == pugi::node_element && localName(region.name()) == "region-body")
+                    width -= sideMargin(region, "margin-left") + sideMargin(region, "margin-right");
+            }
+            return width > 72 ? width : fallback;
+        }
+    }
+    return fallback;
+}
+
+void appendGraphicSize(std::string& out, const ComputedValues& values, double referenceWidth)
+{
+    double width = -1;
+    for (P id : {P::ContentWidth, P::Width}) {
+        const PropertyValue& v = values[index(id)];
+        if (v.isLength()) { width = v.number / referenceWidth * 100; break; }
+        if (v.kind == PropertyValue::Kind::Percent && id == P::Width) { width = v.number; break; }
+    }
+    if (width > 0) {
+        out += "width:";
+        appendNumber(out, std::min(width, 100.0));
+        out += "%;";
+    }
+    out += "max-width:100%";
+}
+
+void collectText(pugi::xml_node node, std::string& out, std::size_t limit)
+{
+    bool space = false;
+    std::vector<pugi::xml_node> stack{node};
+    while (!stack.empty() && out.size() < limit) {
+        pugi::xml_node n = stack.back();
+        stack.pop_back();
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            for (const char* c = n.value(); *c && out.size() < limit; ++c) {
+                if (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r') { space = !out.empty(); continue; }
+                if (space) out += ' ';
+                space = false;
+                out += *c;
+            }
+            continue;
+        }
+        if (n.type() != pugi::node_element && n != node) continue;
+        if (n.type() == pugi::node_element && n != node) {
+            FoKind kind = classify(n);
+            if (kind == FoKind::NotFo || kind == FoKind::FootnoteBody || kind == FoKind::Footnote || kind == FoKind::Marker ||
+                kind == FoKind::PageNumberCitation || kind == FoKind::PageNumber)
+                continue;
+        }
+        // Children in reverse so that they come off the stack in document order.
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
+    }
+    if (out.size() < limit) return;
+    // Never cut a UTF-8 sequence in half.
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+}
+
+}  // namespace HTML

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "output/ContentModel.h"
+#include "output/StyleSheet.h"
+#include "properties/PropertyResolver.h"
+#include "render/CssMapping.h"
+#include "reader/FoNames.h"
+
+#include <html/HTMLEngine.h>
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace HTML {
+
+// Stage 3: walks the FO tree with an explicit stack (no recursion), resolves each
+// element's properties once on entry, and appends XHTML to one buffer.
+class Renderer {
+public:
+    Renderer(pugi::xml_node root, const HtmlOuptSettings& settings);
+    // The whole output document (or the body content when no full document is wanted).
+    std::string render();
+
+private:
+    enum class Role : std::uint8_t { Skip, Transparent, Block, Inline, Leaf };
+
+    struct Frame {
+        pugi::xml_node node;
+        pugi::xml_node next;       // the next child to visit
+        FoKind kind = FoKind::NotFo;
+        Role role = Role::Skip;
+        Tag tag = Tag::Div;
+        bool element = false;      // writes an XHTML element of its own
+        bool containsBlock = false;
+        bool link = false;
+        std::size_t classId = 0;
+        int open = -1;             // index in open_ while its element is open
+        int base = -1;             // the frame whose values its CSS was measured against
+        std::string id;            // XHTML id still to write (empty once written)
+        std::string href;
+        std::size_t startOffset = 0, contentOffset = 0;   // for dropping an empty block
+        double childStartIndent = 0, childEndIndent = 0;  // the content edge for children
+    };
+
+    struct OpenElement {
+        Tag tag;
+        int frame;   // -1 for an anonymous paragraph
+    };
+
+    // Pre-pass: ids, which elements hold blocks, the body's base values.
+    void scan();
+    static bool isBlockLevel(FoKind kind);
+    static Role roleOf(FoKind kind);
+
+    void enter(pugi::xml_node node, FoKind kind);
+    void exit();
+    void text(std::string_view data);
+
+    void collectAttributes(pugi::xml_node node);
+    void enterBlock(Frame& f);
+    void enterInline(Frame& f);
+    void exitFrame(Frame& f);
+    void writeAnchor(Frame& f);
+    void writeGraphic(Frame& f);
+
+    // Content model: makes the open elements ready for inline content (opens an
+    // anonymous paragraph and re-opens split inlines); false when none may stand here.
+    bool ensureInline();
+    // Closes open inline elements and the anonymous paragraph: a block follows.
+    void closeInlines();
+    void openElement(Tag tag, int frame, std::size_t classId, std::string_view id, std::string_view href);
+    void closeTop();
+    // Closes the open element at openIndex and everything inside it.
+    void closeDownTo(int openIndex);
+    int cssParent(int frame, bool blockLevel) const;
+    std::size_t classOf(int frameIndex, bool blockLevel, CssRole role);
+    void considerTitle(const Frame& f);
+    std::string assembleDocument();
+
+    std::string resolveLink(pugi::xml_node node) const;
+    std::string takeId(pugi::xml_node node);
+
+    pugi::xml_node root_;
+    const HtmlOuptSettings& settings_;
+    std::string fileName_;
+    PropertyResolver resolver_;
+    StyleSheet styles_;
+    ComputedValues bodyValues_;
+    std::string out_;
+    std::string declarations_;              // reused scratch
+    std::vector<Attribute> attributes_;     // reused scratch
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;                 // frames in use
+    std::vector<OpenElement> open_;
+    std::vector<Tag> openTags_;
+    std::vector<bool> holdsBlock_;          // by element order in the walk
+    std::size_t elementCounter_ = 0;
+    std::unordered_set<std::string> documentIds_;
+    std::unordered_set<std::string> writtenIds_;
+    std::string title_;
+    std::string language_;
+    bool bodyChosen_ = false;
+    bool reopenPending_ = false;
+    bool pendingSpace_ = false;
+    bool lineStart_ = true;
+    int linkDepth_ = 0;
+};
+
+}  // namespace HTML
