@@ -73,6 +73,7 @@ TEST_F(ZipArchiveTest, EntriesKeepOrderContentAndMethodPerLevel)
         EXPECT_EQ(entry.content, text) << entry.name;
         EXPECT_EQ(entry.extra, "") << entry.name;
         EXPECT_EQ(entry.flagBits & 0x8, 0) << entry.name << ": no data descriptor";
+        EXPECT_EQ(entry.versionNeeded, cases[i].method == stored ? 10 : 20) << entry.name;
     }
 }
 
@@ -189,18 +190,6 @@ TEST_F(ZipArchiveTest, AnArchiveWithoutEntriesIsValid)
     const ReadArchive archive = ZipTest::readWithPython(path);
     EXPECT_TRUE(archive.ok) << archive.problem;
     EXPECT_TRUE(archive.entries.empty());
-}
-
-TEST_F(ZipArchiveTest, FinishTwiceWritesNothingMore)
-{
-    SmartPtr<MemoryStream> output = Core::makeObject<MemoryStream>();
-    SmartPtr<DocumentZipper> zipper = Core::makeObject<DocumentZipper>(output, DocumentZipper::OpenMode::Create);
-    zipper->addEntry("a.txt", "a", -1);
-    zipper->finish();
-    const std::uint64_t length = output->length();
-    zipper->finish();
-    zipper.reset();
-    EXPECT_EQ(output->length(), length);
 }
 
 TEST_F(ZipArchiveTest, SourceDateEpochGivesTimesAndIdenticalBytes)

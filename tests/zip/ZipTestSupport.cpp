@@ -50,18 +50,34 @@ std::string fromHex(const std::string& hex)
     return bytes;
 }
 
-// One tab-separated line per entry, bytes in hex so that any name or content survives.
-const char* const readerScript = R"(import sys, zipfile
+// Checks that the local headers agree with the central directory and follow each other with
+// nothing between, then prints one tab-separated line per entry, bytes in hex so that any
+// name or content survives.
+const char* const readerScript = R"(import struct, sys, zipfile
 try:
     z = zipfile.ZipFile(sys.argv[1])
     bad = z.testzip()
 except Exception as e:
     print('error', repr(e)); sys.exit(0)
+raw = open(sys.argv[1], 'rb').read()
+pos, versions = 0, []
+for i in z.infolist():
+    sig, ver, flags, method, t, d, crc, csize, usize, nlen, xlen = struct.unpack('<IHHHHHIIIHH', raw[pos:pos + 30])
+    name = i.filename.encode('utf-8' if flags & 0x800 else 'cp437')
+    when = ((d >> 9) + 1980, (d >> 5) & 15, d & 31, t >> 11, (t >> 5) & 63, (t & 31) * 2)
+    if (i.header_offset != pos or sig != 0x04034b50 or ver != i.extract_version or xlen != 0
+            or (flags, method, crc, csize, usize) != (i.flag_bits, i.compress_type, i.CRC, i.compress_size, i.file_size)
+            or when != i.date_time or raw[pos + 30:pos + 30 + nlen] != name):
+        print('error', 'local header of', i.filename, 'disagrees with the central directory'); sys.exit(0)
+    versions.append(ver)
+    pos += 30 + nlen + csize
+if pos != z.start_dir:
+    print('error', 'the central directory does not follow the last entry'); sys.exit(0)
 print('testzip', bad)
 h = lambda b: b.hex() or '-'
-for i in z.infolist():
+for i, ver in zip(z.infolist(), versions):
     print(h(i.filename.encode('utf-8')), i.compress_type, h(i.extra), i.flag_bits,
-          '%04d-%02d-%02d %02d:%02d:%02d' % i.date_time, h(z.read(i)), sep='\t')
+          '%04d-%02d-%02d %02d:%02d:%02d' % i.date_time, h(z.read(i)), ver, sep='\t')
 )";
 
 }  // namespace
@@ -105,14 +121,16 @@ ReadArchive readWithPython(const std::string& archivePath)
     archive.ok = true;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        std::string name, type, extra, flags, dateTime, content;
+        std::string name, type, extra, flags, dateTime, content, version;
         std::getline(fields, name, '\t');
         std::getline(fields, type, '\t');
         std::getline(fields, extra, '\t');
         std::getline(fields, flags, '\t');
         std::getline(fields, dateTime, '\t');
         std::getline(fields, content, '\t');
-        archive.entries.push_back({fromHex(name), std::stoi(type), fromHex(extra), std::stoi(flags), dateTime, fromHex(content)});
+        std::getline(fields, version, '\t');
+        archive.entries.push_back({fromHex(name), std::stoi(type), fromHex(extra), std::stoi(flags), dateTime,
+                                   fromHex(content), std::stoi(version)});
     }
     return archive;
 }

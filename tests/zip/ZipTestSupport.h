@@ -45,10 +45,11 @@ struct ReadEntry {
     int flagBits = -1;
     std::string dateTime;   // "YYYY-MM-DD hh:mm:ss"
     std::string content;
+    int versionNeeded = -1;   // from the local header
 };
 
 struct ReadArchive {
-    bool ok = false;          // zipfile opened it and testzip() found no bad CRC
+    bool ok = false;          // zipfile opened it, testzip() found no bad CRC, local headers agree
     std::string problem;      // what went wrong otherwise
     std::vector<ReadEntry> entries;
 };
