@@ -75,10 +75,6 @@ TEST_P(CorpusTest, WalksAndRewritesTheWholeBook)
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, CorpusTest, testing::ValuesIn(kBooks),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) if (c == '-') c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return XmlTest::caseName(info.param.name); });
 
 }  // namespace

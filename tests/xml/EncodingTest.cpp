@@ -89,9 +89,10 @@ TEST_P(EncodingTest, DecodesOrRefuses)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EncodingTest, testing::ValuesIn(encodingCases()));
+INSTANTIATE_TEST_SUITE_P(Table, EncodingTest, testing::ValuesIn(encodingCases()),
+                         [](const auto& info) { return XmlTest::caseName(info.param.label); });
 
-TEST(EncodingTest, PositionsInUtf16AreInCharacters)
+TEST(DecodedTextTest, PositionsInUtf16AreInCharacters)
 {
     try {
         XmlTest::parse(encode(u"<a>\n\u00E9\U0001D11E</b>", Form::Utf16LE, true));
@@ -101,7 +102,7 @@ TEST(EncodingTest, PositionsInUtf16AreInCharacters)
     }
 }
 
-TEST(EncodingTest, Latin1DocumentIsWrittenAsUtf8)
+TEST(DecodedTextTest, Latin1DocumentIsWrittenAsUtf8)
 {
     auto parser = XmlTest::parse("<?xml version='1.0' encoding='ISO-8859-1'?><a t='\xE9'>\xFC</a>");
     EXPECT_EQ(XmlTest::written(*XmlTest::rootOf(parser)), "<a t=\"\xC3\xA9\">\xC3\xBC</a>");

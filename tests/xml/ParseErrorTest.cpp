@@ -73,7 +73,8 @@ TEST_P(ParseErrorTest, ReportsLineColumnAndReason)
     EXPECT_EQ(parser->getDocument()->getRootNode(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseErrorTest, testing::ValuesIn(kErrorCases));
+INSTANTIATE_TEST_SUITE_P(Table, ParseErrorTest, testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return XmlTest::caseName(info.param.label); });
 
 struct EmptyCase {
     const char* label;
@@ -98,15 +99,15 @@ TEST_P(EmptyDocumentTest, HasNoRootAndNoError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EmptyDocumentTest, testing::ValuesIn(kEmptyCases),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) { return XmlTest::caseName(info.param.label); });
 
-TEST(ParseErrorTest, UndefinedEntityStaysLiteralText)
+TEST(LiteralTextTest, UndefinedEntityStaysLiteralText)
 {
     auto parser = XmlTest::parse("<a>x &undefined; &amp; y</a>");
     EXPECT_EQ(XmlTest::rootOf(parser)->get_child_text()->contentUtf8(), "x &undefined; & y");
 }
 
-TEST(ParseErrorTest, ZeroReferenceInACommentIsOnlyText)
+TEST(LiteralTextTest, ZeroReferenceInACommentIsOnlyText)
 {
     auto parser = XmlTest::parse("<a><!-- &#0; --><![CDATA[&#0;]]></a>");
     EXPECT_EQ(XmlTest::rootOf(parser)->get_child_text()->contentUtf8(), "&#0;");

@@ -47,4 +47,14 @@ std::string names(const Xml::NodeList& nodes)
     return out;
 }
 
+std::string caseName(std::string_view label)
+{
+    std::string name;
+    for (char c : label) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        name += plain ? c : '_';
+    }
+    return name;
+}
+
 }  // namespace XmlTest

@@ -23,4 +23,7 @@ Xml::Element* rootOf(const Core::SmartPtr<Xml::DomParser>& parser);
 // Names of the nodes, joined by spaces ("#text" for text).
 std::string names(const Xml::NodeList& nodes);
 
+// A test name from a case label: letters and digits, the rest as '_'.
+std::string caseName(std::string_view label);
+
 }  // namespace XmlTest
