@@ -20,9 +20,11 @@ bool startsWithSvgElement(std::string_view text)
         std::string_view rest = text.substr(i);
         const bool comment = rest.substr(0, 4) == "<!--";
         if (!comment && rest.substr(0, 2) != "<?" && rest.substr(0, 2) != "<!") break;
-        // An internal DTD subset is not worth following here.
+        // Illustrator and Inkscape write a DOCTYPE with an internal subset of entities.
+        const std::size_t bracket = rest.find('[');
+        const bool subset = !comment && rest[1] == '!' && bracket < rest.find('>');
         const std::string_view terminator = comment ? "-->" : ">";
-        const std::size_t end = rest.find(terminator);
+        const std::size_t end = rest.find(terminator, subset ? rest.find(']', bracket) : 0);
         if (end == std::string_view::npos) return false;
         i += end + terminator.size();
     }

@@ -48,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                               ImageType::Jpeg},
                     SniffCase{"gifWithoutType", PackageTest::tinyGif(), "", ".gif", ImageType::Gif},
                     SniffCase{"svg", PackageTest::tinySvg(), "image/svg+xml", ".svg", ImageType::Svg},
+                    SniffCase{"svgAfterDoctypeWithEntities",
+                              "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"x.dtd\" [\n<!ENTITY ns \"a>b\">\n]>\n"
+                              "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\"/>",
+                              "", ".svg", ImageType::Svg},
                     SniffCase{"pngClaimedJpg", PackageTest::bluePng(), "image/jpg", ".png", ImageType::Png}),
     [](const testing::TestParamInfo<SniffCase>& info) { return std::string(info.param.label); });
 
