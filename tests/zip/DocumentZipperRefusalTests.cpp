@@ -90,6 +90,22 @@ TEST(ZipRefusal, TooManyEntriesForClassicZip)
     EXPECT_NO_THROW(zipper->finish());
 }
 
+TEST(ZipRefusal, ArchiveReachingFourGigabytes)
+{
+    // 64 stored entries of 64 MiB would end at 2^32 bytes; the last must be refused whole.
+    const std::string block(64u << 20, 'x');
+    SmartPtr<ZipTest::CountingStream> output = Core::makeObject<ZipTest::CountingStream>();
+    SmartPtr<DocumentZipper> zipper = zipperOn(output);
+    for (int i = 0; i < 63; ++i)
+        zipper->addEntry("big/" + std::to_string(i), block, 0);
+    const std::uint64_t length = output->length();
+    const std::string message = ioFailure([&] { zipper->addEntry("big/63", block, 0); });
+    EXPECT_NE(message.find("'big/63'"), std::string::npos) << message;
+    EXPECT_NE(message.find("Zip64"), std::string::npos) << message;
+    EXPECT_EQ(output->length(), length);
+    EXPECT_NO_THROW(zipper->finish());
+}
+
 TEST(ZipRefusal, LevelsOutsideTheRange)
 {
     SmartPtr<DocumentZipper> zipper = zipperOn(Core::makeObject<MemoryStream>());

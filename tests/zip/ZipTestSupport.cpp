@@ -177,6 +177,7 @@ std::string incompressibleBytes(std::size_t size)
 }
 
 FailingStream::~FailingStream() = default;
+CountingStream::~CountingStream() = default;
 
 void FailingStream::write(const void*, std::size_t count)
 {

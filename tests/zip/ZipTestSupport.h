@@ -89,4 +89,20 @@ private:
     std::uint64_t written_ = 0;
 };
 
+// A stream that only counts what is written to it, for archives too big to keep.
+class CountingStream : public Core::IO::Stream {
+public:
+    ~CountingStream() override;
+    using Stream::read;
+    using Stream::write;
+    std::size_t read(void*, std::size_t) override { return 0; }
+    void write(const void*, std::size_t count) override { written_ += count; }
+    std::uint64_t length() override { return written_; }
+    void seek(std::int64_t, Core::IO::SeekOrigin) override {}
+    std::uint64_t position() override { return written_; }
+
+private:
+    std::uint64_t written_ = 0;
+};
+
 }  // namespace ZipTest
