@@ -21,7 +21,8 @@ using Core::SmartPtr;
 class Element;
 class XmlDocument;
 
-// A parse failure, with the line and column (both from 1) of the fault.
+// A parse failure, with the line and column (both from 1; the column counts characters) of
+// the fault. The message reads "LINE:COLUMN: reason".
 class ParseException : public Core::Exception {
 public:
     ParseException(std::string reason, std::size_t line, std::size_t column);
@@ -142,7 +143,9 @@ public:
     XmlDocument& operator=(const XmlDocument&) = delete;
 
     Element* getRootNode();   // null when the document has no element
-    // Writes the whole tree as it now stands, with an XML declaration. Only "UTF-8" is supported.
+    // Writes the whole tree as it now stands, with an XML declaration. Comments and processing
+    // instructions around the root are written too; white space there is not. Only "UTF-8" is
+    // supported (ArgumentException otherwise).
     void writeToStream(SmartPtr<Core::IO::Stream> stream, const String& encodingName);
 
     // The wrapper of a pugixml node of this document (made on first use).
@@ -166,13 +169,19 @@ public:
 };
 
 // Parses XML into an XmlDocument. Never loads anything from outside and never expands
-// DTD entities. Accepts UTF-8, UTF-16 with a byte-order mark, and ISO-8859-1 when the
-// declaration says so; any other declared encoding is a ParseException.
+// DTD entities (an undefined reference stays literal text). Accepts UTF-8, UTF-16 with a
+// byte-order mark (or starting "<?"), and ISO-8859-1 or US-ASCII when the declaration says so;
+// any other declared encoding is a ParseException. Beyond pugixml's checks it refuses what
+// XML forbids and later writing would trip on: malformed UTF-8, control characters (also as
+// references), duplicate attributes, text or a second element beside the root, and nesting
+// deeper than kMaxDepth. Input with no bytes, or only white space, comments, processing
+// instructions and declarations, gives a document without root and no error.
 class DomParser : public Parser {
 public:
     DomParser();
     ~DomParser() override;
-    // Parses the whole stream, from its position to its end. Throws ParseException.
+    // Parses the whole stream, from its position to its end (a MemoryStream is read in place).
+    // Throws ParseException; the document is then empty.
     virtual void parseStream(SmartPtr<Core::IO::Stream> stream);
     void parseMemory(std::string_view bytes);
     XmlDocument* getDocument() { return document_.get(); }
