@@ -3,7 +3,8 @@
 #include "engine/FoTree.h"
 #include "engine/ImageLoader.h"
 #include "engine/ImageSource.h"
-#include "engine/ImageType.h"
+
+#include "package/ImageType.h"
 
 #include <core/Encoder.h>
 #include <core/Exception.h>
@@ -18,7 +19,7 @@ std::string labelledInlineData(const std::string& dataUri)
     if (payload.empty())
         return normalizeInlineData(dataUri);
     try {
-        std::string_view type = sniffImageType(Core::Encoder::decodeBase64(payload).view());
+        std::string_view type = mediaTypeOf(EPUB::sniffImageType(Core::Encoder::decodeBase64(payload).view()));
         if (!type.empty())
             return "data:" + std::string(type) + ";base64," + std::string(payload);
     } catch (const Core::FormatException&) {

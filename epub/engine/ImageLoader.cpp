@@ -1,7 +1,8 @@
 #include "engine/ImageLoader.h"
 
 #include "engine/ImageSource.h"
-#include "engine/ImageType.h"
+
+#include "package/ImageType.h"
 
 #include <core/ByteArray.h>
 #include <core/Encoder.h>
@@ -76,7 +77,7 @@ ImageLoader::Outcome ImageLoader::load(const Core::String& path)
     checkConfinement(path);
     Core::ByteArray bytes;
     bytes.loadFromUrl(path);
-    std::string_view type = sniffImageType(bytes.view());
+    std::string_view type = mediaTypeOf(EPUB::sniffImageType(bytes.view()));
     if (type.empty())
         return Outcome{std::string(), std::string(kUnusableFormat)};
     std::string dataUri = "data:";

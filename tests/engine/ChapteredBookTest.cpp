@@ -156,17 +156,22 @@ TEST(ChapteredBookNamesTest, UnsafeIdsStayInsideTheBookAndPassEpubcheck)
     EXPECT_TRUE(testing::epubcheckAccepts(folder.path() / "book.epub", report)) << report;
 }
 
-TEST(ChapteredBookCorpusTest, CorpusBooksConvertWithoutLosingWords)
+// A real book whose images are EPS with PNG siblings beside them.
+TEST(ChapteredBookCorpusTest, PrintBookConvertsWithEveryImage)
 {
-    const std::filesystem::path corpus = "/work/shared/corpus/LDP-Author-Guide/LDP-Author-Guide.fo";
+    const std::filesystem::path corpus = "/work/shared/corpus/Bash-Beginners-Guide-print/Bash-Beginners-Guide-print.fo";
     if (!std::filesystem::exists(corpus))
         GTEST_SKIP() << "no corpus";
     std::ifstream in(corpus, std::ios::binary);
     std::string fo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     testing::ScratchFolder folder;
     Book book = testing::convert(fo, folder.path(), {}, corpus.parent_path().string());
-    EXPECT_GT(book.contentFiles().size(), 10u);
+    EXPECT_GT(book.contentFiles().size(), 100u);
     EXPECT_TRUE(book.warnings.empty()) << book.warnings.front();
+    std::size_t images = 0;
+    for (const std::string& entry : book.entries)
+        images += entry.starts_with("OEBPS/images/") ? 1 : 0;
+    EXPECT_EQ(images, 6u);
     std::string report;
     EXPECT_TRUE(testing::epubcheckAccepts(folder.path() / "book.epub", report)) << report.substr(0, 3000);
 }
