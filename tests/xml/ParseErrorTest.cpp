@@ -41,6 +41,8 @@ const ErrorCase kErrorCases[] = {
     {"control character by reference", "<a>ab&#1;</a>", 1, 6, "character reference to U+0001, which XML cannot carry"},
     {"NUL byte", "<a>a\0b</a>"sv, 1, 5, "character U+0000 is not allowed in XML"},
     {"NUL by reference", "<a>x&#0;y</a>", 1, 5, "character reference to U+0000, which XML cannot carry"},
+    {"reference after a DOCTYPE that brackets do not close", "<!DOCTYPE a [<!ENTITY e \"v\">><a b=\"&#4;\"/>", 1, 36,
+     "character reference to U+0004, which XML cannot carry"},
     {"NUL by reference in attribute", "<a b='&#x00;'/>", 1, 7, "character reference to U+0000, which XML cannot carry"},
     {"surrogate by reference", "<a>&#xD800;</a>", 1, 4, "character reference to U+D800, which XML cannot carry"},
     {"reference beyond Unicode", "<a>\n&#x110000;</a>", 2, 1, "character reference to a code point beyond U+10FFFF, which XML cannot carry"},

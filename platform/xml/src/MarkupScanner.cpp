@@ -36,25 +36,44 @@ std::size_t skipTag(std::string_view text, std::size_t i, bool& selfClosing)
     return text.size();
 }
 
-// A document type declaration, whose internal subset may hold '>' in quotes and comments.
+// A document type declaration, read as pugixml reads it: nested "<!" groups each end at a
+// '>', quoted strings, comments and processing instructions are skipped whole, "<![" sections
+// end at their "]]>"; brackets mean nothing. From just after the "<!".
 std::size_t skipDoctype(std::string_view text, std::size_t i)
 {
-    int brackets = 0;
-    char quote = 0;
-    for (; i < text.size(); ++i) {
+    std::size_t depth = 0;
+    auto at = [&](std::size_t k, std::string_view s) { return text.substr(k, s.size()) == s; };
+    while (i < text.size()) {
         char c = text[i];
-        if (quote) {
-            if (c == quote) quote = 0;
+        if (at(i, "<![")) {
+            std::size_t nested = 0;
+            for (i += 3; i < text.size();) {
+                if (at(i, "<![")) {
+                    ++nested;
+                    i += 3;
+                } else if (at(i, "]]>")) {
+                    i += 3;
+                    if (nested-- == 0) break;
+                } else {
+                    ++i;
+                }
+            }
+        } else if (at(i, "<!--")) {
+            i = skipPast(text, i + 4, "-->");
+        } else if (at(i, "<!")) {
+            ++depth;
+            i += 2;
+        } else if (at(i, "<?")) {
+            i = skipPast(text, i + 2, "?>");
         } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (text.substr(i, 4) == "<!--") {
-            i = skipPast(text, i + 4, "-->") - 1;
-        } else if (c == '[') {
-            ++brackets;
-        } else if (c == ']') {
-            --brackets;
-        } else if (c == '>' && brackets <= 0) {
-            return i + 1;
+            std::size_t close = text.find(c, i + 1);
+            i = close == std::string_view::npos ? text.size() : close + 1;
+        } else if (c == '>') {
+            if (depth == 0) return i + 1;
+            --depth;
+            ++i;
+        } else {
+            ++i;
         }
     }
     return text.size();
