@@ -2,6 +2,7 @@
 
 #include "package/DataUri.h"
 #include "package/StartTag.h"
+#include "package/XmlProlog.h"
 
 #include <core/Sha1.h>
 
@@ -28,6 +29,19 @@ std::size_t endOfEmptyElement(std::string_view xhtml, const StartTag& tag)
         if (close != std::string_view::npos) return i + close + 1;
     }
     return tag.end;
+}
+
+// epubcheck validates SVG as SVG 1.1 and refuses any other version on the root; SVG 1.0
+// drawings (Illustrator writes them) are valid SVG 1.1, so only the number changes.
+void declareSvg11(std::string& svg)
+{
+    const std::optional<std::size_t> root = rootElementStart(svg);
+    if (!root) return;
+    const std::optional<StartTag> tag = readStartTag(svg, *root);
+    if (!tag) return;
+    const StartTag::Attribute* version = tag->find("version");
+    if (version && std::string_view(svg).substr(version->valueStart, version->valueEnd - version->valueStart) != "1.1")
+        svg.replace(version->valueStart, version->valueEnd - version->valueStart, "1.1");
 }
 
 }  // namespace
@@ -85,6 +99,7 @@ std::optional<std::string> ImageStore::externalise(std::string_view xhtml, std::
 
 std::string ImageStore::add(std::string bytes, ImageType type, std::vector<NewImage>& added)
 {
+    if (type == ImageType::Svg) declareSvg11(bytes);
     const std::string digest = Core::Sha1::hex(Core::Sha1::digest(bytes));
     if (auto known = byDigest_.find(digest); known != byDigest_.end()) return images_[known->second].href;
 

@@ -34,7 +34,8 @@ public:
     std::optional<std::string> externalise(std::string_view xhtml, std::vector<NewImage>& added);
 
     // Stores bytes of a known type (once by content) and gives their href; a new image is
-    // appended to added.
+    // appended to added. The bytes are kept as they are, except that an SVG root declaring a
+    // version other than 1.1 is declared 1.1, the only version EPUB 2 allows.
     std::string add(std::string bytes, ImageType type, std::vector<NewImage>& added);
 
     // Every image stored so far, in the order first seen.

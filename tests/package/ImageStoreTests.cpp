@@ -128,6 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"otherAttributesUntouched", "<p title=\"data:,x\">t</p>", "<p title=\"data:,x\">t</p>"}),
     [](const testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.label); });
 
+TEST(ImageStore, DeclaresAnSvg10DrawingAsSvg11AndChangesNothingElse)
+{
+    const std::string drawing =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY ns_svg "
+        "\"http://www.w3.org/2000/svg\">\n]>\n<svg  version=\"1.0\" xmlns=\"&ns_svg;\"><g/></svg>";
+    std::string expected = drawing;
+    expected.replace(expected.find("\"1.0\" xmlns"), 5, "\"1.1\"");
+    ImageStore store;
+    std::vector<ImageStore::NewImage> added;
+    store.externalise("<p><img src=\"data:image/svg+xml;base64," + base64(drawing) + "\"/></p>", added);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].bytes, expected);
+}
+
 TEST(ImageStore, AnswersNothingForXhtmlWithoutDataUris)
 {
     ImageStore store;
