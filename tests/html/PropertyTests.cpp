@@ -1,1 +1,202 @@
+// The property expression language and the FO-to-CSS mapping, as tables of cases.
+#include "RenderFixture.h"
 
+#include "properties/Expression.h"
+#include "properties/PropertyResolver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace HtmlTest;
+using HTML::PropertyValue;
+
+namespace {
+
+class FixedEnvironment : public HTML::ExpressionEnvironment {
+public:
+    PropertyValue fromParent(std::string_view) const override { return PropertyValue::length(10); }
+    PropertyValue nearestSpecified(std::string_view) const override { return PropertyValue::length(20); }
+    PropertyValue fromTableColumn(std::string_view) const override { return PropertyValue::length(30); }
+    double bodyStart() const override { return 40; }
+    double labelEnd() const override { return 50; }
+};
+
+struct ExpressionCase {
+    const char* text;
+    PropertyValue::Kind kind;
+    double number;
+};
+
+using K = PropertyValue::Kind;
+const ExpressionCase kExpressions[] = {
+    {"12pt", K::Length, 12},
+    {"1in", K::Length, 72},
+    {"2.54cm", K::Length, 72},
+    {"96px", K::Length, 72},
+    {"1pc", K::Length, 12},
+    {"2em", K::Length, 20},                      // font-size 10pt
+    {"4em * 0.60+1em", K::Length, 34},
+    {"-(3pt + 2pt) * 2", K::Length, -10},
+    {"10pt div 4", K::Length, 2.5},
+    {"7 mod 3", K::Number, 1},
+    {"50%", K::Length, 100},                     // base 200pt
+    {"100% - 2em", K::Length, 180},
+    {"max(1pt, 3pt)", K::Length, 3},
+    {"min(1pt, 3pt)", K::Length, 1},
+    {"abs(-4pt)", K::Length, 4},
+    {"floor(2.7)", K::Number, 2},
+    {"ceiling(2.1)", K::Number, 3},
+    {"round(2.5)", K::Number, 3},
+    {"body-start()", K::Length, 40},
+    {"label-end()", K::Length, 50},
+    {"body-start() + 6pt", K::Length, 46},
+    {"from-parent(start-indent)", K::Length, 10},
+    {"inherited-property-value()", K::Length, 10},
+    {"from-nearest-specified-value(font-size)", K::Length, 20},
+    {"from-table-column()", K::Length, 30},
+    {"proportional-column-width(3)", K::Proportional, 3},
+    {"1.5", K::Number, 1.5},
+    {"bold", K::Keyword, 0},
+    {"12qq", K::None, 0},
+    {"3pt +", K::None, 0},
+    {"unknown-function(1)", K::None, 0},
+    {"1pt div 0", K::None, 0},
+    {"((((1pt))))", K::Length, 1},
+};
+
+TEST(Expression, EvaluatesTheXsl11Language)
+{
+    FixedEnvironment environment;
+    HTML::EvaluationContext context;
+    context.fontSize = 10;
+    context.percentBase = 200;
+    context.environment = &environment;
+    for (const ExpressionCase& c : kExpressions) {
+        PropertyValue v = HTML::evaluateExpression(c.text, context);
+        EXPECT_EQ(v.kind, c.kind) << c.text;
+        if (v.kind == c.kind && (c.kind == K::Length || c.kind == K::Number || c.kind == K::Proportional))
+            EXPECT_NEAR(v.number, c.number, 1e-9) << c.text;
+    }
+}
+
+TEST(Expression, Colors)
+{
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"#ff0000", 0xFF0000}, {"#0f0", 0x00FF00}, {"navy", 0x000080}, {"rgb(255, 128, 0)", 0xFF8000},
+        {"rgb-icc(0, 0, 255, cmyk-profile, 1, 1, 0, 0)", 0x0000FF}, {"rgb-icc(0, 0, 255, #CMYK, 1, 1, 0, 0)", 0x0000FF}, {"rgb(100%, 0%, 0%)", 0xFF0000},
+    };
+    HTML::EvaluationContext context;
+    for (const auto& [text, rgb] : cases) {
+        PropertyValue v = HTML::evaluateExpression(text, context);
+        ASSERT_EQ(v.kind, K::Color) << text;
+        EXPECT_EQ(v.color, rgb) << text;
+    }
+}
+
+TEST(Expression, NestingIsBounded)
+{
+    std::string deep(5000, '(');
+    deep += "1pt";
+    deep += std::string(5000, ')');
+    EXPECT_TRUE(HTML::evaluateExpression(deep, {}).isNone());
+}
+
+struct StyleCase {
+    const char* name;
+    const char* flow;
+    const char* word;
+    const char* declarations;   // the class rule of the element holding the word, exactly
+};
+
+const StyleCase kStyles[] = {
+    {"BoldIsBold", "<fo:block>a <fo:inline font-weight=\"bold\">W</fo:inline></fo:block>", "W", "font-weight:bold"},
+    {"BolderFromParent", "<fo:block font-weight=\"300\">a <fo:inline font-weight=\"bolder\">W</fo:inline></fo:block>", "W", "font-weight:600"},
+    {"PercentFontSizeIsRatio", "<fo:block font-size=\"10pt\">a <fo:inline font-size=\"200%\">W</fo:inline></fo:block>", "W", "font-size:2em"},
+    {"EmFontSizeIsRatio", "<fo:block font-size=\"8pt\"><fo:block font-size=\"1.5em\">W</fo:block></fo:block>", "W", "font-size:1.5em"},
+    {"FontShorthand", "<fo:block font=\"italic bold 24pt/30pt sans-serif\">W</fo:block>",
+     "W", "font-size:2em;font-family:sans-serif;font-weight:bold;font-style:italic;line-height:1.25"},
+    {"FamilyMappedToGeneric", "<fo:block font-family=\"Courier New, monospace\">W</fo:block>", "W", "font-family:monospace"},
+    {"SymbolFontsSkipped", "<fo:block font-family=\"Symbol,Helvetica\">W</fo:block>", "W", "font-family:sans-serif"},
+    {"NestedStartIndentRelativeToParent",
+     "<fo:block start-indent=\"3em\"><fo:block start-indent=\"6em\">W</fo:block></fo:block>", "W", "margin-left:3em"},
+    {"MarginAddsToInheritedIndent",
+     "<fo:block start-indent=\"12pt\"><fo:block margin-left=\"12pt\">W</fo:block></fo:block>", "W", "margin-left:1em"},
+    {"IndentLessPaddingAndBorder",
+     "<fo:block start-indent=\"24pt\" padding-start=\"6pt\" border-start-style=\"solid\" border-start-width=\"6pt\">W</fo:block>",
+     "W", "margin-left:1em;padding-left:0.5em;border-left:0.5em solid"},
+    {"SpacesAsMargins", "<fo:block space-before=\"6pt\" space-after.optimum=\"12pt\">W</fo:block>", "W", "margin-top:0.5em;margin-bottom:1em"},
+    {"LengthsInOwnEm", "<fo:block font-size=\"24pt\" space-before=\"12pt\">W</fo:block>", "W", "font-size:2em;margin-top:0.5em"},
+    {"AbsoluteBeatsRelative", "<fo:block start-indent=\"2em\" padding-left=\"12pt\" padding-start=\"24pt\">W</fo:block>",
+     "W", "margin-left:1em;padding-left:1em"},
+    {"PaddingNeverPushesOffScreen", "<fo:block padding-start=\"12pt\">W</fo:block>", "W", "padding-left:1em"},
+    {"ShorthandLosesToExplicit", "<fo:block padding=\"24pt\" padding-top=\"12pt\">W</fo:block>",
+     "W", "padding-top:1em;padding-bottom:2em;padding-left:2em;padding-right:2em"},
+    {"BorderShorthand", "<fo:block border=\"0.5pt solid #ff0000\">W</fo:block>",
+     "W", "border-top:1px solid #ff0000;border-bottom:1px solid #ff0000;border-left:1px solid #ff0000;border-right:1px solid #ff0000"},
+    {"JustifiedText", "<fo:block text-align=\"justify\">W</fo:block>", "W", "text-align:justify"},
+    {"StartIsLeftEndIsRight", "<fo:block text-align=\"end\">W</fo:block>", "W", "text-align:right"},
+    {"RightToLeftStartIsRight", "<fo:block writing-mode=\"rl-tb\">W</fo:block>", "W", "text-align:right;direction:rtl"},
+    {"TextIndent", "<fo:block text-indent=\"24pt\">W</fo:block>", "W", "text-indent:2em"},
+    {"Colors", "<fo:block color=\"rgb(255,0,0)\" background-color=\"#00f\">W</fo:block>", "W", "color:#ff0000;background-color:#0000ff"},
+    {"UnitlessLineHeight", "<fo:block line-height=\"18pt\">W</fo:block>", "W", "line-height:1.5"},
+    {"Decoration", "<fo:block>a <fo:inline text-decoration=\"underline\">W</fo:inline></fo:block>", "W", "text-decoration:underline"},
+    {"Superscript", "<fo:block>a <fo:inline baseline-shift=\"super\">W</fo:inline></fo:block>", "W", "vertical-align:super;line-height:0"},
+    {"BreaksAndKeeps", "<fo:block break-before=\"page\" keep-with-next.within-page=\"always\">W</fo:block>",
+     "W", "page-break-before:always;page-break-after:avoid"},
+    {"PageBreakShorthand", "<fo:block page-break-inside=\"avoid\">W</fo:block>", "W", "page-break-inside:avoid"},
+    {"PreservedWhiteSpace",
+     "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" white-space-treatment=\"preserve\">W</fo:block>",
+     "W", "white-space:pre-wrap"},
+    {"NoWrap", "<fo:block wrap-option=\"no-wrap\">W</fo:block>", "W", "white-space:nowrap"},
+    {"InheritedNotRepeated", "<fo:block font-weight=\"bold\"><fo:block>W</fo:block></fo:block>", "W", ""},
+    {"UnknownValuesIgnored", "<fo:block font-size=\"huge\" color=\"nocolor\" space-before=\"x\">W</fo:block>", "W", ""},
+    {"FromParentFunction", "<fo:block font-size=\"20pt\"><fo:block font-size=\"from-parent(font-size) * 0.5\">W</fo:block></fo:block>",
+     "W", "font-size:0.5em"},
+    {"BlockInsideInlineInheritsInline",
+     "<fo:block>x <fo:inline font-style=\"italic\">i<fo:block>W</fo:block></fo:inline></fo:block>", "W", "font-style:italic"},
+    {"ReferenceAreaResetsIndent",
+     "<fo:block start-indent=\"2em\"><fo:block-container><fo:block start-indent=\"1em\">W</fo:block></fo:block-container></fo:block>",
+     "W", "margin-left:1em"},
+};
+
+class Style : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(Style, DeclarationsOfTheMarkedWord)
+{
+    const StyleCase& c = GetParam();
+    std::string xhtml = renderFlow(c.flow);
+    EXPECT_EQ(styleOfWord(xhtml, c.word), c.declarations) << bodyOf(xhtml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, Style, testing::ValuesIn(kStyles),
+                         [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
+
+TEST(StyleSheet, OneClassPerDistinctDeclarationSet)
+{
+    std::string xhtml = renderFlow("<fo:block font-weight=\"bold\">a</fo:block><fo:block font-weight=\"bold\">b</fo:block>"
+                                   "<fo:block font-style=\"italic\">c</fo:block>");
+    EXPECT_NE(xhtml.find(".c1{font-weight:bold}"), std::string::npos);
+    EXPECT_NE(xhtml.find(".c2{font-style:italic}"), std::string::npos);
+    EXPECT_EQ(xhtml.find(".c3"), std::string::npos);
+    EXPECT_NE(bodyOf(xhtml).find("<p class=\"c1\">a</p><p class=\"c1\">b</p>"), std::string::npos);
+}
+
+TEST(StyleSheet, BodyCarriesTheFlowsInheritedProperties)
+{
+    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" font-size=\"10pt\" text-align=\"justify\" "
+                     "font-family=\"sans-serif\"><fo:page-sequence><fo:flow><fo:block font-size=\"10pt\">x</fo:block>"
+                     "</fo:flow></fo:page-sequence></fo:root>";
+    std::string xhtml = renderDocument(fo);
+    EXPECT_NE(xhtml.find("body{font-family:sans-serif;text-align:justify}"), std::string::npos) << xhtml;
+    EXPECT_EQ(xhtml.find("font-size"), std::string::npos) << "the body size is the reader's 1em";
+}
+
+TEST(StyleSheet, OnlyConservativeCss)
+{
+    std::string xhtml = renderFlow("<fo:block width=\"50%\" font-size=\"larger\" start-indent=\"10%\">x</fo:block>");
+    for (const char* forbidden : {"calc(", "min(", "max(", "vw", "flex", "@media"})
+        EXPECT_EQ(xhtml.find(forbidden), std::string::npos) << forbidden;
+}
+
+}  // namespace

@@ -1,1 +1,89 @@
+#include "RenderFixture.h"
 
+#include <core/io/MemoryStream.h>
+
+#include <pugixml.hpp>
+
+#include <vector>
+
+namespace HtmlTest {
+
+std::string renderDocument(std::string_view fo, const HTML::HtmlOuptSettings& settings)
+{
+    Core::SmartPtr<Core::IO::MemoryStream> in(new Core::IO::MemoryStream(fo));
+    Core::SmartPtr<Core::IO::MemoryStream> out(new Core::IO::MemoryStream());
+    HTML::HTMLEngine::generateHTML(in, out, settings);
+    return std::string(out->view());
+}
+
+std::string renderFlow(std::string_view flowContent, const HTML::HtmlOuptSettings& settings)
+{
+    std::string fo =
+        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xmlns:fox=\"http://xmlgraphics.apache.org/fop/extensions\">"
+        "<fo:layout-master-set><fo:simple-page-master master-name=\"p\" page-width=\"8.5in\" page-height=\"11in\">"
+        "<fo:region-body margin=\"0.7in\"/></fo:simple-page-master></fo:layout-master-set>"
+        "<fo:page-sequence master-reference=\"p\"><fo:flow flow-name=\"xsl-region-body\">";
+    fo += flowContent;
+    fo += "</fo:flow></fo:page-sequence></fo:root>";
+    return renderDocument(fo, settings);
+}
+
+std::string bodyOf(const std::string& xhtml)
+{
+    std::size_t start = xhtml.find("<body>");
+    std::size_t end = xhtml.rfind("</body>");
+    if (start == std::string::npos || end == std::string::npos) return xhtml;
+    return xhtml.substr(start + 6, end - start - 6);
+}
+
+namespace {
+
+pugi::xml_node innermostWith(const pugi::xml_document& doc, std::string_view word)
+{
+    std::vector<pugi::xml_node> stack{doc.document_element().child("body")};
+    while (!stack.empty()) {
+        pugi::xml_node n = stack.back();
+        stack.pop_back();
+        if (n.type() == pugi::node_pcdata && std::string_view(n.value()).find(word) != std::string_view::npos) return n.parent();
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
+    }
+    return {};
+}
+
+std::string rule(const std::string& xhtml, const std::string& className)
+{
+    std::string key = "." + className + "{";
+    std::size_t at = xhtml.find(key);
+    if (at == std::string::npos) return {};
+    std::size_t end = xhtml.find('}', at);
+    return xhtml.substr(at + key.size(), end - at - key.size());
+}
+
+}  // namespace
+
+std::string styleOfWord(const std::string& xhtml, std::string_view word)
+{
+    pugi::xml_document doc;
+    if (!doc.load_string(xhtml.c_str())) return "<not well-formed>";
+    pugi::xml_node e = innermostWith(doc, word);
+    if (!e) return "<no such word>";
+    return rule(xhtml, e.attribute("class").value());
+}
+
+std::string pathOfWord(const std::string& xhtml, std::string_view word)
+{
+    pugi::xml_document doc;
+    if (!doc.load_string(xhtml.c_str())) return "<not well-formed>";
+    pugi::xml_node e = innermostWith(doc, word);
+    std::string path;
+    for (; e && std::string_view(e.name()) != "html"; e = e.parent()) path = std::string(e.name()) + (path.empty() ? "" : "/") + path;
+    return path;
+}
+
+bool isWellFormed(const std::string& xhtml)
+{
+    pugi::xml_document doc;
+    return static_cast<bool>(doc.load_string(xhtml.c_str()));
+}
+
+}  // namespace HtmlTest

@@ -1,1 +1,178 @@
+// FO snippets -> facts about the XHTML: element structure, white space, ids and the document frame.
+#include "RenderFixture.h"
 
+#include <xml/Dom.h>
+
+#include <gtest/gtest.h>
+
+using namespace HtmlTest;
+
+namespace {
+
+struct StructureCase {
+    const char* name;
+    const char* flow;          // content of fo:flow
+    const char* contains;      // the body holds this exactly
+    const char* absent;        // and never this ("" for none)
+};
+
+const StructureCase kStructureCases[] = {
+    {"InlineOnlyBlockIsParagraph", "<fo:block>Hello</fo:block>", "<p>Hello</p>", "<div"},
+    {"BlockWithBlocksIsDiv", "<fo:block><fo:block>a</fo:block></fo:block>", "<div><p>a</p></div>", ""},
+    {"EmptyBlockMakesNothing", "<fo:block/><fo:block>x</fo:block>", "<p>x</p>", "<p></p>"},
+    {"CollapsesWhiteSpace", "<fo:block>  a \n\t b  </fo:block>", "<p>a b</p>", ""},
+    {"SpaceBetweenInlinesKept", "<fo:block>a <fo:inline font-weight=\"bold\">b</fo:inline> c</fo:block>", "a <span class=\"c1\">b</span> c", ""},
+    {"LinefeedsPreservedAsBreaks", "<fo:block linefeed-treatment=\"preserve\">one\ntwo</fo:block>", "one<br/>two", ""},
+    {"VerbatimKeepsSpaces",
+     "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" white-space-treatment=\"preserve\">a  b\n c</fo:block>",
+     "a  b\n c", "<br/>"},
+    {"BlockInsideInlineSplitsParagraph",
+     "<fo:block>x <fo:inline font-style=\"italic\">i1<fo:block>mid</fo:block>i2</fo:inline></fo:block>",
+     "x <span class=\"c1\">i1</span><p class=\"c1\">mid</p><span class=\"c1\">i2</span>", ""},
+    {"TextBesideBlocksStaysInDiv", "<fo:block>lead<fo:block>b</fo:block>tail</fo:block>", "<div>lead<p>b</p>tail</div>", ""},
+    {"CharacterIsItsCharacter", "<fo:block>a<fo:character character=\"&amp;\"/>b</fo:block>", "a&amp;b", ""},
+    {"PageNumbersDropped", "<fo:block>p. <fo:page-number/><fo:page-number-citation ref-id=\"x\"/></fo:block>", "<p>p.</p>", ""},
+    {"ForeignElementsIgnored", "<fo:block>a<fox:destination internal-destination=\"x\"/>b</fo:block>", "<p>ab</p>", "destination"},
+    {"MarkersDropped", "<fo:block><fo:marker marker-class-name=\"m\">M</fo:marker>t</fo:block>", "<p>t</p>", "M<"},
+    {"MultiSwitchShowsChosenCase",
+     "<fo:block><fo:multi-switch><fo:multi-case>one</fo:multi-case><fo:multi-case starting-state=\"show\">two</fo:multi-case></fo:multi-switch></fo:block>",
+     "<p>two</p>", "one"},
+    {"DuplicateIdWrittenOnce", "<fo:block id=\"a\">1</fo:block><fo:block id=\"a\">2</fo:block>", "<p id=\"a\">1</p><p>2</p>", ""},
+    {"IdOfEmptyInlineKept", "<fo:block>t<fo:inline id=\"mark\"/></fo:block>", "t<span id=\"mark\"></span>", ""},
+    {"IdOfEmptyBlockKept", "<fo:block id=\"e\"/>", "<p id=\"e\"></p>", ""},
+    {"NonNCNameIdDerived", "<fo:block id=\"1 a\">x</fo:block>", "id=\"x1a-", "id=\"1 a\""},
+    {"BidiOverrideIsBdo", "<fo:block><fo:bidi-override direction=\"rtl\">abc</fo:bidi-override></fo:block>", "<bdo", ""},
+    {"LeaderIsSpace", "<fo:block>a<fo:leader/>b</fo:block>", "<p>a b</p>", ""},
+};
+
+class Structure : public testing::TestWithParam<StructureCase> {};
+
+TEST_P(Structure, Body)
+{
+    const StructureCase& c = GetParam();
+    std::string fo = std::string(c.flow);
+    std::string xhtml = renderFlow(fo);
+    ASSERT_TRUE(isWellFormed(xhtml)) << xhtml;
+    std::string body = bodyOf(xhtml);
+    EXPECT_NE(body.find(c.contains), std::string::npos) << body;
+    if (*c.absent) EXPECT_EQ(body.find(c.absent), std::string::npos) << body;
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, Structure, testing::ValuesIn(kStructureCases),
+                         [](const testing::TestParamInfo<StructureCase>& info) { return std::string(info.param.name); });
+
+const char* kPrefixed =
+    "<x:root xmlns:x=\"http://www.w3.org/1999/XSL/Format\"><x:page-sequence master-reference=\"p\">"
+    "<x:static-content flow-name=\"h\"><x:block>HEADER</x:block></x:static-content>"
+    "<x:flow flow-name=\"b\"><x:block>one</x:block><svg:g/><q:block>unbound</q:block></x:flow>"
+    "</x:page-sequence><x:page-sequence master-reference=\"p\"><x:flow flow-name=\"b\"><x:block>two</x:block>"
+    "</x:flow><x:flow flow-name=\"c\"><x:block>three</x:block></x:flow></x:page-sequence></x:root>";
+
+TEST(RendererDocument, RendersEveryFlowInOrderWhateverThePrefix)
+{
+    std::string body = bodyOf(renderDocument(kPrefixed));
+    EXPECT_EQ(body, "<p>one</p><p>two</p><p>three</p>");
+}
+
+TEST(RendererDocument, WritesACompleteXhtml11Document)
+{
+    HTML::HtmlOuptSettings settings;
+    settings.chapterId = "ch1";
+    std::string xhtml = renderFlow("<fo:block>plain</fo:block>", settings);
+    EXPECT_EQ(xhtml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\"", 0), 0u);
+    EXPECT_NE(xhtml.find("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\">"), std::string::npos);
+    EXPECT_NE(xhtml.find("<title>ch1</title>"), std::string::npos);
+    EXPECT_NE(xhtml.find("<style type=\"text/css\">"), std::string::npos);
+}
+
+struct TitleCase {
+    const char* flow;
+    const char* chapter;
+    const char* title;
+};
+
+TEST(RendererDocument, TitleFromFirstHeadingElseChapterElseUntitled)
+{
+    const TitleCase cases[] = {
+        {"<fo:block>text</fo:block><fo:block font-size=\"18pt\">The &amp; Heading</fo:block>", "c", "The &amp; Heading"},
+        {"<fo:block font-weight=\"bold\"><fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>n</fo:block></fo:footnote-body></fo:footnote>Bold</fo:block>", "", "Bold"},
+        {"<fo:block>text</fo:block>", "chap", "chap"},
+        {"<fo:block>text</fo:block>", "", "Untitled"},
+    };
+    for (const TitleCase& c : cases) {
+        HTML::HtmlOuptSettings settings;
+        settings.chapterId = c.chapter;
+        std::string xhtml = renderFlow(c.flow, settings);
+        EXPECT_NE(xhtml.find(std::string("<title>") + c.title + "</title>"), std::string::npos) << xhtml;
+    }
+}
+
+TEST(RendererDocument, LanguageFromSettingsElseDocumentElseEnglish)
+{
+    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xml:lang=\"de\"><fo:page-sequence><fo:flow>"
+                     "<fo:block>x</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    EXPECT_NE(renderDocument(fo).find("xml:lang=\"de\""), std::string::npos);
+    HTML::HtmlOuptSettings settings;
+    settings.language = "fr";
+    EXPECT_NE(renderDocument(fo, settings).find("xml:lang=\"fr\""), std::string::npos);
+    std::string lang = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" language=\"es\"><fo:page-sequence><fo:flow>"
+                       "<fo:block>x</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    EXPECT_NE(renderDocument(lang).find("xml:lang=\"es\""), std::string::npos);
+    EXPECT_NE(renderFlow("<fo:block>x</fo:block>").find("xml:lang=\"en\""), std::string::npos);
+}
+
+TEST(RendererDocument, EmptyFlowStillGivesAValidBody)
+{
+    std::string body = bodyOf(renderFlow(""));
+    EXPECT_EQ(body, "<div></div>");
+}
+
+TEST(RendererDocument, SameInputGivesSameBytes)
+{
+    const char* flow = "<fo:block font-size=\"14pt\" color=\"red\">a<fo:inline font-style=\"italic\">b</fo:inline></fo:block>"
+                       "<fo:block space-before=\"1em\">c</fo:block>";
+    EXPECT_EQ(renderFlow(flow), renderFlow(flow));
+}
+
+TEST(RendererDocument, MalformedInputNamesLineAndColumn)
+{
+    try {
+        renderDocument("<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\">\n  <fo:block>\n</fo:root>");
+        FAIL() << "no exception";
+    } catch (const Xml::ParseException& e) {
+        EXPECT_EQ(e.line(), 3u);
+        EXPECT_NE(std::string(e.what()).find("3:"), std::string::npos) << e.what();
+    }
+}
+
+TEST(RendererDocument, RefusesNestingBeyondTheLimit)
+{
+    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"><fo:page-sequence><fo:flow>";
+    for (int i = 0; i < 2000; ++i) fo += "<fo:inline>";
+    for (int i = 0; i < 2000; ++i) fo += "</fo:inline>";
+    fo += "</fo:flow></fo:page-sequence></fo:root>";
+    EXPECT_THROW(renderDocument(fo), Xml::ParseException);
+}
+
+TEST(RendererDocument, DeepButAllowedNestingRenders)
+{
+    std::string flow = "<fo:block>";
+    for (int i = 0; i < 900; ++i) flow += i % 2 ? "<fo:inline font-weight=\"bold\">" : "<fo:block start-indent=\"1pt\">";
+    flow += "deep";
+    for (int i = 899; i >= 0; --i) flow += i % 2 ? "</fo:inline>" : "</fo:block>";
+    flow += "</fo:block>";
+    std::string xhtml = renderFlow(flow);
+    EXPECT_TRUE(isWellFormed(xhtml));
+    EXPECT_NE(xhtml.find("deep"), std::string::npos);
+}
+
+TEST(RendererDocument, FragmentWithoutDocumentFrame)
+{
+    HTML::HtmlOuptSettings settings;
+    settings.secondFlag = false;
+    std::string out = renderFlow("<fo:block>x</fo:block>", settings);
+    EXPECT_EQ(out.find("<?xml"), std::string::npos);
+    EXPECT_NE(out.find("<p>x</p>"), std::string::npos);
+}
+
+}  // namespace

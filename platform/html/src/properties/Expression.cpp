@@ -214,7 +214,7 @@ private:
         if (pos_ < text_.size() && text_[pos_] == '(') {
             ++pos_;
             if (++nesting_ > kMaxNesting) return fail();
-            Operand result = call(name);
+            Operand result = name == "rgb-icc" ? iccColor() : call(name);
             --nesting_;
             return result;
         }
@@ -243,6 +243,28 @@ private:
         return std::clamp(std::round(n), 0.0, 255.0);
     }
 
+    // rgb-icc(r, g, b, profile, values...): the first three are its sRGB fallback (5.10.2);
+    // the rest may be any tokens, so they are skipped up to the closing parenthesis.
+    Operand iccColor()
+    {
+        double rgb[3];
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0 && !accept(',')) return fail();
+            Operand a = additive();
+            if (failed_ || !a.numeric()) return fail();
+            rgb[i] = clampByte(a.value);
+        }
+        int depth = 0;
+        for (; pos_ < text_.size(); ++pos_) {
+            if (text_[pos_] == '(') ++depth;
+            else if (text_[pos_] == ')' && depth-- == 0) break;
+        }
+        if (pos_ >= text_.size()) return fail();
+        ++pos_;
+        auto byte = [](double v) { return static_cast<std::uint32_t>(v); };
+        return {PropertyValue::rgb((byte(rgb[0]) << 16) | (byte(rgb[1]) << 8) | byte(rgb[2]))};
+    }
+
     Operand call(std::string_view name)
     {
         std::array<Operand, 8> args;
@@ -269,8 +291,7 @@ private:
             bool takeA = name == "min" ? a.number <= b.number : a.number >= b.number;
             return {takeA ? a : b};
         }
-        if (name == "rgb" || name == "rgb-icc") {
-            // rgb-icc's first three arguments are its sRGB fallback (5.10.2).
+        if (name == "rgb") {
             if (count < 3 || !args[0].numeric() || !args[1].numeric() || !args[2].numeric()) return fail();
             auto r = static_cast<std::uint32_t>(clampByte(args[0].value));
             auto g = static_cast<std::uint32_t>(clampByte(args[1].value));

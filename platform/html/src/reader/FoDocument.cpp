@@ -82,6 +82,30 @@ void FoDocument::parse(std::string& bytes)
         position(bytes, result.offset, line, column);
         throw Xml::ParseException(reason(result.status), line, column);
     }
+    // Every later walk keeps a frame per level; refuse what no real FO comes near.
+    auto element = [](pugi::xml_node n) {
+        while (n && n.type() != pugi::node_element) n = n.next_sibling();
+        return n;
+    };
+    pugi::xml_node n = document_.document_element();
+    int depth = 1;
+    while (n) {
+        if (depth > Xml::kMaxDepth) {
+            std::size_t line, column;
+            position(bytes, n.offset_debug(), line, column);
+            throw Xml::ParseException("elements nested deeper than " + std::to_string(Xml::kMaxDepth) + " levels", line, column);
+        }
+        if (pugi::xml_node child = element(n.first_child())) {
+            n = child;
+            ++depth;
+            continue;
+        }
+        while (depth > 1 && !element(n.next_sibling())) {
+            n = n.parent();
+            --depth;
+        }
+        n = depth > 1 ? element(n.next_sibling()) : pugi::xml_node();
+    }
 }
 
 }  // namespace HTML

@@ -272,8 +272,10 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
                             borderWidth(own, P::BorderLeftWidth, P::BorderLeftStyle) - get(own, P::PaddingLeft).number;
         double rightMargin = get(own, right).number - (rtl ? base.startIndent : base.endIndent) -
                              borderWidth(own, P::BorderRightWidth, P::BorderRightStyle) - get(own, P::PaddingRight).number;
-        lengthDeclaration(out, "margin-left", leftMargin, size);
-        lengthDeclaration(out, "margin-right", rightMargin, size);
+        // FO lets padding and borders reach into the page margin; a screen has none, so
+        // the box's outer edge stops at its parent's content edge.
+        lengthDeclaration(out, "margin-left", std::max(0.0, leftMargin), size);
+        lengthDeclaration(out, "margin-right", std::max(0.0, rightMargin), size);
     }
     lengthDeclaration(out, "padding-top", get(own, P::PaddingTop).number, size);
     lengthDeclaration(out, "padding-bottom", get(own, P::PaddingBottom).number, size);

@@ -1,6 +1,8 @@
 #include "render/Links.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace HTML {
 
@@ -75,10 +77,18 @@ std::string externalHref(std::string_view uri, const LinkTargets& targets)
     }
     if (i > 0 && i < uri.size() && uri[i] == ':') {
         std::string scheme = lower(uri.substr(0, i));
-        // Scripts never run from a book; file: and data: would point outside it.
-        if (scheme == "javascript" || scheme == "vbscript" || scheme == "file" || scheme == "data") return {};
+        // Only registered schemes: scripts never run from a book, file: and data: would
+        // point outside it, and "localhost:631" is no scheme at all (epubcheck HTM-025).
+        static constexpr std::string_view kSchemes[] = {"http", "https", "ftp", "ftps", "mailto", "news", "nntp", "irc",
+                                                        "ircs", "tel", "urn", "telnet", "gopher", "rtsp", "xmpp", "sftp",
+                                                        "ssh", "git", "svn", "sip", "sips", "geo", "magnet"};
+        if (std::find(std::begin(kSchemes), std::end(kSchemes), scheme) == std::end(kSchemes)) return {};
         if (i + 1 == uri.size()) return {};
-        return encodeUri(uri);
+        // White space cannot be in a URI; in FO sources it is a line broken inside one.
+        std::string joined;
+        for (char c : uri)
+            if (!std::isspace(static_cast<unsigned char>(c))) joined += c;
+        return encodeUri(joined);
     }
     // A relative reference: only to a file or an id of this book, never a dangling one.
     std::size_t hash = uri.find('#');

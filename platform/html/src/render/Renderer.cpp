@@ -206,6 +206,16 @@ bool Renderer::ensureInline()
     reopenPending_ = false;
     std::size_t first = depth_;
     while (first > 0 && frames_[first - 1].role == Role::Inline) --first;
+    // A block inside a link: its paragraph gets a piece of the link too.
+    if (linkDepth_ == 0) {
+        for (std::size_t i = first; i-- > 0;) {
+            Frame& link = frames_[i];
+            if (!link.link) continue;
+            if (link.open < 0 && mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::A))
+                openElement(Tag::A, static_cast<int>(i), 0, {}, link.href);
+            break;
+        }
+    }
     for (std::size_t i = first; i < depth_; ++i) {
         Frame& f = frames_[i];
         if (!f.element || f.open >= 0) continue;
@@ -412,7 +422,7 @@ void Renderer::enterInline(Frame& f)
 {
     int self = static_cast<int>(&f - frames_.data());
     f.tag = f.kind == FoKind::BidiOverride ? Tag::Bdo : Tag::Span;
-    if (f.kind == FoKind::BasicLink) {
+    if (f.kind == FoKind::BasicLink && !insideLink(self)) {
         f.href = resolveLink(f.node);
         f.link = !f.href.empty();
         if (f.link) f.tag = Tag::A;
@@ -463,6 +473,13 @@ void Renderer::exit()
     resolver_.pop();
     --depth_;
     // An inline that is still open around a just-closed one re-opens lazily; nothing to do.
+}
+
+bool Renderer::insideLink(int frame) const
+{
+    for (int i = frame - 1; i >= 0; --i)
+        if (frames_[i].link) return true;
+    return false;
 }
 
 std::string Renderer::resolveLink(pugi::xml_node node) const

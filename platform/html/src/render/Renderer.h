@@ -81,6 +81,7 @@ private:
     std::string assembleDocument();
 
     std::string resolveLink(pugi::xml_node node) const;
+    bool insideLink(int frame) const;
     std::string takeId(pugi::xml_node node);
 
     pugi::xml_node root_;
