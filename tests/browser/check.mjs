@@ -1,0 +1,72 @@
+// Layout facts of the rendered fixture, checked in headless Chromium.
+// usage: node check.mjs FIXTURE.xhtml WORK_DIR
+import { chromium } from 'playwright-core';
+import { execSync } from 'node:child_process';
+import { pathToFileURL } from 'node:url';
+import path from 'node:path';
+
+const [file, work] = process.argv.slice(2);
+const executablePath = execSync('command -v chromium').toString().trim();
+const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+
+// Each check runs in the page and returns null when it holds, else what it saw.
+const checks = [
+  ['bold is 700', () => {
+    const w = getComputedStyle(document.getElementById('bold')).fontWeight;
+    return w === '700' ? null : `font-weight ${w}`;
+  }],
+  ['200% is twice the parent size', () => {
+    const parent = parseFloat(getComputedStyle(document.getElementById('sizeParent')).fontSize);
+    const child = parseFloat(getComputedStyle(document.getElementById('double')).fontSize);
+    return Math.abs(child - 2 * parent) < 0.01 ? null : `parent ${parent}px, child ${child}px`;
+  }],
+  ['nested start-indent 3em sits 3em from the body edge', () => {
+    const body = document.body.getBoundingClientRect().left + parseFloat(getComputedStyle(document.body).paddingLeft);
+    const nested = document.getElementById('nested');
+    const em = parseFloat(getComputedStyle(nested).fontSize);
+    const offset = nested.getBoundingClientRect().left - body;
+    return Math.abs(offset - 3 * em) < 0.5 ? null : `offset ${offset}px, 3em = ${3 * em}px`;
+  }],
+  ['justified text fills its lines', () => {
+    const block = document.getElementById('justified');
+    if (getComputedStyle(block).textAlign !== 'justify') return `text-align ${getComputedStyle(block).textAlign}`;
+    const range = document.createRange();
+    range.selectNodeContents(block);
+    const lines = new Map();
+    for (const r of range.getClientRects()) lines.set(Math.round(r.top), Math.max(lines.get(Math.round(r.top)) || 0, r.right));
+    const rights = [...lines.values()];
+    if (rights.length < 3) return `only ${rights.length} lines`;
+    const edge = block.getBoundingClientRect().right;
+    const ragged = rights.slice(0, -1).filter(r => Math.abs(r - edge) > 1.5);
+    return ragged.length === 0 ? null : `lines end at ${rights.join(', ')} not ${edge}`;
+  }],
+  ['preserved linefeeds break lines', () => {
+    const a = document.getElementById('line1').getBoundingClientRect();
+    const b = document.getElementById('line2').getBoundingClientRect();
+    return b.top >= a.bottom - 0.5 ? null : `alpha ends at ${a.bottom}, beta starts at ${b.top}`;
+  }],
+];
+
+const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
+  executablePath, args, headless: true, viewport: { width: 420, height: 800 },
+});
+let failed = 0;
+try {
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(file).href);
+  if (await page.evaluate(() => document.getElementsByTagName('parsererror').length) > 0) {
+    console.log('FAIL the fixture is not well-formed XHTML');
+    failed++;
+  }
+  for (const [name, fn] of checks) {
+    const problem = await page.evaluate(fn);
+    console.log(problem === null ? `ok   ${name}` : `FAIL ${name}: ${problem}`);
+    if (problem !== null) failed++;
+  }
+} finally {
+  await context.close();
+}
+console.log(failed ? `${failed} browser check(s) failed` : 'all browser checks passed');
+process.exit(failed ? 1 : 0);
