@@ -68,3 +68,29 @@ TEST(WriteTest, EmptyDocumentWritesTheDeclarationAlone)
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever parses can be written, and what is written parses back to the same bytes.
+const char* const kAcceptedDocuments[] = {
+    "<a>]]> in text</a>",
+    "<a>&#13;&#xD;\r\n\r</a>",
+    "<a b='&#9;&#10;&#13;\"' c=\"'\"/>",
+    "<a><!-- a - b --><?t d ?><![CDATA[]]]]><![CDATA[>]]></a>",
+    "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;&undefined&#x41;</a>",
+    "<x:a xmlns:x='u' x:b='1'><x:c/>  </x:a>",
+    "<a>&lt;&gt;&amp;&apos;&quot;\xF0\x9F\x98\x80</a>",
+};
+
+TEST(WriteTest, AcceptedDocumentsWriteBackStably)
+{
+    for (const char* input : kAcceptedDocuments) {
+        SCOPED_TRACE(input);
+        auto parser = XmlTest::parse(input);
+        std::string once = XmlTest::writtenDocument(*parser->getDocument());
+        auto again = XmlTest::parse(once);
+        EXPECT_EQ(XmlTest::writtenDocument(*again->getDocument()), once);
+    }
+}
+
+}  // namespace
