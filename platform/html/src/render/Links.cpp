@@ -50,12 +50,17 @@ std::string internalHref(std::string_view destination, const LinkTargets& target
     if (targets.locations && !targets.locations->fileOf.empty()) {
         auto it = targets.locations->fileOf.find(key);
         if (it != targets.locations->fileOf.end()) {
-            if (it->second == targets.fileName) return "#" + xhtmlId(destination);
-            return encodeUri(it->second) + "#" + xhtmlId(destination);
+            std::string href;
+            if (it->second != targets.fileName) href = encodeUri(it->second);
+            href += '#';
+            href += xhtmlId(destination);
+            return href;
         }
     }
-    if (targets.documentIds && targets.documentIds->count(key)) return "#" + xhtmlId(destination);
-    return {};
+    if (!targets.documentIds || !targets.documentIds->count(key)) return {};
+    std::string href = "#";
+    href += xhtmlId(destination);
+    return href;
 }
 
 bool isBookFile(std::string_view path, const LinkTargets& targets)
