@@ -88,6 +88,8 @@ NavigationMap buildNavigationMap(const Xml::Element& bookmarkTree, const Navigat
             src = target->second;
         else if (targets.byDestination->empty() && static_cast<std::size_t>(count) <= targets.filesByIndex->size())
             src = (*targets.filesByIndex)[static_cast<std::size_t>(count) - 1];
+        if (!src.empty() && targets.packageFiles && !targets.packageFiles->count(src.substr(0, src.find('#'))))
+            src.clear();
         if (src.empty()) src = map.points.empty() ? targets.firstFile : map.points.back().src;
 
         auto order = playOrders.emplace(src, static_cast<int>(playOrders.size()) + 1).first->second;

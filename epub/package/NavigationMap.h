@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Xml {
@@ -29,10 +30,13 @@ struct NavigationTargets {
     const std::unordered_map<std::string, std::string>* byDestination;  // FO id -> src
     const std::vector<std::string>* filesByIndex;                       // content files by chapter index, "" when none
     std::string firstFile;                                              // the first file of the spine
+    // The XHTML files of the package; a target in any other file counts as none. Null: no check.
+    const std::unordered_set<std::string>* packageFiles = nullptr;
 };
 
 // The points of a bookmark tree, walked without recursion. A destination with no target
-// points where the preceding point points, or at the first file. When no targets are
+// points where the preceding point points, or at the first file; so does one whose target
+// lies in a file the package does not hold, which would dangle. When no targets are
 // known at all, point n goes to the content file of chapter index n - 1.
 NavigationMap buildNavigationMap(const Xml::Element& bookmarkTree, const NavigationTargets& targets);
 

@@ -10,6 +10,7 @@
 #include <core/io/XmlWriter.h>
 #include <zip/DocumentZipper.h>
 
+#include <unordered_set>
 #include <vector>
 
 namespace EPUB {
@@ -68,7 +69,10 @@ void EPUBDocument::writeNCX(Xml::Element* bookmarkTree)
         std::vector<std::string> filesByIndex;
         filesByIndex.reserve(contentFiles_.size());
         for (const String& name : contentFiles_) filesByIndex.push_back(name.toUtf8());
-        map = buildNavigationMap(*bookmarkTree, {&targets_, &filesByIndex, firstFile});
+        std::unordered_set<std::string> packageFiles(filesByIndex.begin(), filesByIndex.end());
+        packageFiles.erase("");
+        if (!frontFile_.empty()) packageFiles.insert(frontFile_.toUtf8());
+        map = buildNavigationMap(*bookmarkTree, {&targets_, &filesByIndex, firstFile, &packageFiles});
     }
     if (map.points.empty())  // the NCX schema wants at least one navPoint
         map = singlePointMap("Root", firstFile);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 namespace {
 
 using namespace PackageTest;
@@ -57,23 +59,28 @@ TEST_P(NavigationFallback, EveryPointGetsAPlace)
         <bookmark internal-destination="nowhere"/><bookmark internal-destination="b"/>
         <bookmark internal-destination="gone"/></bookmark-tree></root>)");
     const FallbackCase& c = GetParam();
-    const EPUB::NavigationMap map = EPUB::buildNavigationMap(*tree.get(), {&c.targets, &c.files, "first.html"});
+    const std::unordered_set<std::string> packageFiles{"first.html", "a.html", "b.html", "c.html"};
+    const EPUB::NavigationMap map =
+        EPUB::buildNavigationMap(*tree.get(), {&c.targets, &c.files, "first.html", &packageFiles});
     std::vector<std::string> sources;
     for (const EPUB::NavPoint& point : map.points) sources.push_back(point.src);
     EXPECT_EQ(sources, c.sources);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NavigationFallback,
-                         testing::Values(FallbackCase{"firstPointMissingGoesToTheFirstFile",
-                                                      {{"b", "b.html"}},
-                                                      {"a.html", "b.html"},
-                                                      {"first.html", "b.html", "b.html"}},
-                                         FallbackCase{"withoutTargetsPointNGoesToChapterNMinus1",
-                                                      {},
-                                                      {"a.html", "", "c.html"},
-                                                      {"a.html", "a.html", "c.html"}}),
-                         [](const testing::TestParamInfo<FallbackCase>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigationFallback,
+    testing::Values(FallbackCase{"firstPointMissingGoesToTheFirstFile",
+                                 {{"b", "b.html"}},
+                                 {"a.html", "b.html"},
+                                 {"first.html", "b.html", "b.html"}},
+                    FallbackCase{"withoutTargetsPointNGoesToChapterNMinus1",
+                                 {},
+                                 {"a.html", "", "c.html"},
+                                 {"a.html", "a.html", "c.html"}},
+                    FallbackCase{"targetInAFileNotInThePackage",
+                                 {{"nowhere", "a.html#x"}, {"b", "lost.html#b"}, {"gone", "c.html"}},
+                                 {"a.html", "b.html", "c.html"},
+                                 {"a.html#x", "a.html#x", "c.html"}}),
+    [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
