@@ -225,5 +225,22 @@ class BaseFolderTest(unittest.TestCase):
                 self.assertEqual(len(self.warnings(run_tool(args, cwd=cwd, stdin=stdin))), expected_warnings)
 
 
+    def test_confined_images_stay_inside_the_base_folder(self):
+        (self.folder / "elsewhere" / "diagram.png").write_bytes((self.book / "images" / "diagram.png").read_bytes())
+        (self.book / "link.png").symlink_to(self.folder / "elsewhere" / "diagram.png")
+        template = (self.book / "with-image.fo").read_text()
+        cases = [
+            ("outside, not confined", "../elsewhere/diagram.png", [], 0),
+            ("outside, confined", "../elsewhere/diagram.png", ["--confine-images"], 1),
+            ("link leading outside, confined", "link.png", ["--confine-images"], 1),
+            ("inside, confined", "images/diagram.png", ["--confine-images"], 0),
+        ]
+        for name, source, flags, expected_warnings in cases:
+            with self.subTest(name):
+                (self.book / "case.fo").write_text(template.replace("url(images/diagram.png)", source))
+                result = run_tool(["book/case.fo", "-o", "out.epub", *flags], cwd=self.folder)
+                self.assertEqual(len(self.warnings(result)), expected_warnings, error_lines(result))
+
+
 if __name__ == "__main__":
     unittest.main()
