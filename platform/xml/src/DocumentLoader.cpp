@@ -1,6 +1,6 @@
+#include "CharacterCheck.h"
 #include "DocumentImpl.h"
 #include "InputDecoder.h"
-#include "CharacterCheck.h"
 #include "ParseErrors.h"
 #include "TextPosition.h"
 #include "TreeCheck.h"
