@@ -44,6 +44,7 @@ std::vector<EncodingCase> encodingCases()
         {"UTF-16 LE with BOM", encode(unicode, Form::Utf16LE, true), unicodeUtf8, ""},
         {"UTF-16 BE with BOM", encode(unicode, Form::Utf16BE, true), unicodeUtf8, ""},
         {"UTF-16 LE without BOM", encode(unicode, Form::Utf16LE, false), unicodeUtf8, ""},
+        {"UTF-16 BE without BOM or declaration", encode(u"<a>\u00E9</a>", Form::Utf16BE, false), "\xC3\xA9", ""},
         {"ISO-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9\xFF</a>", "\xC3\xA9\xC3\xBF", ""},
         {"latin1 alias", "<?xml version=\"1.0\" encoding=\"latin1\"?><a>\xE9</a>", "\xC3\xA9", ""},
         {"iso_8859-1 alias", "<?xml version='1.0' encoding='iso_8859-1'?><a>\xE9</a>", "\xC3\xA9", ""},

@@ -113,7 +113,8 @@ DecodedInput::DecodedInput(std::string_view bytes)
         starts("\x3C\x00\x00\x00"sv))
         throwParseError({}, 0, "unsupported encoding 'UTF-32'");
 
-    if (starts("\xFE\xFF"sv) || starts("\xFF\xFE"sv) || starts("\x00\x3C\x00\x3F"sv) || starts("\x3C\x00\x3F\x00"sv)) {
+    // Without a byte-order mark, a document that starts with '<' in 16 bits is still UTF-16.
+    if (starts("\xFE\xFF"sv) || starts("\xFF\xFE"sv) || starts("\x00\x3C"sv) || starts("\x3C\x00"sv)) {
         bool bigEndian = bytes[0] == '\x00' || bytes[0] == '\xFE';
         bool bom = bytes[0] == '\xFE' || bytes[0] == '\xFF';
         decodeUtf16(bom ? bytes.substr(2) : bytes, bigEndian);
