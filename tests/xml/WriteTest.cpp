@@ -74,6 +74,7 @@ namespace {
 // Whatever parses can be written, and what is written parses back to the same bytes.
 const char* const kAcceptedDocuments[] = {
     "<a>]]> in text</a>",
+    "<a b=\"\"><![CDATA[]]></a>",
     "<a>&#13;&#xD;\r\n\r</a>",
     "<a b='&#9;&#10;&#13;\"' c=\"'\"/>",
     "<a><!-- a - b --><?t d ?><![CDATA[]]]]><![CDATA[>]]></a>",

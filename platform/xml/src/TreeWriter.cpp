@@ -15,7 +15,8 @@ void writeOpening(pugi::xml_node node, Core::IO::XmlWriter& writer)
         break;
     case pugi::node_pcdata:
     case pugi::node_cdata:
-        writer.addTextUtf8(node.value());
+        // An empty CDATA section carries nothing; writing it would only unfold <a/> to <a></a>.
+        if (*node.value()) writer.addTextUtf8(node.value());
         break;
     case pugi::node_comment:
         writer.addComment(String(std::string_view(node.value())));
