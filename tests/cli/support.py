@@ -11,7 +11,7 @@ from collections import Counter
 from pathlib import Path, PurePosixPath
 
 TOOL = os.environ.get("FO2EPUB_TOOL", "")
-SOURCE_DIR = Path(os.environ.get("FO2EPUB_SOURCE_DIR", Path(__file__).resolve().parents[2]))
+SOURCE_DIR = Path(os.environ.get("FO2EPUB_SOURCE_DIR") or Path(__file__).resolve().parents[2])
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 EPUBCHECK = Path("/usr/bin/epubcheck")
 
