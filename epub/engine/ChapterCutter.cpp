@@ -58,7 +58,7 @@ bool isWhiteSpace(std::string_view text)
 
 class Cutter {
 public:
-    explicit Cutter(const ChapterPlan& plan) : plan_(plan)
+    Cutter(const ChapterPlan& plan, const FragmentSink& sink) : plan_(plan), sink_(sink)
     {
         begin(ChapterFragment{std::string(kFrontFileName), std::string(), 0, true, nullptr});
     }
@@ -72,11 +72,7 @@ public:
             visitFlow(flow);
     }
 
-    std::vector<ChapterFragment> finish()
-    {
-        end();
-        return std::move(done_);
-    }
+    void finish() { end(); }
 
 private:
     struct Frame {
@@ -170,9 +166,10 @@ private:
     {
         writer_.reset();
         bool keep = !current_.front || hasContent_ || plan_.starts.empty();
-        if (keep)
-            done_.push_back(std::move(current_));
+        ChapterFragment fragment = std::move(current_);
         current_ = ChapterFragment();
+        if (keep)
+            sink_(fragment);
     }
 
     const ChapterPlan& plan_;
@@ -182,17 +179,26 @@ private:
     ChapterFragment current_;
     Core::SmartPtr<Core::IO::XmlWriter> writer_;
     bool hasContent_ = false;
-    std::vector<ChapterFragment> done_;
+    const FragmentSink& sink_;
 };
 
 }  // namespace
 
-std::vector<ChapterFragment> cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan)
+void cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan, const FragmentSink& sink)
 {
-    Cutter cutter(plan);
+    Cutter cutter(plan, sink);
     for (const Xml::Element* pageSequence : pageSequences)
         cutter.visitPageSequence(pageSequence);
-    return cutter.finish();
+    cutter.finish();
+}
+
+std::vector<ChapterFragment> cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan)
+{
+    std::vector<ChapterFragment> fragments;
+    cutChapters(pageSequences, plan, [&fragments](ChapterFragment& fragment) {
+        fragments.push_back(std::move(fragment));
+    });
+    return fragments;
 }
 
 }  // namespace EPUB::engine

@@ -6,6 +6,7 @@
 #include <core/io/MemoryStream.h>
 #include <xml/Dom.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,14 @@ struct ChapterFragment {
     Core::SmartPtr<Core::IO::MemoryStream> xml;
 };
 
+// Receives each fragment as soon as it is complete, in document order.
+using FragmentSink = std::function<void(ChapterFragment&)>;
+
 // Cuts the flow content of all page-sequences, in document order, into the planned chapters,
 // writing every piece of it exactly once. The front fragment is left out when it holds no
 // content, unless the book would otherwise have no chapter at all.
+void cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan, const FragmentSink& sink);
+// The same, collecting the fragments.
 std::vector<ChapterFragment> cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan);
 // The same; the root is no longer needed (kept for the callers written against it).
 inline std::vector<ChapterFragment> cutChapters(const Xml::Element* /*root*/,

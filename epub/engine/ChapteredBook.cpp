@@ -40,9 +40,9 @@ void writeChapteredBook(const Xml::Element* root, const Xml::Element* bookmarkTr
     recordIdLocations(plan, *context.idLocations);
     document->setNavigationTargets(navigationTargets(plan, bookmarks));
 
-    std::vector<ChapterFragment> fragments = cutChapters(pageSequences, plan);
-    for (ChapterFragment& fragment : fragments)
-        renderFragment(fragment, *document, context);
+    // Each chapter is rendered as soon as it is cut, so only one fragment is held at a time.
+    cutChapters(pageSequences, plan,
+                [&](ChapterFragment& fragment) { renderFragment(fragment, *document, context); });
 }
 
 }  // namespace EPUB::engine
