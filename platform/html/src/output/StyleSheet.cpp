@@ -21,6 +21,7 @@ void StyleSheet::write(std::string& out) const
     // p carries FO blocks, whose spaces are exactly what the classes say.
     out += "p{margin:0}\n";
     out += "table{border-collapse:collapse}\n";
+    out += "td{vertical-align:top}\n";
     for (std::size_t i = 0; i < rules_.size(); ++i) {
         out += '.';
         appendClassName(out, i + 1);

@@ -216,7 +216,8 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         lineHeight(theirs, parent);
         if (mine != theirs) declare(out, "line-height", mine);
     }
-    if (role != CssRole::Inline) {
+    const bool inlineLike = role == CssRole::Inline;
+    if (!inlineLike) {
         std::string_view align = textAlign(own, P::TextAlign);
         if (align != textAlign(parent, P::TextAlign)) declare(out, "text-align", align);
         double indent = get(own, P::TextIndent).number;
@@ -241,7 +242,7 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     if (get(own, P::Visibility).is("hidden") != get(parent, P::Visibility).is("hidden"))
         declare(out, "visibility", get(own, P::Visibility).is("hidden") ? "hidden" : "visible");
     if (rightToLeft(own) != rightToLeft(parent)) declare(out, "direction", rightToLeft(own) ? "rtl" : "ltr");
-    if (role != CssRole::Inline) {
+    if (!inlineLike) {
         for (P id : {P::Orphans, P::Widows}) {
             if (!same(get(own, id).number, get(parent, id).number)) {
                 out += id == P::Orphans ? "orphans:" : "widows:";
@@ -262,9 +263,26 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         out += ';';
     }
 
+    if (role == CssRole::TablePart) return;
+
     const bool rtl = rightToLeft(own);
     const P left = rtl ? P::EndIndent : P::StartIndent, right = rtl ? P::StartIndent : P::EndIndent;
-    if (role == CssRole::Block) {
+    const bool blockBox = role == CssRole::Block || role == CssRole::ListItem || role == CssRole::ListLabel ||
+                          role == CssRole::FloatStart || role == CssRole::FloatEnd;
+    if (role == CssRole::ListLabel) {
+        // 7.30.12: the label box spans [start-indent, body-start() - separation].
+        declare(out, "float", rtl ? "right" : "left");
+        out += "width:";
+        appendEm(out, base.labelWidth, size);
+        out += ';';
+    } else if (role == CssRole::FloatStart || role == CssRole::FloatEnd) {
+        // A side float takes at most half of the width, so that text flows beside it.
+        declare(out, "float", (role == CssRole::FloatStart) != rtl ? "left" : "right");
+        declare(out, "max-width", "50%");
+    } else if (role == CssRole::ListItem) {
+        declare(out, "clear", "both");
+    }
+    if (blockBox) {
         lengthDeclaration(out, "margin-top", get(own, P::SpaceBefore).number, size);
         lengthDeclaration(out, "margin-bottom", get(own, P::SpaceAfter).number, size);
         // 7.11.7: margin = this box's indent - the parent box's - own border and padding.
@@ -275,7 +293,8 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         // FO lets padding and borders reach into the page margin; a screen has none, so
         // the box's outer edge stops at its parent's content edge.
         lengthDeclaration(out, "margin-left", std::max(0.0, leftMargin), size);
-        lengthDeclaration(out, "margin-right", std::max(0.0, rightMargin), size);
+        // A label's end-indent (label-end()) only bounds its width.
+        if (role != CssRole::ListLabel) lengthDeclaration(out, "margin-right", std::max(0.0, rightMargin), size);
     }
     lengthDeclaration(out, "padding-top", get(own, P::PaddingTop).number, size);
     lengthDeclaration(out, "padding-bottom", get(own, P::PaddingBottom).number, size);
@@ -286,6 +305,13 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     border(out, "left", own, P::BorderLeftWidth, P::BorderLeftStyle, P::BorderLeftColor);
     border(out, "right", own, P::BorderRightWidth, P::BorderRightStyle, P::BorderRightColor);
 
+    if (role == CssRole::Cell) {
+        // 7.14.4 display-align; the sheet makes cells top-aligned (auto and before).
+        const PropertyValue& align = get(own, P::DisplayAlign);
+        if (align.is("center")) declare(out, "vertical-align", "middle");
+        else if (align.is("after")) declare(out, "vertical-align", "bottom");
+        return;
+    }
     if (role == CssRole::Inline) {
         const PropertyValue& shift = get(own, P::BaselineShift);
         if (shift.is("super") || shift.is("sub")) {
@@ -303,7 +329,6 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         else if (isKeep(get(own, P::KeepWithNext))) declare(out, "page-break-after", "avoid");
         if (isKeep(get(own, P::KeepTogether)) && !isKeep(get(parent, P::KeepTogether))) declare(out, "page-break-inside", "avoid");
     }
-    if (!out.empty() && out.back() == ';') out.pop_back();
 }
 
 }  // namespace HTML

@@ -6,7 +6,14 @@
 
 namespace HTML {
 
-enum class CssRole : std::uint8_t { Body, Block, Inline, Cell };
+enum class CssRole : std::uint8_t {
+    Body, Block, Inline,
+    TablePart,   // table-header/-footer/-body/-row: inherited properties and background only
+    Cell,        // padding, borders, background, display-align; no margins
+    ListItem,    // a block that clears the floated label before it
+    ListLabel,   // floated beside its body, as wide as the label box (7.30.12)
+    FloatStart, FloatEnd,
+};
 
 // What the element's CSS is measured against: the computed values of the XHTML parent
 // (inherited CSS properties are written only where they change) and the indents of the
@@ -17,6 +24,7 @@ struct CssBase {
     double startIndent = 0;   // points from the reference area's start edge
     double endIndent = 0;
     double referenceWidth = 0;
+    double labelWidth = 0;    // ListLabel: points
 };
 
 // Appends the element's declarations ("name:value;...", sorted by a fixed order) as

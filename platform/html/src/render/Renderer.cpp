@@ -53,6 +53,7 @@ Renderer::Role Renderer::roleOf(FoKind kind)
     case FoKind::Inline: case FoKind::Wrapper: case FoKind::BasicLink: case FoKind::BidiOverride: case FoKind::Footnote:
         return Role::Inline;
     case FoKind::Character: case FoKind::ExternalGraphic: case FoKind::InstreamForeignObject: case FoKind::Leader:
+    case FoKind::TableColumn:
         return Role::Leaf;
     default:
         return Role::Transparent;
@@ -109,6 +110,7 @@ int Renderer::cssParent(int frame, bool blockLevel) const
 {
     for (int i = frame - 1; i >= 0; --i) {
         const Frame& f = frames_[i];
+        if (f.kind == FoKind::Footnote && frames_[frame].kind == FoKind::FootnoteBody) return -1;
         if (!f.element) continue;
         if (blockLevel && f.role != Role::Block && f.kind != FoKind::Flow) continue;
         return i;
@@ -116,7 +118,7 @@ int Renderer::cssParent(int frame, bool blockLevel) const
     return -1;
 }
 
-std::size_t Renderer::classOf(int frameIndex, bool blockLevel, CssRole role)
+std::size_t Renderer::classOf(int frameIndex, bool blockLevel, CssRole role, const ComputedValues* own)
 {
     Frame& f = frames_[frameIndex];
     int parent = cssParent(frameIndex, blockLevel);
@@ -131,8 +133,17 @@ std::size_t Renderer::classOf(int frameIndex, bool blockLevel, CssRole role)
     } else {
         base.values = &bodyValues_;
     }
+    const ComputedValues& values = own ? *own : resolver_.top();
+    if (role == CssRole::ListLabel) {
+        // The label box: from its start-indent to its end-indent (label-end()), but never
+        // past the body's start.
+        double width = resolver_.referenceWidth() - values[index(P::StartIndent)].number - values[index(P::EndIndent)].number;
+        double fallback = values[index(P::ProvisionalDistanceBetweenStarts)].number - values[index(P::ProvisionalLabelSeparation)].number;
+        if (width <= 0 || width > values[index(P::ProvisionalDistanceBetweenStarts)].number) width = fallback;
+        base.labelWidth = std::max(width, 0.0);
+    }
     declarations_.clear();
-    appendDeclarations(declarations_, resolver_.top(), base, role);
+    appendDeclarations(declarations_, values, base, role);
     if (!declarations_.empty() && declarations_.back() == ';') declarations_.pop_back();
     return styles_.classFor(declarations_);
 }
@@ -150,6 +161,10 @@ void Renderer::openElement(Tag tag, int frame, std::size_t classId, std::string_
         out_ += " id=\"";
         appendEscapedAttribute(out_, id);
         out_ += '"';
+    }
+    if (!extraAttributes_.empty()) {
+        out_ += extraAttributes_;
+        extraAttributes_.clear();
     }
     if (tag == Tag::A) {
         out_ += " href=\"";
@@ -210,6 +225,7 @@ bool Renderer::ensureInline()
     if (linkDepth_ == 0) {
         for (std::size_t i = first; i-- > 0;) {
             Frame& link = frames_[i];
+            if (link.kind == FoKind::FootnoteBody) break;
             if (!link.link) continue;
             if (link.open < 0 && mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::A))
                 openElement(Tag::A, static_cast<int>(i), 0, {}, link.href);
@@ -218,7 +234,7 @@ bool Renderer::ensureInline()
     }
     for (std::size_t i = first; i < depth_; ++i) {
         Frame& f = frames_[i];
-        if (!f.element || f.open >= 0) continue;
+        if (!f.element || f.open >= 0 || f.footnoteMarker) continue;
         Tag tag = f.tag;
         if (tag == Tag::A && linkDepth_ > 0) tag = Tag::Span;   // no a inside an a
         if (!mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), tag)) continue;
@@ -227,10 +243,36 @@ bool Renderer::ensureInline()
             out_ += ' ';
             pendingSpace_ = false;
         }
+        if (tag == Tag::Bdo) extraAttributes_ = f.rightToLeft ? " dir=\"rtl\"" : " dir=\"ltr\"";
         openElement(tag, static_cast<int>(i), f.classId, f.id, f.href);
         f.id.clear();   // the first piece carries the id
     }
+    // A footnote's link goes inside the marker's styling: no sup-like span inside the a.
+    for (std::size_t i = depth_; i-- > first;) {
+        Frame& f = frames_[i];
+        if (!f.footnoteMarker || f.open >= 0) continue;
+        if (linkDepth_ > 0 || !mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::A)) break;
+        if (pendingSpace_) {
+            out_ += ' ';
+            pendingSpace_ = false;
+        }
+        openElement(Tag::A, static_cast<int>(i), 0, f.id, f.href);
+        f.id.clear();
+        break;
+    }
+    if (!pendingAnchors_.empty()) flushPendingAnchors();
     return true;
+}
+
+void Renderer::flushPendingAnchors()
+{
+    if (!mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::Span)) return;
+    std::vector<std::string> ids;
+    ids.swap(pendingAnchors_);
+    for (const std::string& id : ids) {
+        openElement(Tag::Span, -1, 0, id, {});
+        closeTop();
+    }
 }
 
 void Renderer::text(std::string_view data)
@@ -276,7 +318,9 @@ void Renderer::text(std::string_view data)
             out_ += ' ';
             pendingSpace_ = false;
         }
-        appendEscapedText(out_, data.substr(i, end - i));
+        std::string_view word = data.substr(i, end - i);
+        if (!backLink_.empty()) writeBackLink(word);
+        else appendEscapedText(out_, word);
         lineStart_ = false;
         i = end;
     }
@@ -286,7 +330,12 @@ void Renderer::writeAnchor(Frame& f)
 {
     if (f.id.empty() || open_.empty()) return;
     Tag tag = mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::Div) ? Tag::Div : Tag::Span;
-    if (tag == Tag::Span && !ensureInline()) return;
+    if (tag == Tag::Span && (!mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::Span) || !ensureInline())) {
+        // No place here (between table rows, say): the id goes to the next place that has one.
+        pendingAnchors_.push_back(std::move(f.id));
+        f.id.clear();
+        return;
+    }
     openElement(tag, -1, 0, f.id, {});
     closeTop();
     f.id.clear();
@@ -348,11 +397,15 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     f.href.clear();
     f.containsBlock = number < holdsBlock_.size() && holdsBlock_[number];
 
+    f.table = -1;
+    f.footnote = -1;
+    f.footnoteMarker = false;
     collectAttributes(node);
+    const ComputedValues* column = kind == FoKind::TableCell ? columnForCell(node) : nullptr;
     BoxRole boxRole = f.role == Role::Block ? BoxRole::Block : BoxRole::Inline;
     if (kind == FoKind::ListBlock) boxRole = BoxRole::ListBlock;
     if (kind == FoKind::Flow || kind == FoKind::Root || kind == FoKind::PageSequence) boxRole = BoxRole::Block;
-    resolver_.push(attributes_, boxRole);
+    resolver_.push(attributes_, boxRole, column);
     f.id = takeId(node);
 
     const ComputedValues& v = resolver_.top();
@@ -365,9 +418,10 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     case Role::Inline: enterInline(f); break;
     case Role::Leaf:
         if (kind == FoKind::Character) text(node.attribute("character").value());
-        else if (kind == FoKind::Leader) {
-            if (!lineStart_) pendingSpace_ = true;
-        } else if (kind == FoKind::ExternalGraphic) writeGraphic(f);
+        else if (kind == FoKind::Leader) writeLeader(f);
+        else if (kind == FoKind::ExternalGraphic) writeGraphic(f);
+        else if (kind == FoKind::InstreamForeignObject) writeForeignObject(f);
+        else if (kind == FoKind::TableColumn) enterTableColumn(f);
         if (!f.id.empty()) writeAnchor(f);
         break;
     case Role::Transparent:
@@ -396,26 +450,71 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     }
 }
 
+CssRole Renderer::blockRole(const Frame& f) const
+{
+    switch (f.kind) {
+    case FoKind::TableHeader: case FoKind::TableFooter: case FoKind::TableBody: case FoKind::TableRow:
+        return CssRole::TablePart;
+    case FoKind::TableCell: return CssRole::Cell;
+    case FoKind::ListItem: return CssRole::ListItem;
+    case FoKind::ListItemLabel: return CssRole::ListLabel;
+    case FoKind::Float: {
+        // 6.12.2: side floats float; before and none stay in place.
+        const PropertyValue& side = resolver_.top()[index(P::Float)];
+        if (side.is("start") || side.is("left") || side.is("inside")) return CssRole::FloatStart;
+        if (side.is("end") || side.is("right") || side.is("outside")) return CssRole::FloatEnd;
+        return CssRole::Block;
+    }
+    default: return CssRole::Block;
+    }
+}
+
 void Renderer::enterBlock(Frame& f)
 {
     int self = static_cast<int>(&f - frames_.data());
+    if (f.kind == FoKind::FootnoteBody && noteDepth_ == 0 && self > 0 && frames_[self - 1].footnote >= 0) {
+        enterFootnoteBody(f);
+        return;
+    }
     closeInlines();
-    Tag tag = f.containsBlock ? Tag::Div : Tag::P;
-    if (!mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), tag)) {
-        // Nowhere to put a block here (a malformed table, say): keep the content only.
+    Tag tag = tableTag(f);
+    if (tag == Tag::Td) openCellRow(f);
+    bool placed = mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), tag);
+    if (!placed) {
+        // Nowhere to put this box here (a malformed table, say): keep the content only.
         f.role = Role::Transparent;
         if (!f.id.empty()) writeAnchor(f);
         return;
     }
     f.tag = tag;
     f.element = true;
-    f.classId = classOf(self, true, CssRole::Block);
-    if (title_.empty()) considerTitle(f);
+    CssRole role = blockRole(f);
+    if (tag == Tag::Td) {
+        placeCell(f);
+        f.classId = classOf(self, true, role, &cellValues_);
+    } else {
+        f.classId = classOf(self, true, role);
+    }
+    if (tag == Tag::Table) {
+        tables_.emplace_back();
+        f.table = static_cast<int>(tables_.size()) - 1;
+        TableState& t = tables_.back();
+        const PropertyValue& width = resolver_.top()[index(P::Width)];
+        t.width = width.isLength() ? width.number
+                : width.kind == PropertyValue::Kind::Percent ? resolver_.referenceWidth() * width.number / 100
+                                                              : resolver_.referenceWidth();
+        declarations_.clear();
+    }
+    if (tag == Tag::Thead || tag == Tag::Tfoot || tag == Tag::Tbody) {
+        if (TableState* t = currentTable()) writeColumns(*t);
+    }
+    if (title_.empty() && (tag == Tag::P || tag == Tag::Div)) considerTitle(f);
     f.startOffset = out_.size();
     bool hadId = !f.id.empty();
     openElement(tag, self, f.classId, f.id, {});
     f.id.clear();
     f.contentOffset = hadId ? std::string::npos : out_.size();
+    if (!pendingAnchors_.empty() && (tag == Tag::P || tag == Tag::Div || tag == Tag::Td)) flushPendingAnchors();
 }
 
 void Renderer::enterInline(Frame& f)
@@ -429,8 +528,20 @@ void Renderer::enterInline(Frame& f)
     }
     f.classId = classOf(self, false, CssRole::Inline);
     if (f.kind == FoKind::BidiOverride) {
-        // bdo needs dir; the direction property says which (7.29.1).
-        f.element = true;
+        f.rightToLeft = resolver_.top()[index(P::Direction)].is("rtl");
+        f.element = true;   // bdo needs its dir on every piece
+    }
+    if (f.kind == FoKind::Footnote && noteDepth_ == 0 && !insideLink(self)) {
+        // The marker links to its note; the note links back (see enterFootnoteBody).
+        f.footnote = ++footnoteCount_;
+        f.href = "#" + generatedId("fn", f.footnote);
+        f.link = true;
+        f.footnoteMarker = true;
+        if (!f.id.empty()) writeAnchor(f);
+        f.id = generatedId("fnref", f.footnote);
+        writtenIds_.insert(f.id);
+        f.markerId = f.id;
+        f.classId = 0;
     }
     f.element = f.element || f.classId != 0 || f.link || !f.id.empty();
     if (f.element) reopenPending_ = true;
@@ -438,18 +549,46 @@ void Renderer::enterInline(Frame& f)
 
 void Renderer::exitFrame(Frame& f)
 {
+    if (f.kind == FoKind::FootnoteBody && f.footnote >= 0) {
+        exitFootnoteBody(f);
+        return;
+    }
     if (f.role == Role::Block && f.element) {
         closeInlines();
         reopenPending_ = true;   // inlines around the block continue after it
         if (f.open < 0) return;
-        // An empty block with no id and no spacing makes no box (nothing to show).
-        bool empty = out_.size() == f.contentOffset;
-        if (empty && f.classId == 0) {
-            out_.resize(f.startOffset);
-            open_.pop_back();
-            openTags_.pop_back();
-            f.open = -1;
+        if (f.tag == Tag::Td) {
+            closeDownTo(f.open);
+            exitCell(f);
             return;
+        }
+        if (f.tag == Tag::Thead || f.tag == Tag::Tfoot || f.tag == Tag::Tbody) closeImplicitRow();
+        bool empty = out_.size() == f.contentOffset;
+        bool structural = f.tag == Tag::Tr || f.tag == Tag::Thead || f.tag == Tag::Tfoot || f.tag == Tag::Tbody;
+        if (f.tag == Tag::Table) {
+            bool noBody = !tables_[f.table].bodyWritten;
+            tables_.pop_back();
+            if (noBody && f.contentOffset != std::string::npos) {
+                // No rows at all: nothing to show, and XHTML wants a tbody.
+                rollback(f);
+                return;
+            }
+            if (noBody) out_ += "<tbody><tr><td></td></tr></tbody>";   // keeps its id valid
+            closeDownTo(f.open);
+            return;
+        }
+        if (structural && f.contentOffset == std::string::npos && isEmptyElement(f)) {
+            // An empty row or group that carries an id: XHTML needs a cell in it.
+            out_ += f.tag == Tag::Tr ? "<td></td>" : "<tr><td></td></tr>";
+        }
+        // An empty box with no id and nothing to show makes nothing; empty rows and groups
+        // are dropped too, as XHTML forbids them.
+        if (empty && (f.classId == 0 || structural)) {
+            rollback(f);
+            return;
+        }
+        if (structural && f.tag != Tag::Tr) {
+            if (TableState* t = currentTable()) t->bodyWritten = true;
         }
         closeDownTo(f.open);
         return;
@@ -463,6 +602,20 @@ void Renderer::exitFrame(Frame& f)
         closeInlines();
         if (f.open >= 0) closeDownTo(f.open);
     }
+}
+
+void Renderer::rollback(Frame& f)
+{
+    out_.resize(f.startOffset);
+    open_.pop_back();
+    openTags_.pop_back();
+    f.open = -1;
+}
+
+bool Renderer::isEmptyElement(const Frame& f) const
+{
+    // The element's start tag is the last thing written.
+    return out_.size() >= f.startOffset && out_.find('>', f.startOffset) == out_.size() - 1;
 }
 
 void Renderer::exit()
@@ -522,6 +675,20 @@ std::string Renderer::render()
     walkFlows(root_, emitter);
     closeInlines();
     while (open_.size() > 1) closeTop();
+    for (const std::string& id : pendingAnchors_) {
+        out_ += "<div id=\"";
+        appendEscapedAttribute(out_, id);
+        out_ += "\"></div>";
+    }
+    pendingAnchors_.clear();
+    if (!notes_.empty()) {
+        std::size_t classId = styles_.classFor("margin-top:2em;border-top:1px solid #808080");
+        out_ += "<div class=\"";
+        StyleSheet::appendClassName(out_, classId);
+        out_ += "\">";
+        out_ += notes_;
+        out_ += "</div>";
+    }
     if (out_.empty()) out_ = "<div></div>";   // body needs a block
 
     if (!settings_.secondFlag) return std::move(out_);

@@ -43,12 +43,42 @@ private:
         std::string href;
         std::size_t startOffset = 0, contentOffset = 0;   // for dropping an empty block
         double childStartIndent = 0, childEndIndent = 0;  // the content edge for children
+        int table = -1;            // Table frames: index in tables_
+        int footnote = -1;         // Footnote frames: the note's number
+        bool footnoteMarker = false;   // its link opens innermost, around the marker text
+        bool rightToLeft = false;      // bidi-override's direction
+        std::string markerId;          // Footnote frames: the id of the marker's link
     };
 
     struct OpenElement {
         Tag tag;
         int frame;   // -1 for an anonymous paragraph
     };
+
+    struct TableColumn {
+        PropertyValue width;
+        ComputedValues values;
+    };
+
+    struct TableState {
+        std::vector<TableColumn> columns;
+        std::vector<int> rowsSpanned;   // per column: rows still covered by a cell above
+        bool columnsWritten = false;
+        bool bodyWritten = false;
+        int implicitRow = -1;           // open_ index of a row opened for cells without rows
+        int cursor = 0;                 // next free column in the current row
+        double width = 0;               // points
+    };
+
+    // Output state that a footnote body swaps out while it writes into the notes.
+    struct OutputState {
+        std::string buffer;
+        std::vector<OpenElement> open;
+        std::vector<Tag> openTags;
+        bool pendingSpace = false, lineStart = true, reopenPending = false;
+        int linkDepth = 0;
+    };
+
 
     // Pre-pass: ids, which elements hold blocks, the body's base values.
     void scan();
@@ -65,6 +95,31 @@ private:
     void exitFrame(Frame& f);
     void writeAnchor(Frame& f);
     void writeGraphic(Frame& f);
+    void writeForeignObject(Frame& f);
+    void writeLeader(Frame& f);
+    void flushPendingAnchors();
+
+    // Tables (6.7): columns, implicit rows, spans and column properties on cells.
+    Tag tableTag(Frame& f);
+    void enterTableColumn(Frame& f);
+    void writeColumns(TableState& table);
+    const ComputedValues* columnForCell(pugi::xml_node cell);
+    bool openCellRow(Frame& f);
+    void placeCell(Frame& f);
+    void exitCell(Frame& f);
+    void closeImplicitRow();
+    TableState* currentTable();
+
+    // Footnotes (6.12.3-4): the marker links to the note, written at the end of the file.
+    void enterFootnoteBody(Frame& f);
+    void exitFootnoteBody(Frame& f);
+    void swapOutput(OutputState& state);
+    std::string generatedId(std::string_view prefix, int number);
+    void writeBackLink(std::string_view word);
+    std::string generatedIdOf(const Frame& footnote) const;
+    bool isEmptyElement(const Frame& f) const;
+    // Takes back an element that stayed empty, start tag and all.
+    void rollback(Frame& f);
 
     // Content model: makes the open elements ready for inline content (opens an
     // anonymous paragraph and re-opens split inlines); false when none may stand here.
@@ -76,7 +131,8 @@ private:
     // Closes the open element at openIndex and everything inside it.
     void closeDownTo(int openIndex);
     int cssParent(int frame, bool blockLevel) const;
-    std::size_t classOf(int frameIndex, bool blockLevel, CssRole role);
+    std::size_t classOf(int frameIndex, bool blockLevel, CssRole role, const ComputedValues* own = nullptr);
+    CssRole blockRole(const Frame& f) const;
     void considerTitle(const Frame& f);
     std::string assembleDocument();
 
@@ -92,6 +148,8 @@ private:
     ComputedValues bodyValues_;
     std::string out_;
     std::string declarations_;              // reused scratch
+    std::string extraAttributes_;           // written into the next start tag
+    ComputedValues cellValues_;             // a cell's values with its column's pushed in
     std::vector<Attribute> attributes_;     // reused scratch
     std::vector<Frame> frames_;
     std::size_t depth_ = 0;                 // frames in use
@@ -103,6 +161,14 @@ private:
     std::unordered_set<std::string> writtenIds_;
     std::string title_;
     std::string language_;
+    std::vector<TableState> tables_;
+    std::vector<std::string> pendingAnchors_;  // ids that found no place yet
+    OutputState saved_;                          // the main flow while a note is written
+    std::string notes_;                          // the footnote bodies, in order
+    int footnoteCount_ = 0;
+    int noteDepth_ = 0;
+    std::string backLink_;                       // the note's back link, waiting for its text
+    std::string backLinkText_;
     bool bodyChosen_ = false;
     bool reopenPending_ = false;
     bool pendingSpace_ = false;

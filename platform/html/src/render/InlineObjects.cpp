@@ -1,0 +1,184 @@
+// Leaders (6.6.9) and instream-foreign-object (6.6.6).
+#include "render/Renderer.h"
+
+#include "output/HtmlText.h"
+#include "render/PageGeometry.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace HTML {
+
+namespace {
+
+using P = PropertyId;
+
+constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
+constexpr std::string_view kMathNamespace = "http://www.w3.org/1998/Math/MathML";
+constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
+
+std::string_view prefixOf(std::string_view qname)
+{
+    std::size_t colon = qname.find(':');
+    return colon == std::string_view::npos ? std::string_view() : qname.substr(0, colon);
+}
+
+std::string_view namespaceOf(pugi::xml_node element)
+{
+    return namespaceOfPrefix(element, prefixOf(element.name()));
+}
+
+// Rewrites "#id" and "url(#id)" references to the renamed ids.
+std::string renameReferences(std::string_view value, const std::vector<std::pair<std::string, std::string>>& renamed)
+{
+    std::string out(value);
+    for (const auto& [from, to] : renamed) {
+        for (const std::string& pattern : {"url(#" + from + ")", "#" + from}) {
+            std::string replacement = pattern[0] == 'u' ? "url(#" + to + ")" : "#" + to;
+            std::size_t at = 0;
+            while ((at = out.find(pattern, at)) != std::string::npos) {
+                bool whole = pattern[0] == 'u' || at + pattern.size() == out.size();
+                if (whole) {
+                    out.replace(at, pattern.size(), replacement);
+                    at += replacement.size();
+                } else {
+                    at += pattern.size();
+                }
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void Renderer::writeLeader(Frame& f)
+{
+    const ComputedValues& v = resolver_.top();
+    if (!v[index(P::LeaderPattern)].is("rule")) {
+        // A space: a dot leader joins a title to a page number that a reflowable book lacks.
+        if (!lineStart_) pendingSpace_ = true;
+        return;
+    }
+    // A rule: a line of the leader's length across the text.
+    if (!ensureInline()) return;
+    if (pendingSpace_) {
+        out_ += ' ';
+        pendingSpace_ = false;
+    }
+    double length = 100;
+    const char* text = f.node.attribute("leader-length").value();
+    if (!*text) text = f.node.attribute("leader-length.optimum").value();
+    if (*text) {
+        EvaluationContext context;
+        context.fontSize = v[index(P::FontSize)].number;
+        context.percentBase = resolver_.referenceWidth();
+        PropertyValue l = evaluateExpression(text, context);
+        if (l.isLength()) length = std::clamp(l.number / resolver_.referenceWidth() * 100, 1.0, 100.0);
+    }
+    declarations_ = "display:inline-block;vertical-align:middle;width:";
+    appendNumber(declarations_, length);
+    declarations_ += "%;border-top:";
+    appendNumber(declarations_, std::max(1.0, std::round(v[index(P::RuleThickness)].number / 0.75)));
+    declarations_ += "px ";
+    declarations_ += v[index(P::RuleStyle)].is("dotted") ? "dotted" : v[index(P::RuleStyle)].is("dashed") ? "dashed" : "solid";
+    std::size_t classId = styles_.classFor(declarations_);
+    openElement(Tag::Span, -1, classId, f.id, {});
+    f.id.clear();
+    closeTop();
+    lineStart_ = false;
+}
+
+void Renderer::writeForeignObject(Frame& f)
+{
+    pugi::xml_node content;
+    for (pugi::xml_node c = f.node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) { content = c; break; }
+    if (!content) return;
+    std::string_view ns = namespaceOf(content);
+    std::string_view local = localName(content.name());
+    if (ns == kMathNamespace || local == "math") {
+        // MathML is not XHTML 1.1: its text alternative, else its character data.
+        std::string alt = content.attribute("alttext").value();
+        if (alt.empty()) collectText(content, alt, 4000);
+        text(alt);
+        return;
+    }
+    if (ns != kSvgNamespace || local != "svg" || !ensureInline()) {
+        text(f.node.attribute("fox:alt-text").value());
+        return;
+    }
+    if (pendingSpace_) {
+        out_ += ' ';
+        pendingSpace_ = false;
+    }
+    // Ids inside the drawing must stay unique in the file: rename the ones taken.
+    std::vector<std::pair<std::string, std::string>> renamed;
+    std::vector<pugi::xml_node> stack{content};
+    while (!stack.empty()) {
+        pugi::xml_node n = stack.back();
+        stack.pop_back();
+        if (n.type() != pugi::node_element) continue;
+        if (const char* id = n.attribute("id").value(); *id) {
+            std::string unique = xhtmlId(id);
+            for (int k = 2; writtenIds_.count(unique) || documentIds_.count(unique); ++k) unique = xhtmlId(id) + "-" + std::to_string(k);
+            writtenIds_.insert(unique);
+            renamed.emplace_back(id, unique);
+        }
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
+    }
+    auto renamedId = [&](std::string_view id) -> std::string {
+        for (const auto& [from, to] : renamed)
+            if (from == id) return to;
+        return std::string(id);
+    };
+
+    // Copy the SVG elements with the default namespace; other vocabularies inside are left out.
+    struct Step { pugi::xml_node node; bool close; };
+    std::vector<Step> steps{{content, false}};
+    bool first = true;
+    while (!steps.empty()) {
+        Step step = steps.back();
+        steps.pop_back();
+        pugi::xml_node n = step.node;
+        if (step.close) {
+            out_ += "</";
+            out_ += localName(n.name());
+            out_ += '>';
+            continue;
+        }
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            appendEscapedText(out_, n.value());
+            continue;
+        }
+        if (n.type() != pugi::node_element || namespaceOf(n) != kSvgNamespace) continue;
+        out_ += '<';
+        out_ += localName(n.name());
+        if (first) {
+            out_ += " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+            first = false;
+        }
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            std::string_view name = a.name();
+            std::string_view prefix = prefixOf(name);
+            if (name == "xmlns" || prefix == "xmlns") continue;
+            std::string written;
+            if (prefix.empty()) written = std::string(name);
+            else if (namespaceOfPrefix(n, prefix) == kXlinkNamespace) written = "xlink:" + std::string(localName(name));
+            else if (prefix == "xml") written = std::string(name);
+            else continue;
+            std::string value = name == "id" ? renamedId(a.value()) : renameReferences(a.value(), renamed);
+            out_ += ' ';
+            out_ += written;
+            out_ += "=\"";
+            appendEscapedAttribute(out_, value);
+            out_ += '"';
+        }
+        out_ += '>';
+        steps.push_back({n, true});
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) steps.push_back({c, false});
+    }
+    lineStart_ = false;
+}
+
+}  // namespace HTML

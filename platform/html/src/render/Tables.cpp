@@ -1,0 +1,196 @@
+// Tables (XSL 1.1 6.7): columns with % widths, rows grouped from starts-row/ends-row,
+// spans, and column properties pushed onto the cells.
+#include "render/Renderer.h"
+
+#include "output/HtmlText.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace HTML {
+
+namespace {
+
+using P = PropertyId;
+
+int intAttribute(pugi::xml_node node, const char* name, int fallback)
+{
+    const char* text = node.attribute(name).value();
+    if (!*text) return fallback;
+    int v = std::atoi(text);
+    return v > 0 ? v : fallback;
+}
+
+// Columns and spans beyond this are malformed input, not tables.
+constexpr int kMaxColumns = 1000;
+
+}  // namespace
+
+Renderer::TableState* Renderer::currentTable()
+{
+    for (std::size_t i = depth_; i-- > 0;) {
+        if (frames_[i].kind == FoKind::Table) return frames_[i].table >= 0 ? &tables_[frames_[i].table] : nullptr;
+        if (frames_[i].kind == FoKind::FootnoteBody) break;
+    }
+    return nullptr;
+}
+
+Tag Renderer::tableTag(Frame& f)
+{
+    switch (f.kind) {
+    case FoKind::Table: return Tag::Table;
+    case FoKind::TableHeader: return Tag::Thead;
+    case FoKind::TableFooter: {
+        // A footer after a body would be tfoot after tbody, which XHTML forbids.
+        TableState* t = currentTable();
+        return t && t->bodyWritten ? Tag::Tbody : Tag::Tfoot;
+    }
+    case FoKind::TableBody: return Tag::Tbody;
+    case FoKind::TableRow: {
+        closeImplicitRow();
+        if (TableState* t = currentTable()) {
+            t->cursor = 0;
+            for (int& r : t->rowsSpanned) r = std::max(0, r - 1);
+        }
+        return Tag::Tr;
+    }
+    case FoKind::TableCell: return Tag::Td;
+    default: return f.containsBlock ? Tag::Div : Tag::P;
+    }
+}
+
+void Renderer::enterTableColumn(Frame& f)
+{
+    TableState* t = currentTable();
+    if (!t || t->columnsWritten) return;
+    const ComputedValues& v = resolver_.top();
+    int repeated = std::clamp(static_cast<int>(v[index(P::NumberColumnsRepeated)].number), 1, kMaxColumns);
+    int number = intAttribute(f.node, "column-number", 0);
+    std::size_t at = number > 0 ? static_cast<std::size_t>(number - 1) : t->columns.size();
+    if (at + repeated > static_cast<std::size_t>(kMaxColumns)) return;
+    if (t->columns.size() < at + repeated) t->columns.resize(at + repeated, TableColumn{{}, resolver_.initialValues()});
+    for (int i = 0; i < repeated; ++i) t->columns[at + i] = TableColumn{v[index(P::ColumnWidth)], v};
+}
+
+void Renderer::writeColumns(TableState& t)
+{
+    if (t.columnsWritten) return;
+    t.columnsWritten = true;
+    if (t.columns.empty()) return;
+    // 5.10.4 / 7.28.9: one proportional unit is what the fixed widths leave, shared out
+    // by the factors; everything becomes a % of the table.
+    double fixed = 0, factors = 0, percent = 0;
+    for (const TableColumn& c : t.columns) {
+        if (c.width.isLength()) fixed += c.width.number;
+        else if (c.width.kind == PropertyValue::Kind::Proportional) factors += c.width.number;
+        else if (c.width.kind == PropertyValue::Kind::Percent) percent += c.width.number;
+    }
+    double width = t.width > 0 ? t.width : resolver_.referenceWidth();
+    double unit = factors > 0 ? std::max(0.0, width * (1 - percent / 100) - fixed) / factors : 0;
+    for (const TableColumn& c : t.columns) {
+        double share = -1;
+        if (c.width.isLength()) share = c.width.number / width * 100;
+        else if (c.width.kind == PropertyValue::Kind::Proportional) share = unit * c.width.number / width * 100;
+        else if (c.width.kind == PropertyValue::Kind::Percent) share = c.width.number;
+        declarations_.clear();
+        if (share >= 0) {
+            declarations_ += "width:";
+            appendNumber(declarations_, std::min(share, 100.0));
+            declarations_ += '%';
+        }
+        std::size_t classId = styles_.classFor(declarations_);
+        out_ += "<col";
+        if (classId) {
+            out_ += " class=\"";
+            StyleSheet::appendClassName(out_, classId);
+            out_ += '"';
+        }
+        out_ += "/>";
+    }
+}
+
+const ComputedValues* Renderer::columnForCell(pugi::xml_node cell)
+{
+    TableState* t = currentTable();
+    if (!t) return nullptr;
+    // Cells without rows: starts-row closes the row before the cell.
+    if (std::string_view(cell.attribute("starts-row").value()) == "true" && t->implicitRow >= 0) closeImplicitRow();
+    if (t->implicitRow < 0 && !open_.empty() && open_.back().tag != Tag::Tr) {
+        // A new implicit row starts with a fresh cursor.
+        t->cursor = 0;
+        for (int& r : t->rowsSpanned) r = std::max(0, r - 1);
+    }
+    int number = intAttribute(cell, "column-number", 0);
+    int column = number > 0 ? number - 1 : t->cursor;
+    if (number <= 0) {
+        while (column < static_cast<int>(t->rowsSpanned.size()) && t->rowsSpanned[column] > 0) ++column;
+    }
+    t->cursor = std::min(column, kMaxColumns);
+    if (t->cursor < static_cast<int>(t->columns.size())) return &t->columns[t->cursor].values;
+    return nullptr;
+}
+
+bool Renderer::openCellRow(Frame&)
+{
+    Tag top = open_.back().tag;
+    if (top == Tag::Tr) return true;
+    if (top != Tag::Thead && top != Tag::Tfoot && top != Tag::Tbody) return false;
+    TableState* t = currentTable();
+    if (!t) return false;
+    openElement(Tag::Tr, -1, 0, {}, {});
+    t->implicitRow = static_cast<int>(open_.size()) - 1;
+    return true;
+}
+
+void Renderer::placeCell(Frame& f)
+{
+    const ComputedValues& v = resolver_.top();
+    cellValues_ = v;
+    int columns = std::clamp(static_cast<int>(v[index(P::NumberColumnsSpanned)].number), 1, kMaxColumns);
+    int rows = std::clamp(static_cast<int>(v[index(P::NumberRowsSpanned)].number), 1, kMaxColumns);
+    extraAttributes_.clear();
+    if (columns > 1) extraAttributes_ += " colspan=\"" + std::to_string(columns) + "\"";
+    if (rows > 1) extraAttributes_ += " rowspan=\"" + std::to_string(rows) + "\"";
+    TableState* t = currentTable();
+    if (!t) return;
+    // Backgrounds and borders of the column show on its cells (7.28, 6.7.4).
+    if (t->cursor < static_cast<int>(t->columns.size())) {
+        const ComputedValues& column = t->columns[t->cursor].values;
+        if (cellValues_[index(P::BackgroundColor)].kind != PropertyValue::Kind::Color)
+            cellValues_[index(P::BackgroundColor)] = column[index(P::BackgroundColor)];
+        const P sides[4][3] = {{P::BorderTopStyle, P::BorderTopWidth, P::BorderTopColor},
+                               {P::BorderBottomStyle, P::BorderBottomWidth, P::BorderBottomColor},
+                               {P::BorderLeftStyle, P::BorderLeftWidth, P::BorderLeftColor},
+                               {P::BorderRightStyle, P::BorderRightWidth, P::BorderRightColor}};
+        for (const auto& side : sides) {
+            if (!cellValues_[index(side[0])].is("none") || column[index(side[0])].is("none")) continue;
+            for (P id : side) cellValues_[index(id)] = column[index(id)];
+        }
+    }
+    int end = std::min(t->cursor + columns, kMaxColumns);
+    if (static_cast<int>(t->rowsSpanned.size()) < end) t->rowsSpanned.resize(end, 0);
+    for (int c = t->cursor; c < end; ++c) t->rowsSpanned[c] = rows;
+    t->cursor = end;
+    (void)f;
+}
+
+void Renderer::exitCell(Frame& f)
+{
+    TableState* t = currentTable();
+    if (!t || t->implicitRow < 0) return;
+    // ends-row, or a row that has used up the table's columns, ends the implicit row.
+    bool ends = std::string_view(f.node.attribute("ends-row").value()) == "true";
+    if (!t->columns.empty() && t->cursor >= static_cast<int>(t->columns.size())) ends = true;
+    if (ends) closeImplicitRow();
+}
+
+void Renderer::closeImplicitRow()
+{
+    TableState* t = currentTable();
+    if (!t || t->implicitRow < 0) return;
+    int row = t->implicitRow;
+    t->implicitRow = -1;
+    if (row < static_cast<int>(open_.size())) closeDownTo(row);
+}
+
+}  // namespace HTML
