@@ -101,6 +101,23 @@ std::string hostileIds()
     return foDocument(marks, {flow});
 }
 
+std::string withEncoding(const std::string& name, const std::string& flow = "<fo:block>plain</fo:block>")
+{
+    auto fo = foDocument("", {flow});
+    return fo.replace(fo.find("UTF-8"), 5, name);
+}
+
+// ASCII text as UTF-16LE with a byte-order mark.
+std::string utf16Book()
+{
+    std::string wide = "\xFF\xFE";
+    for (char c : withEncoding("UTF-16")) {
+        wide += c;
+        wide += '\0';
+    }
+    return wide;
+}
+
 std::string truncatedBook()
 {
     auto fo = sampleBook(3);
@@ -172,6 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"OverlongUtf8", [] { return foDocument("", {"<fo:block>\xC0\xAF</fo:block>"}); }, Ending::Exception},
         Hostile{"SurrogateUtf8", [] { return foDocument("", {"<fo:block>\xED\xA0\x80</fo:block>"}); }, Ending::Exception},
         Hostile{"Utf8InName", [] { return foDocument("", {"<fo:bl\xFFock>x</fo:bl\xFFock>"}); }, Ending::Exception},
+        Hostile{"Utf16WithByteOrderMark", utf16Book, Ending::Book},
+        Hostile{"Latin1Declared", [] { return withEncoding("ISO-8859-1", "<fo:block>caf\xE9</fo:block>"); }, Ending::Book},
+        Hostile{"UnknownEncoding", [] { return withEncoding("EBCDIC-XYZ"); }, Ending::Exception},
         Hostile{"UndeclaredRootPrefix",
                 [] {
                     auto fo = sampleBook(2);

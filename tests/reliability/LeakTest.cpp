@@ -3,6 +3,10 @@
 #include "Conversion.h"
 #include "FoBuilder.h"
 
+#include "engine/FoRendering.h"
+#include "package/EPUBDocument.h"
+
+#include <core/Exception.h>
 #include <core/Object.h>
 #include <core/io/MemoryStream.h>
 
@@ -58,6 +62,39 @@ TEST_F(Leak, NoneAfterRequiredContentIsMissing)
     options.requireContent = true;
     auto outcome = convert("<?xml version=\"1.0\"?><!-- nothing -->", base_.path(), options);
     EXPECT_TRUE(outcome.threw);
+    expectNoLeak();
+}
+
+// A well-formed document never makes the renderer fail inside a conversion, so its failure
+// path is driven directly; the message must name the file.
+TEST_F(Leak, NoneAfterRenderFailure)
+{
+    {
+        EPUB::engine::RenderContext context;
+        context.idLocations = Core::makeObject<HTML::IdLocations>();
+        auto fo = Core::makeObject<Core::IO::MemoryStream>(std::string_view("<fo:root xmlns:fo=\"x\"><fo:flow>"));
+        auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
+        try {
+            EPUB::engine::renderFoToHtml(fo, xhtml, "c1.html", context);
+            ADD_FAILURE() << "malformed FO rendered";
+        } catch (const Core::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("c1.html"), std::string::npos) << e.what();
+        }
+    }
+    expectNoLeak();
+}
+
+// The package refuses a name that is no plain file name; the half-built package must still
+// release everything.
+TEST_F(Leak, NoneAfterPackageFailure)
+{
+    {
+        auto output = Core::makeObject<Core::IO::MemoryStream>();
+        auto document = Core::makeObject<EPUB::EPUBDocument>(output);
+        document->writeContainer();
+        auto content = Core::makeObject<Core::IO::MemoryStream>(std::string_view("<html/>"));
+        EXPECT_THROW(document->addContentFile(content, "../../x.html", 0), Core::Exception);
+    }
     expectNoLeak();
 }
 
