@@ -44,7 +44,7 @@ std::string lower(std::string_view s)
     return l;
 }
 
-std::string internalHref(std::string_view destination, const LinkTargets& targets)
+std::string exactHref(std::string_view destination, const LinkTargets& targets)
 {
     std::string key(destination);
     if (targets.locations && !targets.locations->fileOf.empty()) {
@@ -61,6 +61,14 @@ std::string internalHref(std::string_view destination, const LinkTargets& target
     std::string href = "#";
     href += xhtmlId(destination);
     return href;
+}
+
+std::string internalHref(std::string_view destination, const LinkTargets& targets)
+{
+    std::string href = exactHref(destination, targets);
+    if (!href.empty() || !targets.foldedIds) return href;
+    auto it = targets.foldedIds->find(foldCase(destination));
+    return it == targets.foldedIds->end() ? std::string() : exactHref(it->second, targets);
 }
 
 bool isBookFile(std::string_view path, const LinkTargets& targets)
@@ -106,6 +114,13 @@ std::string externalHref(std::string_view uri, const LinkTargets& targets)
 }
 
 }  // namespace
+
+std::string foldCase(std::string_view id)
+{
+    std::string folded(id);
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
 
 std::string_view unwrapUrl(std::string_view value)
 {

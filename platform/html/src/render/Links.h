@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace HTML {
@@ -12,7 +13,13 @@ struct LinkTargets {
     const IdLocations* locations = nullptr;            // may be null or empty
     std::string_view fileName;                         // the file being rendered
     const std::unordered_set<std::string>* documentIds = nullptr;   // FO ids of this document
+    // Lower-cased id -> id, for sources whose links and ids differ only in case (SGML ids
+    // are case-insensitive); built by the caller when a link misses.
+    const std::unordered_map<std::string, std::string>* foldedIds = nullptr;
 };
+
+// Lower-cased ASCII, the key of LinkTargets::foldedIds.
+std::string foldCase(std::string_view id);
 
 // The href of a basic-link (6.9.2), or "" when it leads nowhere that exists: then the
 // link's content is written as plain content.

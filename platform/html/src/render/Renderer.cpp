@@ -635,9 +635,16 @@ bool Renderer::insideLink(int frame) const
     return false;
 }
 
-std::string Renderer::resolveLink(pugi::xml_node node) const
+std::string Renderer::resolveLink(pugi::xml_node node)
 {
-    LinkTargets targets{settings_.idLocations.get(), fileName_, &documentIds_};
+    if (!foldedIdsBuilt_) {
+        // Built once, for the rare link that misses by case only.
+        foldedIdsBuilt_ = true;
+        for (const std::string& id : documentIds_) foldedIds_.emplace(foldCase(id), id);
+        if (settings_.idLocations)
+            for (const auto& [id, file] : settings_.idLocations->fileOf) foldedIds_.emplace(foldCase(id), id);
+    }
+    LinkTargets targets{settings_.idLocations.get(), fileName_, &documentIds_, &foldedIds_};
     return linkHref(node.attribute("internal-destination").value(), node.attribute("external-destination").value(), targets);
 }
 

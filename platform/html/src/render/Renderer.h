@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -136,7 +137,7 @@ private:
     void considerTitle(const Frame& f);
     std::string assembleDocument();
 
-    std::string resolveLink(pugi::xml_node node) const;
+    std::string resolveLink(pugi::xml_node node);
     bool insideLink(int frame) const;
     std::string takeId(pugi::xml_node node);
 
@@ -159,6 +160,8 @@ private:
     std::size_t elementCounter_ = 0;
     std::unordered_set<std::string> documentIds_;
     std::unordered_set<std::string> writtenIds_;
+    std::unordered_map<std::string, std::string> foldedIds_;
+    bool foldedIdsBuilt_ = false;
     std::string title_;
     std::string language_;
     std::vector<TableState> tables_;
