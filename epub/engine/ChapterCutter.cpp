@@ -105,6 +105,8 @@ private:
                     child->writeTo(writer_);
                 continue;
             }
+            if (isOutOfFlow(element->localNameUtf8()))
+                continue;
             if (atNextStart(element))
                 startNextChapter();
             hasContent_ = true;

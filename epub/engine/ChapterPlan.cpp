@@ -53,6 +53,11 @@ private:
             if (!child)
                 continue;
             std::string_view name = child->localNameUtf8();
+            if (isOutOfFlow(name)) {
+                // Left out of the chapters, so the elements around it must be written open.
+                markBranch(stack);
+                continue;
+            }
             std::string_view id = child->attributeUtf8("id");
             if (frame.blockContext && !id.empty() && canStartChapter(name) && bookmarks_.isDestination(id) &&
                 seen_.find(id) == seen_.end()) {
@@ -110,6 +115,11 @@ bool canStartChapter(std::string_view localName)
 {
     return localName == "block" || localName == "block-container" || localName == "table-and-caption" ||
            localName == "table" || localName == "list-block";
+}
+
+bool isOutOfFlow(std::string_view localName)
+{
+    return localName == "marker";
 }
 
 bool isBlockContainer(std::string_view localName)

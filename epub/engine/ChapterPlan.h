@@ -26,7 +26,8 @@ struct ChapterStart {
 // which elements must be cut open, and which file each id ends up in.
 struct ChapterPlan {
     std::vector<ChapterStart> starts;   // document order
-    // Elements from a flow down to the parent of a chapter start: written open, not whole.
+    // Elements from a flow down to the parent of a chapter start or of an out-of-flow element:
+    // written open, not whole.
     std::unordered_set<const Xml::Element*> branches;
     // Every id rendered from the flows -> 0 for the front file, k + 1 for starts[k].
     StringMap<std::size_t> chapterOfId;
@@ -37,6 +38,9 @@ struct ChapterPlan {
 
 // Targets that may start a chapter: blocks whose start is also a line break in the flow.
 bool canStartChapter(std::string_view localName);
+// Flow children that are no reading content: markers only feed static content, which
+// chapters do not carry, so they are never written.
+bool isOutOfFlow(std::string_view localName);
 // Elements a chapter start may sit in without splitting inline content, a table or a list.
 bool isBlockContainer(std::string_view localName);
 

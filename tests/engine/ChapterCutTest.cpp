@@ -187,6 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
                              "<fo:page-sequence-wrapper>" + pageSequence("<fo:block>two</fo:block>") +
                              pageSequence("<fo:block id=\"b\">three</fo:block>") + "</fo:page-sequence-wrapper>"),
                   {"a.html", "b.html"}},
+        SplitCase{"MarkersAreLeftOut",
+                  foBook(bookmark("a"),
+                         pageSequence("<fo:block>front<fo:marker marker-class-name=\"m\">running</fo:marker></fo:block>"
+                                      "<fo:block id=\"a\"><fo:block><fo:marker marker-class-name=\"m\"><fo:inline "
+                                      "id=\"in-marker\">head</fo:inline></fo:marker>one</fo:block></fo:block>")),
+                  {kFront, "a.html"}},
         SplitCase{"NoTargetAtAll",
                   foBook(bookmark("missing"), pageSequence("<fo:block>all of it</fo:block>")), {kFront}},
         SplitCase{"NoFrontWhenTheBookStartsWithATarget",

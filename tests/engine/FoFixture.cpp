@@ -16,12 +16,21 @@ void addWords(std::string_view text, std::vector<std::string>& words)
         words.push_back(word);
 }
 
+std::string_view localName(const pugi::xml_node& node)
+{
+    std::string_view name = node.name();
+    std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
 void collectWords(const pugi::xml_node& top, std::vector<std::string>& words)
 {
     for (pugi::xml_node node = top.first_child(); node;) {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
             addWords(node.value(), words);
-        if (node.first_child()) {
+        // Markers only feed static content; they are no reading content.
+        bool marker = localName(node) == "marker";
+        if (node.first_child() && !marker) {
             node = node.first_child();
             continue;
         }
@@ -33,12 +42,6 @@ void collectWords(const pugi::xml_node& top, std::vector<std::string>& words)
     }
 }
 
-std::string_view localName(const pugi::xml_node& node)
-{
-    std::string_view name = node.name();
-    std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
 
 }  // namespace
 
