@@ -587,7 +587,7 @@ void Renderer::exitFrame(Frame& f)
             rollback(f);
             return;
         }
-        if (structural && f.tag != Tag::Tr) {
+        if (f.tag == Tag::Tbody) {
             if (TableState* t = currentTable()) t->bodyWritten = true;
         }
         closeDownTo(f.open);
@@ -596,6 +596,8 @@ void Renderer::exitFrame(Frame& f)
     if (f.role == Role::Inline && f.element) {
         if (f.open < 0 && !f.id.empty()) ensureInline();   // an empty inline still carries its id
         if (f.open >= 0) closeDownTo(f.open);
+        if (!f.id.empty()) pendingAnchors_.push_back(std::move(f.id));   // no inline context here
+        f.id.clear();
         return;
     }
     if (f.kind == FoKind::Flow && f.element) {

@@ -1,0 +1,127 @@
+// Lists, tables, footnotes, floats and foreign objects: FO snippets -> facts about the XHTML.
+#include "RenderFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace HtmlTest;
+
+namespace {
+
+struct ObjectCase {
+    const char* name;
+    const char* flow;
+    std::vector<const char*> contains;   // all of these, in this order
+    std::vector<const char*> absent;
+};
+
+const char* kList =
+    "<fo:list-block provisional-distance-between-starts=\"4em * 0.60+1em\" provisional-label-separation=\"0.4em\">"
+    "<fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>1.</fo:block></fo:list-item-label>"
+    "<fo:list-item-body start-indent=\"body-start()\"><fo:block>Body</fo:block></fo:list-item-body></fo:list-item>"
+    "</fo:list-block>";
+
+const ObjectCase kObjects[] = {
+    {"ListLabelFloatsBesideBody", kList,
+     {".c1{clear:both}", ".c2{float:left;width:3em}", ".c3{margin-left:3.4em}",
+      "<div class=\"c1\"><div class=\"c2\"><p>1.</p></div><div class=\"c3\"><p>Body</p></div></div>"},
+     {"<table", "<ul", "margin-left:-"}},
+    {"ProportionalColumnsAsPercent",
+     "<fo:table width=\"100%\"><fo:table-column column-width=\"proportional-column-width(1)\"/>"
+     "<fo:table-column column-width=\"proportional-column-width(3)\"/><fo:table-body><fo:table-row>"
+     "<fo:table-cell><fo:block>a</fo:block></fo:table-cell><fo:table-cell><fo:block>b</fo:block></fo:table-cell>"
+     "</fo:table-row></fo:table-body></fo:table>",
+     {"{width:25%}", "{width:75%}", "<table><col class=\"c1\"/><col class=\"c2\"/><tbody><tr><td><p>a</p></td><td><p>b</p></td></tr></tbody></table>"},
+     {}},
+    {"FixedAndProportionalColumns",
+     "<fo:table><fo:table-column column-width=\"102.24pt\"/><fo:table-column column-width=\"proportional-column-width(1)\" "
+     "number-columns-repeated=\"2\"/><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell>"
+     "</fo:table-row></fo:table-body></fo:table>",
+     {"{width:20%}", "{width:40%}", "<col class=\"c1\"/><col class=\"c2\"/><col class=\"c2\"/>"}, {}},
+    {"SpansBecomeColspanAndRowspan",
+     "<fo:table><fo:table-body><fo:table-row><fo:table-cell number-columns-spanned=\"2\" number-rows-spanned=\"3\">"
+     "<fo:block>x</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
+     {"<td colspan=\"2\" rowspan=\"3\"><p>x</p></td>"}, {}},
+    {"CellsWithoutRowsGroupedByStartsAndEndsRow",
+     "<fo:table><fo:table-body><fo:table-cell><fo:block>a</fo:block></fo:table-cell>"
+     "<fo:table-cell ends-row=\"true\"><fo:block>b</fo:block></fo:table-cell><fo:table-cell><fo:block>c</fo:block></fo:table-cell>"
+     "<fo:table-cell starts-row=\"true\"><fo:block>d</fo:block></fo:table-cell></fo:table-body></fo:table>",
+     {"<tbody><tr><td><p>a</p></td><td><p>b</p></td></tr><tr><td><p>c</p></td></tr><tr><td><p>d</p></td></tr></tbody>"}, {}},
+    {"HeaderFooterBodyOrderAndEmptyGroupsDropped",
+     "<fo:table><fo:table-header><fo:table-row><fo:table-cell><fo:block>h</fo:block></fo:table-cell></fo:table-row></fo:table-header>"
+     "<fo:table-footer><fo:table-row><fo:table-cell><fo:block>f</fo:block></fo:table-cell></fo:table-row></fo:table-footer>"
+     "<fo:table-body/><fo:table-body><fo:table-row/><fo:table-row><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></fo:table-body>"
+     "</fo:table>",
+     {"<table><thead><tr><td><p>h</p></td></tr></thead><tfoot><tr><td><p>f</p></td></tr></tfoot><tbody><tr><td><p>b</p></td></tr></tbody></table>"},
+     {"<tbody></tbody>", "<tr></tr>"}},
+    {"FooterAfterBodyBecomesBody",
+     "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></fo:table-body>"
+     "<fo:table-footer><fo:table-row><fo:table-cell><fo:block>f</fo:block></fo:table-cell></fo:table-row></fo:table-footer></fo:table>",
+     {"</tbody><tbody><tr><td><p>f</p>"}, {"<tfoot"}},
+    {"TableWithoutRowsMakesNothing", "<fo:table><fo:table-column column-width=\"1in\"/><fo:table-body/></fo:table><fo:block>after</fo:block>",
+     {"<p>after</p>"}, {"<table", "<col"}},
+    {"ColumnPropertiesPushedToCells",
+     "<fo:table><fo:table-column background-color=\"#ff0000\" border-left=\"1pt solid #00ff00\"/><fo:table-body><fo:table-row>"
+     "<fo:table-cell><fo:block>x</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
+     {"{background-color:#ff0000;border-left:1px solid #00ff00}", "<td class=\"c1\">"}, {}},
+    {"DisplayAlignIsVerticalAlign",
+     "<fo:table><fo:table-body><fo:table-row><fo:table-cell display-align=\"center\" padding=\"6pt\"><fo:block>x</fo:block>"
+     "</fo:table-cell></fo:table-row></fo:table-body></fo:table>",
+     {"padding-top:0.5em;padding-bottom:0.5em;padding-left:0.5em;padding-right:0.5em;vertical-align:middle"}, {}},
+    {"FootnoteLinksBothWays",
+     "<fo:block>Text<fo:footnote><fo:inline><fo:inline baseline-shift=\"super\">1</fo:inline></fo:inline><fo:footnote-body>"
+     "<fo:block><fo:inline baseline-shift=\"super\">1</fo:inline>Note <fo:block>more</fo:block></fo:block></fo:footnote-body></fo:footnote> after.</fo:block>",
+     {"<p>Text<span class=\"c1\"><a id=\"fnref-1\" href=\"#fn-1\">1</a></span> after.</p>",
+      "<div class=\"c2\"><div id=\"fn-1\"><div><span class=\"c1\"><a href=\"#fnref-1\">1</a></span>Note<p>more</p></div></div></div>"},
+     {"<sup", "<ol"}},
+    {"FootnoteWithoutRepeatedLabel",
+     "<fo:block>T<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>Plain note.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
+     {"<a id=\"fnref-1\" href=\"#fn-1\">*</a>", "<div id=\"fn-1\"><p><a href=\"#fnref-1\">*</a> Plain note.</p></div>"}, {}},
+    {"FootnoteIdsNeverCollide",
+     "<fo:block id=\"fn-1\">T<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>n</fo:block></fo:footnote-body></fo:footnote></fo:block>",
+     {"<p id=\"fn-1\">", "href=\"#fn-1x\""}, {}},
+    {"SideFloatFloatsBeforeStaysInPlace",
+     "<fo:float float=\"end\"><fo:block>side</fo:block></fo:float><fo:float float=\"before\"><fo:block>top</fo:block></fo:float>",
+     {"{float:right;max-width:50%}", "<div class=\"c1\"><p>side</p></div><div><p>top</p></div>"}, {}},
+    {"InlineSvgWithUniqueIds",
+     "<fo:block id=\"dot\">a <fo:instream-foreign-object><svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+     "<svg:defs><svg:linearGradient id=\"dot\"/></svg:defs><svg:circle r=\"2\" fill=\"url(#dot)\"/><x:meta xmlns:x=\"urn:x\"/></svg:svg>"
+     "</fo:instream-foreign-object></fo:block>",
+     {"<svg xmlns=\"http://www.w3.org/2000/svg\"", "<linearGradient id=\"dot-2\"></linearGradient>", "fill=\"url(#dot-2)\""},
+     {"meta", "svg:"}},
+    {"MathMLAsTextAlternative",
+     "<fo:block>x <fo:instream-foreign-object><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\" alttext=\"a+b\"><m:mi>a</m:mi>"
+     "</m:math></fo:instream-foreign-object></fo:block>",
+     {"<p>x a+b</p>"}, {"math"}},
+    {"TocLineIsALinkedTitle",
+     "<fo:block id=\"ch\">Chapter</fo:block><fo:block text-align-last=\"justify\"><fo:basic-link internal-destination=\"ch\">1. Chapter</fo:basic-link>"
+     "<fo:inline keep-together.within-line=\"always\"> <fo:leader leader-pattern=\"dots\"/> <fo:basic-link internal-destination=\"ch\">"
+     "<fo:page-number-citation ref-id=\"ch\"/></fo:basic-link></fo:inline></fo:block>",
+     {"<p><a href=\"#ch\">1. Chapter</a></p>"}, {"text-align-last"}},
+    {"RuleLeaderIsALine", "<fo:block><fo:leader leader-pattern=\"rule\" leader-length=\"255.6pt\" rule-thickness=\"1.5pt\"/></fo:block>",
+     {"{display:inline-block;vertical-align:middle;width:50%;border-top:2px solid}"}, {}},
+    {"IdsBetweenRowsMoveToTheNextPlace",
+     "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell></fo:table-row>"
+     "<fo:wrapper id=\"w\"/><fo:table-row><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
+     {"<td><span id=\"w\"></span><p>b</p></td>"}, {}},
+};
+
+class Objects : public testing::TestWithParam<ObjectCase> {};
+
+TEST_P(Objects, Xhtml)
+{
+    const ObjectCase& c = GetParam();
+    std::string xhtml = renderFlow(c.flow);
+    ASSERT_TRUE(isWellFormed(xhtml)) << xhtml;
+    std::size_t from = 0;
+    for (const char* fact : c.contains) {
+        std::size_t at = xhtml.find(fact, from);
+        EXPECT_NE(at, std::string::npos) << fact << "\n" << xhtml.substr(xhtml.find("<style"));
+        if (at != std::string::npos) from = at;
+    }
+    for (const char* fact : c.absent) EXPECT_EQ(bodyOf(xhtml).find(fact), std::string::npos) << fact << "\n" << bodyOf(xhtml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, Objects, testing::ValuesIn(kObjects),
+                         [](const testing::TestParamInfo<ObjectCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
