@@ -47,6 +47,43 @@ const checks = [
     const b = document.getElementById('line2').getBoundingClientRect();
     return b.top >= a.bottom - 0.5 ? null : `alpha ends at ${a.bottom}, beta starts at ${b.top}`;
   }],
+  ['list labels sit left of their bodies at body-start()', () => {
+    const list = document.getElementById('list').getBoundingClientRect().left;
+    const problems = [];
+    for (const n of [1, 2]) {
+      const label = document.getElementById('label' + n).getBoundingClientRect();
+      const body = document.getElementById('body' + n);
+      const b = body.getBoundingClientRect();
+      const em = parseFloat(getComputedStyle(body).fontSize);
+      // provisional-distance-between-starts = 4em * 0.60 + 1em = 3.4em
+      if (Math.abs(b.left - list - 3.4 * em) > 0.5) problems.push(`body ${n} at ${b.left - list}px, not ${3.4 * em}px`);
+      if (label.right > b.left + 0.5) problems.push(`label ${n} ends at ${label.right}, body starts at ${b.left}`);
+      if (Math.abs(label.top - b.top) > 2) problems.push(`label ${n} top ${label.top}, body top ${b.top}`);
+      if (label.width < 1) problems.push(`label ${n} invisible`);
+    }
+    return problems.length ? problems.join('; ') : null;
+  }],
+  ['proportional columns keep their ratio', () => {
+    const a = document.getElementById('cellA').getBoundingClientRect().width;
+    const b = document.getElementById('cellB').getBoundingClientRect().width;
+    return Math.abs(b / a - 2) < 0.02 ? null : `widths ${a} and ${b}`;
+  }],
+  ['a spanned cell covers its columns', () => {
+    const a = document.getElementById('cellA').getBoundingClientRect();
+    const b = document.getElementById('cellB').getBoundingClientRect();
+    const s = document.getElementById('spanned').getBoundingClientRect();
+    return Math.abs(s.left - a.left) < 0.5 && Math.abs(s.right - b.right) < 0.5 ? null : `span ${s.left}-${s.right}, columns ${a.left}-${b.right}`;
+  }],
+  ['footnote marker and note link both ways', () => {
+    const marker = [...document.querySelectorAll('a[href^="#"]')].find(a => a.textContent === '1' && a.id);
+    if (!marker) return 'no marker link';
+    const note = document.getElementById(marker.getAttribute('href').slice(1));
+    if (!note) return `no note ${marker.getAttribute('href')}`;
+    const back = note.querySelector('a[href]');
+    if (!back || back.getAttribute('href') !== '#' + marker.id) return 'the note does not link back first';
+    if (marker.closest('sup') || marker.querySelector('sup')) return 'sup around or inside the link';
+    return note.getBoundingClientRect().top > marker.getBoundingClientRect().top ? null : 'the note is not after the text';
+  }],
 ];
 
 const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
