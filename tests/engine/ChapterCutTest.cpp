@@ -148,6 +148,17 @@ TEST_P(ChapterSplitTest, SplitsOnlyWhereAChapterCanBegin)
 
 const std::string kFront(kFrontFileName);
 
+std::string nestedBlocks(int depth, const std::string& inner)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<fo:block>";
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += "</fo:block>";
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Targets, ChapterSplitTest,
     ::testing::Values(
@@ -193,6 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
                                       "<fo:block id=\"a\"><fo:block><fo:marker marker-class-name=\"m\"><fo:inline "
                                       "id=\"in-marker\">head</fo:inline></fo:marker>one</fo:block></fo:block>")),
                   {kFront, "a.html"}},
+        SplitCase{"DeeplyNestedTarget",
+                  foBook(bookmark("deep"),
+                         pageSequence("<fo:block>top" + nestedBlocks(900, "<fo:block id=\"deep\">bottom</fo:block>") +
+                                      "after</fo:block>")),
+                  {kFront, "deep.html"}},
+        SplitCase{"NoPageSequence", foBook(bookmark("a"), ""), {kFront}},
         SplitCase{"NoTargetAtAll",
                   foBook(bookmark("missing"), pageSequence("<fo:block>all of it</fo:block>")), {kFront}},
         SplitCase{"NoFrontWhenTheBookStartsWithATarget",

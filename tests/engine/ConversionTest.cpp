@@ -113,6 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
         MetadataCase{"LanguageNone", withRootStart("language=\"none\"", ""), "", "", "en-us"}),
     [](const ::testing::TestParamInfo<MetadataCase>& info) { return std::string(info.param.name); });
 
+TEST(ConversionTest, BookmarksWithoutPageSequencesStillMakeAValidBook)
+{
+    testing::ScratchFolder folder;
+    Book book = testing::convert(foBook(bookmark("a"), ""), folder.path());
+    EXPECT_EQ(book.contentFiles().size(), 1u);
+    std::string report;
+    EXPECT_TRUE(testing::epubcheckAccepts(folder.path() / "book.epub", report)) << report;
+}
+
 TEST(ConversionTest, NoRootElementGivesTheTwoFixedEntries)
 {
     testing::ScratchFolder folder;
