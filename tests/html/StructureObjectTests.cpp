@@ -99,6 +99,9 @@ const ObjectCase kObjects[] = {
      {"<p><a href=\"#ch\">1. Chapter</a></p>"}, {"text-align-last"}},
     {"RuleLeaderIsALine", "<fo:block><fo:leader leader-pattern=\"rule\" leader-length=\"255.6pt\" rule-thickness=\"1.5pt\"/></fo:block>",
      {"{display:inline-block;vertical-align:middle;width:50%;border-top:2px solid}"}, {}},
+    {"BlockContainerKeepsOnlyItsWidth",
+     "<fo:block-container width=\"3.55in\" height=\"3in\" absolute-position=\"absolute\" top=\"1in\"><fo:block>W</fo:block></fo:block-container>",
+     {".c1{max-width:50%}", "<div class=\"c1\"><p>W</p></div>"}, {"position", "height", "top:"}},
     {"IdsBetweenRowsMoveToTheNextPlace",
      "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell></fo:table-row>"
      "<fo:wrapper id=\"w\"/><fo:table-row><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",

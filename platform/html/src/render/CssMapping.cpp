@@ -65,8 +65,8 @@ std::string_view whiteSpace(const ComputedValues& v)
     bool preserveLinefeeds = get(v, P::LinefeedTreatment).is("preserve");
     bool noWrap = get(v, P::WrapOption).is("no-wrap");
     bool preserveSpaces = get(v, P::WhiteSpaceTreatment).is("preserve");
-    if (!collapse && preserveLinefeeds) return noWrap ? "pre" : "pre-wrap";
-    if (!collapse && preserveSpaces) return noWrap ? "pre" : "pre-wrap";
+    // Readers clip long pre lines, so even no-wrap listings wrap rather than vanish.
+    if (!collapse && (preserveLinefeeds || preserveSpaces)) return "pre-wrap";
     return noWrap ? "nowrap" : "normal";
 }
 
@@ -268,7 +268,7 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     const bool rtl = rightToLeft(own);
     const P left = rtl ? P::EndIndent : P::StartIndent, right = rtl ? P::StartIndent : P::EndIndent;
     const bool blockBox = role == CssRole::Block || role == CssRole::ListItem || role == CssRole::ListLabel ||
-                          role == CssRole::FloatStart || role == CssRole::FloatEnd;
+                          role == CssRole::FloatStart || role == CssRole::FloatEnd || role == CssRole::Container;
     if (role == CssRole::ListLabel) {
         // 7.30.12: the label box spans [start-indent, body-start() - separation].
         declare(out, "float", rtl ? "right" : "left");
@@ -281,9 +281,19 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         declare(out, "max-width", "50%");
     } else if (role == CssRole::ListItem) {
         declare(out, "clear", "both");
+    } else if (role == CssRole::Container) {
+        // Its height and position belong to a page; its width, as a share of the screen.
+        const PropertyValue& width = get(own, P::Width);
+        double share = width.kind == K::Percent ? width.number
+                     : width.isLength() && base.referenceWidth > 0 ? width.number / base.referenceWidth * 100 : -1;
+        if (share > 0 && share < 100) {
+            out += "max-width:";
+            appendNumber(out, share);
+            out += "%;";
+        }
     }
     if (blockBox) {
-        lengthDeclaration(out, "margin-top", get(own, P::SpaceBefore).number, size);
+        if (!base.discardSpaceBefore) lengthDeclaration(out, "margin-top", get(own, P::SpaceBefore).number, size);
         lengthDeclaration(out, "margin-bottom", get(own, P::SpaceAfter).number, size);
         // 7.11.7: margin = this box's indent - the parent box's - own border and padding.
         double leftMargin = get(own, left).number - (rtl ? base.endIndent : base.startIndent) -

@@ -12,6 +12,7 @@ enum class CssRole : std::uint8_t {
     Cell,        // padding, borders, background, display-align; no margins
     ListItem,    // a block that clears the floated label before it
     ListLabel,   // floated beside its body, as wide as the label box (7.30.12)
+    Container,   // block-container: its width as a max-width (6.5.3)
     FloatStart, FloatEnd,
 };
 
@@ -25,6 +26,9 @@ struct CssBase {
     double endIndent = 0;
     double referenceWidth = 0;
     double labelWidth = 0;    // ListLabel: points
+    // 4.3.1: a conditional space-before at the start of a reference area (the file, a
+    // cell, a note) or of a page is discarded.
+    bool discardSpaceBefore = false;
 };
 
 // Appends the element's declarations ("name:value;...", sorted by a fixed order) as

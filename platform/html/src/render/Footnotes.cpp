@@ -25,6 +25,7 @@ void Renderer::swapOutput(OutputState& state)
     std::swap(lineStart_, state.lineStart);
     std::swap(reopenPending_, state.reopenPending);
     std::swap(linkDepth_, state.linkDepth);
+    std::swap(areaHasContent_, state.areaHasContent);
 }
 
 void Renderer::enterFootnoteBody(Frame& f)
@@ -47,6 +48,8 @@ void Renderer::enterFootnoteBody(Frame& f)
 
     f.tag = Tag::Div;
     f.element = true;
+    areaHasContent_ = false;
+    discardSpaceBefore_ = true;
     f.classId = classOf(self, true, CssRole::Block);
     std::string noteId = footnote.href.substr(1);
     writtenIds_.insert(noteId);

@@ -142,6 +142,8 @@ std::size_t Renderer::classOf(int frameIndex, bool blockLevel, CssRole role, con
         if (width <= 0 || width > values[index(P::ProvisionalDistanceBetweenStarts)].number) width = fallback;
         base.labelWidth = std::max(width, 0.0);
     }
+    base.discardSpaceBefore = discardSpaceBefore_;
+    discardSpaceBefore_ = false;
     declarations_.clear();
     appendDeclarations(declarations_, values, base, role);
     if (!declarations_.empty() && declarations_.back() == ';') declarations_.pop_back();
@@ -213,6 +215,7 @@ void Renderer::closeInlines()
 bool Renderer::ensureInline()
 {
     if (open_.empty()) return false;
+    areaHasContent_ = true;
     if (!mayContainText(open_.back().tag)) {
         if (!mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::P)) return false;
         openElement(Tag::P, -1, 0, {}, {});
@@ -458,6 +461,7 @@ CssRole Renderer::blockRole(const Frame& f) const
     case FoKind::TableCell: return CssRole::Cell;
     case FoKind::ListItem: return CssRole::ListItem;
     case FoKind::ListItemLabel: return CssRole::ListLabel;
+    case FoKind::BlockContainer: return CssRole::Container;
     case FoKind::Float: {
         // 6.12.2: side floats float; before and none stay in place.
         const PropertyValue& side = resolver_.top()[index(P::Float)];
@@ -489,6 +493,13 @@ void Renderer::enterBlock(Frame& f)
     f.tag = tag;
     f.element = true;
     CssRole role = blockRole(f);
+    {
+        const ComputedValues& v = resolver_.top();
+        bool pageStart = v[index(P::BreakBefore)].is("page") || v[index(P::BreakBefore)].is("odd-page") ||
+                         v[index(P::BreakBefore)].is("even-page");
+        bool retained = std::string_view(f.node.attribute("space-before.conditionality").value()) == "retain";
+        discardSpaceBefore_ = (!areaHasContent_ || pageStart) && !retained;
+    }
     if (tag == Tag::Td) {
         placeCell(f);
         f.classId = classOf(self, true, role, &cellValues_);
@@ -514,6 +525,7 @@ void Renderer::enterBlock(Frame& f)
     openElement(tag, self, f.classId, f.id, {});
     f.id.clear();
     f.contentOffset = hadId ? std::string::npos : out_.size();
+    if (tag == Tag::Td || f.kind == FoKind::BlockContainer) areaHasContent_ = false;   // a new reference area
     if (!pendingAnchors_.empty() && (tag == Tag::P || tag == Tag::Div || tag == Tag::Td)) flushPendingAnchors();
 }
 
@@ -591,6 +603,7 @@ void Renderer::exitFrame(Frame& f)
             if (TableState* t = currentTable()) t->bodyWritten = true;
         }
         closeDownTo(f.open);
+        areaHasContent_ = true;   // a kept box takes space, even an empty one
         return;
     }
     if (f.role == Role::Inline && f.element) {

@@ -78,6 +78,7 @@ private:
         std::vector<Tag> openTags;
         bool pendingSpace = false, lineStart = true, reopenPending = false;
         int linkDepth = 0;
+        bool areaHasContent = false;
     };
 
 
@@ -173,6 +174,8 @@ private:
     std::string backLink_;                       // the note's back link, waiting for its text
     std::string backLinkText_;
     bool bodyChosen_ = false;
+    bool areaHasContent_ = false;     // anything written since the reference area began
+    bool discardSpaceBefore_ = false; // for the next classOf
     bool reopenPending_ = false;
     bool pendingSpace_ = false;
     bool lineStart_ = true;
