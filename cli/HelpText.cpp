@@ -39,9 +39,9 @@ Images:
   Example: fo2epub upload.fo -o upload.epub --base-dir uploads --confine-images
 
 Validation:
-      --check           run epubcheck on each book before it is written, show its report,
-                        and fail the conversion when it finds an error (needs epubcheck
-                        and Java)
+      --check           run epubcheck on each book before it takes its place, show the
+                        report, and fail the conversion when epubcheck finds an error
+                        (needs epubcheck and Java)
   Example: fo2epub book.fo -o book.epub --check
 
 Information:
