@@ -25,8 +25,9 @@ fs::path temporaryBeside(const fs::path& target)
     for (;;) {
         std::string suffix;
         for (unsigned value = digits(entropy), i = 0; i < 8; ++i, value >>= 4) suffix += hex[value & 0xf];
-        fs::path candidate =
-            target.parent_path() / ("." + target.stem().string() + ".tmp-" + suffix + target.extension().string());
+        std::string name(".");
+        name.append(target.stem().string()).append(".tmp-").append(suffix).append(target.extension().string());
+        fs::path candidate = target.parent_path() / name;
         std::error_code error;
         if (!fs::exists(candidate, error) && !error) return candidate;
     }
