@@ -263,7 +263,7 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         out += ';';
     }
 
-    if (role == CssRole::TablePart) return;
+    if (role == CssRole::TablePart || role == CssRole::Flow) return;
 
     const bool rtl = rightToLeft(own);
     const P left = rtl ? P::EndIndent : P::StartIndent, right = rtl ? P::StartIndent : P::EndIndent;
@@ -300,11 +300,13 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
                             borderWidth(own, P::BorderLeftWidth, P::BorderLeftStyle) - get(own, P::PaddingLeft).number;
         double rightMargin = get(own, right).number - (rtl ? base.startIndent : base.endIndent) -
                              borderWidth(own, P::BorderRightWidth, P::BorderRightStyle) - get(own, P::PaddingRight).number;
-        // FO lets padding and borders reach into the page margin; a screen has none, so
-        // the box's outer edge stops at its parent's content edge.
-        lengthDeclaration(out, "margin-left", std::max(0.0, leftMargin), size);
+        // A box may stand left of its parent's content edge (a heading outdented from the
+        // body text), but never left of the reference area: FO lets padding and borders reach
+        // into the page margin, and a screen has none.
+        double leftBase = rtl ? base.endIndent : base.startIndent, rightBase = rtl ? base.startIndent : base.endIndent;
+        lengthDeclaration(out, "margin-left", std::max(-leftBase, leftMargin), size);
         // A label's end-indent (label-end()) only bounds its width.
-        if (role != CssRole::ListLabel) lengthDeclaration(out, "margin-right", std::max(0.0, rightMargin), size);
+        if (role != CssRole::ListLabel) lengthDeclaration(out, "margin-right", std::max(-rightBase, rightMargin), size);
     }
     lengthDeclaration(out, "padding-top", get(own, P::PaddingTop).number, size);
     lengthDeclaration(out, "padding-bottom", get(own, P::PaddingBottom).number, size);

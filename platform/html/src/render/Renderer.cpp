@@ -435,14 +435,14 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
             }
             f.childStartIndent = 0;
             f.childEndIndent = 0;
-            std::size_t classId = classOf(self, true, CssRole::Block);
+            // The flow's indents stay with its children, measured from the body's edge, so
+            // that a heading outdented from the body text needs no negative margin.
+            std::size_t classId = classOf(self, true, CssRole::Flow);
             if (classId && mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::Div)) {
                 closeInlines();
                 f.element = true;
                 f.classId = classId;
                 f.tag = Tag::Div;
-                f.childStartIndent = v[index(P::StartIndent)].number;
-                f.childEndIndent = v[index(P::EndIndent)].number;
                 openElement(Tag::Div, self, classId, f.id, {});
                 f.id.clear();
             }
