@@ -92,6 +92,22 @@ class ToolTest(unittest.TestCase):
                 self.assertEqual(result.stdout, b"")
                 self.assertEqual(self.leftovers(), [])
 
+    def test_option_spellings(self):
+        copy_fixtures(["plain.fo"], self.folder)
+        shutil.copy(self.folder / "plain.fo", self.folder / "-dash.fo")
+        cases = {
+            "long option with =": (["plain.fo", "--output=out.epub"], "out.epub"),
+            "short option joined": (["plain.fo", "-oout.epub"], "out.epub"),
+            "options first": (["-o", "out.epub", "--base-dir=.", "plain.fo"], "out.epub"),
+            "input after --": (["-o", "dash.epub", "--", "-dash.fo"], "dash.epub"),
+        }
+        for name, (args, book) in cases.items():
+            with self.subTest(name):
+                result = run_tool(args, cwd=self.folder)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(zipfile.is_zipfile(self.folder / book))
+                (self.folder / book).unlink()
+
     def test_help_and_version(self):
         help_result = run_tool(["--help"])
         self.assertEqual(help_result.returncode, 0)
