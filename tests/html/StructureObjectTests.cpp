@@ -30,7 +30,7 @@ const ObjectCase kObjects[] = {
      "<fo:table-column column-width=\"proportional-column-width(3)\"/><fo:table-body><fo:table-row>"
      "<fo:table-cell><fo:block>a</fo:block></fo:table-cell><fo:table-cell><fo:block>b</fo:block></fo:table-cell>"
      "</fo:table-row></fo:table-body></fo:table>",
-     {"{width:25%}", "{width:75%}", "<table><col class=\"c1\"/><col class=\"c2\"/><tbody><tr><td><p>a</p></td><td><p>b</p></td></tr></tbody></table>"},
+     {".c1{width:100%}", "{width:25%}", "{width:75%}", "<table class=\"c1\"><col class=\"c2\"/><col class=\"c3\"/><tbody><tr><td><p>a</p></td><td><p>b</p></td></tr></tbody></table>"},
      {}},
     {"FixedAndProportionalColumns",
      "<fo:table><fo:table-column column-width=\"102.24pt\"/><fo:table-column column-width=\"proportional-column-width(1)\" "

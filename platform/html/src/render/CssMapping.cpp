@@ -268,7 +268,8 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     const bool rtl = rightToLeft(own);
     const P left = rtl ? P::EndIndent : P::StartIndent, right = rtl ? P::StartIndent : P::EndIndent;
     const bool blockBox = role == CssRole::Block || role == CssRole::ListItem || role == CssRole::ListLabel ||
-                          role == CssRole::FloatStart || role == CssRole::FloatEnd || role == CssRole::Container;
+                          role == CssRole::FloatStart || role == CssRole::FloatEnd || role == CssRole::Container ||
+                          role == CssRole::Table;
     if (role == CssRole::ListLabel) {
         // 7.30.12: the label box spans [start-indent, body-start() - separation].
         declare(out, "float", rtl ? "right" : "left");
@@ -281,6 +282,15 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         declare(out, "max-width", "50%");
     } else if (role == CssRole::ListItem) {
         declare(out, "clear", "both");
+    } else if (role == CssRole::Table) {
+        const PropertyValue& width = get(own, P::Width);
+        double share = width.kind == K::Percent ? width.number
+                     : width.isLength() && base.referenceWidth > 0 ? width.number / base.referenceWidth * 100 : -1;
+        if (share > 0) {
+            out += "width:";
+            appendNumber(out, std::min(share, 100.0));
+            out += "%;";
+        }
     } else if (role == CssRole::Container) {
         // Its height and position belong to a page; its width, as a share of the screen.
         const PropertyValue& width = get(own, P::Width);

@@ -14,6 +14,7 @@ enum class CssRole : std::uint8_t {
     ListItem,    // a block that clears the floated label before it
     ListLabel,   // floated beside its body, as wide as the label box (7.30.12)
     Container,   // block-container: its width as a max-width (6.5.3)
+    Table,       // a block whose width becomes a % of the body (6.7.3)
     FloatStart, FloatEnd,
 };
 

@@ -462,6 +462,7 @@ CssRole Renderer::blockRole(const Frame& f) const
     case FoKind::ListItem: return CssRole::ListItem;
     case FoKind::ListItemLabel: return CssRole::ListLabel;
     case FoKind::BlockContainer: return CssRole::Container;
+    case FoKind::Table: return CssRole::Table;
     case FoKind::Float: {
         // 6.12.2: side floats float; before and none stay in place.
         const PropertyValue& side = resolver_.top()[index(P::Float)];
