@@ -28,8 +28,9 @@ fs::path temporaryBeside(const fs::path& target)
         std::string name(".");
         name.append(target.stem().string()).append(".tmp-").append(suffix).append(target.extension().string());
         fs::path candidate = target.parent_path() / name;
+        // When the folder cannot be looked into, opening the file will say so.
         std::error_code error;
-        if (!fs::exists(candidate, error) && !error) return candidate;
+        if (!fs::exists(candidate, error) || error) return candidate;
     }
 }
 
