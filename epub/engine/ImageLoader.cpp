@@ -60,6 +60,7 @@ ImageLoader::Outcome ImageLoader::resolve(const Core::String& path)
             Outcome sibling = loadSibling(path);
             if (!sibling.dataUri.empty())
                 return sibling;
+            outcome.failure += ", and no file of the same name in one of those formats lies beside it";
         }
         return outcome;
     } catch (const Core::Exception& failure) {
