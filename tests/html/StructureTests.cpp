@@ -3,6 +3,8 @@
 
 #include <xml/Dom.h>
 
+#include <core/SmartPtr.h>
+
 #include <gtest/gtest.h>
 
 using namespace HtmlTest;
@@ -173,6 +175,53 @@ TEST(RendererDocument, FragmentWithoutDocumentFrame)
     std::string out = renderFlow("<fo:block>x</fo:block>", settings);
     EXPECT_EQ(out.find("<?xml"), std::string::npos);
     EXPECT_NE(out.find("<p>x</p>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A chapter as the engine hands it over: the fixed letter-page prologue, the fragment
+// (re-opened flow and blocks, prefixes the prologue does not declare) and the epilogue.
+std::string wrappedChapter(std::string_view fragment)
+{
+    const std::string tabs(8, '\t');
+    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xmlns:xf=\"http://www.example.com/xf/1.0\" "
+                     "xmlns:xc=\"http://www.example.com/2008/xc\" xmlns:svg=\"http://www.w3.org/2000/svg\"> " + tabs +
+                     " <fo:layout-master-set>" + tabs + " <fo:simple-page-master master-name=\"Letter Page\" page-width=\"8.500in\" "
+                     "page-height=\"11.000in\">" + tabs + " <fo:region-body region-name=\"xsl-region-body\" margin=\"0.700in\" />" +
+                     tabs + " <fo:region-before region-name=\"xsl-region-before\" display-align=\"after\" extent=\"0.700in\"/>" + tabs +
+                     " </fo:simple-page-master>" + tabs + " </fo:layout-master-set>" + tabs +
+                     " <fo:page-sequence master-reference=\"Letter Page\">";
+    fo += fragment;
+    fo += "</fo:page-sequence>" + std::string(7, '\t') + "    </fo:root>";
+    return fo;
+}
+
+TEST(WrappedChapter, RendersWithUndeclaredPrefixesAndBookWideLinks)
+{
+    Core::SmartPtr<HTML::IdLocations> locations(new HTML::IdLocations);
+    locations->fileOf = {{"c2", "c2.html"}, {"c2-part", "c2.html"}, {"c3", "c3.html"}};
+    HTML::HtmlOuptSettings settings;
+    settings.chapterId = "c2";
+    settings.fileName = "c2.html";
+    settings.idLocations = locations;
+    std::string xhtml = renderDocument(
+        wrappedChapter("<fo:flow flow-name=\"xsl-region-body\"><fo:block id=\"c2\" font-size=\"20pt\">Second chapter</fo:block>"
+                       "<fo:block id=\"c2-part\">See <fo:basic-link internal-destination=\"c3\">three</fo:basic-link>, "
+                       "<fo:basic-link internal-destination=\"c2-part\">here</fo:basic-link> and "
+                       "<fo:basic-link internal-destination=\"c9\">nowhere</fo:basic-link>."
+                       "<fox:destination internal-destination=\"c2\"/><fo:external-graphic src=\"missing.png\" fox:alt-text=\"a picture\"/>"
+                       "</fo:block></fo:flow>"),
+        settings);
+    ASSERT_TRUE(isWellFormed(xhtml)) << xhtml;
+    EXPECT_NE(xhtml.find("<title>Second chapter</title>"), std::string::npos);
+    std::string body = bodyOf(xhtml);
+    EXPECT_NE(body.find("<a href=\"c3.html#c3\">three</a>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<a href=\"#c2-part\">here</a>"), std::string::npos) << body;
+    EXPECT_NE(body.find(" nowhere."), std::string::npos) << body;
+    EXPECT_NE(body.find("a picture"), std::string::npos) << body;
+    EXPECT_EQ(body.find("Letter"), std::string::npos) << body;
 }
 
 }  // namespace
