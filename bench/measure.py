@@ -20,18 +20,19 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNS = 3
 
-# name: gen_fo.py arguments. Pairs differ only in paragraphs (or chapters for the standard
-# book), so the second has twice the text and, for the 100 and 10,000 variants, the same
-# bookmarks.
+# name: gen_fo.py arguments. The standard pair doubles the chapters (and so the bookmarks);
+# the 100 and 10,000 pairs keep their bookmarks and grow the paragraphs of each section
+# until the file is twice as large (each section also has a fixed heading, list or table
+# and footnote, hence 2 -> 8 rather than 2 -> 4).
 BOOKS = {
     "standard": (400, 10, 8), "standard-x2": (800, 10, 8),
     "bm100": (10, 9, 355), "bm100-x2": (10, 9, 710),
-    "bm10k": (1000, 9, 4), "bm10k-x2": (1000, 9, 8),
+    "bm10k": (1000, 9, 2), "bm10k-x2": (1000, 9, 8),
 }
 QUICK = {
     "standard": (40, 10, 8), "standard-x2": (80, 10, 8),
     "bm100": (10, 9, 36), "bm100-x2": (10, 9, 72),
-    "bm10k": (1000, 9, 1), "bm10k-x2": (1000, 9, 2),
+    "bm10k": (1000, 9, 1), "bm10k-x2": (1000, 9, 6),
 }
 
 
@@ -131,19 +132,20 @@ def main(argv):
     def target(label, value, limit, unit="x"):
         ok = value <= limit
         verdicts.append(ok)
-        print("%-44s %6.2f%s  (target <= %.1f%s)  %s" % (label, value, unit, limit, unit, "met" if ok else "MISSED"))
+        print("%-46s %6.2f%s  (target <= %.1f%s)  %s" % (label, value, unit, limit, unit, "met" if ok else "MISSED"))
 
     print()
     target("time / floor, standard book", results["standard"][0] / floor, 2.0)
-    target("time for 2x input, standard (4,400 bookmarks)", results["standard-x2"][0] / results["standard"][0], 2.2)
-    target("time for 2x input, 100 bookmarks", results["bm100-x2"][0] / results["bm100"][0], 2.2)
-    target("time for 2x input, 10,000 bookmarks", results["bm10k-x2"][0] / results["bm10k"][0], 2.2)
+    for base, label in (("standard", "4,400 -> 8,800 bookmarks"), ("bm100", "100 bookmarks"),
+                        ("bm10k", "10,000 bookmarks")):
+        grown = size[base + "-x2"] / size[base]
+        target("time for %.2fx input, %s" % (grown, label), results[base + "-x2"][0] / results[base][0], 2.2)
     target("peak RSS / input, standard book", results["standard"][1] / size["standard"], 4.0)
     target("peak RSS / input, worst book", max(results[n][1] / size[n] for n in paths), 4.0)
     try:
         rates = renderer_throughput(build)
         for name, rate in sorted(rates.items()):
-            print("%-44s %6.1f MB/s of FO (micro-benchmark, 3.4 MB book)" % (name, rate))
+            print("%-46s %6.1f MB/s of FO (micro-benchmark, 3.4 MB book)" % (name, rate))
     except (subprocess.CalledProcessError, OSError, ValueError) as e:
         print("micro-benchmarks failed: %s" % e)
     if strict and not all(verdicts):
