@@ -11,8 +11,12 @@ void HTMLEngine::generateHTML(Core::SmartPtr<Core::IO::Stream> in, Core::SmartPt
     if (!in || !out) Core::throwNullPointer();
     FoDocument document(in);
     Renderer renderer(document.root(), settings);
-    std::string xhtml = renderer.render();
-    out->write(xhtml.data(), xhtml.size());
+    renderer.expectBytes(document.byteCount() / 2);
+    std::string head, body, tail;
+    renderer.render(head, body, tail);
+    out->write(head.data(), head.size());
+    out->write(body.data(), body.size());
+    out->write(tail.data(), tail.size());
 }
 
 }  // namespace HTML

@@ -3,6 +3,7 @@
 #include "properties/Shorthands.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 namespace HTML {
@@ -60,6 +61,11 @@ PropertyResolver::PropertyResolver(double referenceWidth) : referenceWidth_(refe
         relativeOfLtr_[index(correspondingAbsolute(id, false))] = id;
         relativeOfRtl_[index(correspondingAbsolute(id, true))] = id;
     }
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        const PropertyInfo& info = propertyInfo(static_cast<P>(i));
+        relative_[i] = info.lrTbCorresponding != P::Count;
+        if (!info.inherited) notInherited_.push_back(info.id);
+    }
     levels_.reserve(64);
 }
 
@@ -91,10 +97,21 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     if (anyShorthand) expandShorthands(shorthandTexts, fromShorthand);
 
     // Inherited values from the parent, the others initial (5.1.4).
-    for (std::size_t i = 0; i < kPropertyCount; ++i)
-        level.values[i] = propertyInfo(static_cast<P>(i)).inherited ? parent[i] : initial_[i];
+    level.values = parent;
+    for (P id : notInherited_) level.values[index(id)] = initial_[index(id)];
 
     const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
+    // Only what the element specifies (and what corresponds to it) needs computing.
+    std::bitset<kPropertyCount> touched;
+    auto touch = [&](std::size_t i) {
+        touched.set(i);
+        P id = static_cast<P>(i);
+        if (relative_[i]) touched.set(index(correspondingAbsolute(id, rtl)));
+        P rel = (rtl ? relativeOfRtl_ : relativeOfLtr_)[i];
+        if (rel != P::Count) touched.set(index(rel));
+    };
+    for (std::size_t i = 0; i < kPropertyCount; ++i)
+        if (!level.specified[i].empty() || (anyShorthand && !fromShorthand[i].empty())) touch(i);
     // The text that determines a property: explicit absolute beats explicit relative,
     // which beats a shorthand (5.3.1, 5.2).
     auto chosenText = [&](P id) -> std::string_view {
@@ -112,7 +129,7 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     };
 
     // font-size first: em everywhere else refers to it (5.9.13).
-    {
+    if (touched.test(index(P::FontSize))) {
         std::string_view text = chosenText(P::FontSize);
         if (!text.empty()) {
             computing_ = P::FontSize;
@@ -124,6 +141,7 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     }
 
     for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        if (!touched.test(i)) continue;
         P id = static_cast<P>(i);
         if (id == P::FontSize || id == P::StartIndent || id == P::EndIndent) continue;
         std::string_view text = chosenText(id);

@@ -70,6 +70,8 @@ private:
     ComputedValues initial_;
     // absolute property -> the relative one that corresponds to it, per direction
     std::array<PropertyId, kPropertyCount> relativeOfLtr_{}, relativeOfRtl_{};
+    std::array<bool, kPropertyCount> relative_{};
+    std::vector<PropertyId> notInherited_;
     std::vector<Level> levels_;   // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;
     PropertyId computing_ = PropertyId::Count;   // for from-parent() without argument

@@ -1,6 +1,7 @@
 #include "reader/FoDocument.h"
 
 #include <core/ByteArray.h>
+#include <core/io/MemoryStream.h>
 #include <xml/Dom.h>
 
 #include <algorithm>
@@ -33,12 +34,12 @@ std::string readAll(Core::IO::Stream& in)
 }
 
 // Line and column (both from 1, the column counted in bytes) of a byte offset.
-void position(const std::string& bytes, std::ptrdiff_t offset, std::size_t& line, std::size_t& column)
+void position(std::string_view bytes, std::ptrdiff_t offset, std::size_t& line, std::size_t& column)
 {
     std::size_t end = std::min<std::size_t>(offset < 0 ? 0 : static_cast<std::size_t>(offset), bytes.size());
     line = 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
     std::size_t lineStart = bytes.rfind('\n', end == 0 ? 0 : end - 1);
-    lineStart = (lineStart == std::string::npos || end == 0) ? 0 : lineStart + 1;
+    lineStart = (lineStart == std::string_view::npos || end == 0) ? 0 : lineStart + 1;
     column = end - lineStart + 1;
 }
 
@@ -64,13 +65,18 @@ std::string reason(pugi::xml_parse_status status)
 
 FoDocument::FoDocument(Core::SmartPtr<Core::IO::Stream> in)
 {
+    // A memory stream is parsed where it lies; pugixml makes its own copy anyway.
+    if (auto* memory = dynamic_cast<Core::IO::MemoryStream*>(in.get())) {
+        parse(memory->view());
+        return;
+    }
     std::string bytes = readAll(*in);
     parse(bytes);
 }
 
 FoDocument::FoDocument(std::string bytes) { parse(bytes); }
 
-void FoDocument::parse(std::string& bytes)
+void FoDocument::parse(std::string_view bytes)
 {
     byteCount_ = bytes.size();
     // parse_ws_pcdata keeps white space between inlines; no entity beyond the five

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace HTML {
 
@@ -23,7 +24,7 @@ public:
     std::size_t byteCount() const { return byteCount_; }
 
 private:
-    void parse(std::string& bytes);
+    void parse(std::string_view bytes);
 
     pugi::xml_document document_;
     std::size_t byteCount_ = 0;

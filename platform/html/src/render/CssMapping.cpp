@@ -195,8 +195,12 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         appendNumber(out, size / fontSizeOf(parent));
         out += "em;";
     }
-    std::string_view family = genericFamily(get(own, P::FontFamily).text);
-    if (body || family != genericFamily(get(parent, P::FontFamily).text)) declare(out, "font-family", family);
+    // Most elements inherit the very same text; only a different one needs mapping.
+    std::string_view ownFamily = get(own, P::FontFamily).text, parentFamily = get(parent, P::FontFamily).text;
+    if (body || ownFamily.data() != parentFamily.data() || ownFamily.size() != parentFamily.size()) {
+        std::string_view family = genericFamily(ownFamily);
+        if (body || family != genericFamily(parentFamily)) declare(out, "font-family", family);
+    }
     if (!same(get(own, P::FontWeight).number, get(parent, P::FontWeight).number))
         declare(out, "font-weight", fontWeight(get(own, P::FontWeight).number));
     if (fontStyle(get(own, P::FontStyle)) != fontStyle(get(parent, P::FontStyle)))

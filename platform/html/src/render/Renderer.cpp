@@ -677,8 +677,17 @@ void Renderer::considerTitle(const Frame& f)
 
 std::string Renderer::render()
 {
+    std::string head, body, tail;
+    render(head, body, tail);
+    head += body;
+    head += tail;
+    return head;
+}
+
+void Renderer::render(std::string& head, std::string& body, std::string& tail)
+{
     scan();
-    out_.reserve(1 << 16);
+    out_.reserve(std::max<std::size_t>(1 << 16, expectedBytes_));
     open_.clear();
     openTags_.clear();
     bodyValues_ = resolver_.initialValues();
@@ -714,11 +723,11 @@ std::string Renderer::render()
     }
     if (out_.empty()) out_ = "<div></div>";   // body needs a block
 
-    if (!settings_.secondFlag) return std::move(out_);
-    return assembleDocument();
+    if (settings_.secondFlag) assembleDocument(head, tail);
+    body = std::move(out_);
 }
 
-std::string Renderer::assembleDocument()
+void Renderer::assembleDocument(std::string& doc, std::string& tail)
 {
     std::string lang = settings_.language.toUtf8();
     if (!isLanguageTag(lang)) lang = language_;
@@ -727,8 +736,6 @@ std::string Renderer::assembleDocument()
     if (title.empty()) title = settings_.chapterId.toUtf8();
     if (title.empty()) title = "Untitled";
 
-    std::string doc;
-    doc.reserve(out_.size() + 4096);
     doc += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n"
            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"";
@@ -749,9 +756,7 @@ std::string Renderer::assembleDocument()
     }
     styles_.write(doc);
     doc += "</style>\n</head>\n<body>";
-    doc += out_;
-    doc += "</body>\n</html>\n";
-    return doc;
+    tail = "</body>\n</html>\n";
 }
 
 }  // namespace HTML

@@ -24,6 +24,11 @@ public:
     Renderer(pugi::xml_node root, const HtmlOuptSettings& settings);
     // The whole output document (or the body content when no full document is wanted).
     std::string render();
+    // The same in three pieces (head, body content, end), so that nothing large is copied;
+    // head and end are empty when no full document is wanted.
+    void render(std::string& head, std::string& body, std::string& tail);
+    // A hint for the output buffer: XHTML is usually about half the size of its FO.
+    void expectBytes(std::size_t bytes) { expectedBytes_ = bytes; }
 
 private:
     enum class Role : std::uint8_t { Skip, Transparent, Block, Inline, Leaf };
@@ -136,7 +141,7 @@ private:
     std::size_t classOf(int frameIndex, bool blockLevel, CssRole role, const ComputedValues* own = nullptr);
     CssRole blockRole(const Frame& f) const;
     void considerTitle(const Frame& f);
-    std::string assembleDocument();
+    void assembleDocument(std::string& head, std::string& tail);
 
     std::string resolveLink(pugi::xml_node node);
     bool insideLink(int frame) const;
@@ -174,6 +179,7 @@ private:
     std::string backLink_;                       // the note's back link, waiting for its text
     std::string backLinkText_;
     bool bodyChosen_ = false;
+    std::size_t expectedBytes_ = 0;
     bool areaHasContent_ = false;     // anything written since the reference area began
     bool discardSpaceBefore_ = false; // for the next classOf
     bool reopenPending_ = false;
