@@ -225,3 +225,20 @@ TEST(WrappedChapter, RendersWithUndeclaredPrefixesAndBookWideLinks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RendererDocument, ElementsInAnotherLanguageSaySo)
+{
+    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" language=\"en\" country=\"GB\"><fo:page-sequence>"
+                     "<fo:flow><fo:block xml:lang=\"de\">Guten Tag</fo:block><fo:block>A <fo:inline language=\"fr\">bonjour</fo:inline>"
+                     " and <fo:inline language=\"en\">hello</fo:inline></fo:block></fo:flow></fo:page-sequence></fo:root>";
+    std::string xhtml = renderDocument(fo);
+    EXPECT_NE(xhtml.find("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en-GB\">"), std::string::npos) << xhtml;
+    std::string body = bodyOf(xhtml);
+    EXPECT_NE(body.find("<p xml:lang=\"de\">Guten Tag</p>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<span xml:lang=\"fr\">bonjour</span>"), std::string::npos) << body;
+    EXPECT_NE(body.find(" and <span xml:lang=\"en\">hello</span></p>"), std::string::npos) << body;
+}
+
+}  // namespace

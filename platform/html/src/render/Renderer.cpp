@@ -159,6 +159,11 @@ void Renderer::openElement(Tag tag, int frame, std::size_t classId, std::string_
         StyleSheet::appendClassName(out_, classId);
         out_ += '"';
     }
+    if (frame >= 0 && !frames_[frame].language.empty()) {
+        out_ += " xml:lang=\"";
+        appendEscapedAttribute(out_, frames_[frame].language);
+        out_ += '"';
+    }
     if (!id.empty()) {
         out_ += " id=\"";
         appendEscapedAttribute(out_, id);
@@ -414,7 +419,22 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     const ComputedValues& v = resolver_.top();
     f.childStartIndent = isReferenceArea(kind) ? 0 : v[index(P::StartIndent)].number;
     f.childEndIndent = isReferenceArea(kind) ? 0 : v[index(P::EndIndent)].number;
-    if (language_.empty() && !resolver_.language().empty()) language_ = resolver_.language();
+    // 7.31.24: the document's language is the first one given; an element whose
+    // language differs from its parent's says so with xml:lang.
+    f.language.clear();
+    bool statesLanguage = resolver_.specifiedOnTop(P::Language) || resolver_.specifiedOnTop(P::Country) ||
+                          *node.attribute("xml:lang").value();
+    if (statesLanguage && !resolver_.language().empty()) {
+        std::string lang(resolver_.language());
+        const PropertyValue& country = v[index(P::Country)];
+        if (resolver_.specifiedOnTop(P::Country) && country.kind == PropertyValue::Kind::Keyword && !country.is("none") && lang.find('-') == std::string::npos) {
+            lang += '-';
+            lang += country.text;
+        }
+        if (!isLanguageTag(lang)) lang.clear();
+        if (language_.empty()) language_ = lang;
+        else if (!lang.empty() && lang != currentLanguage()) f.language = lang;
+    }
 
     switch (f.role) {
     case Role::Block: enterBlock(f); break;
@@ -556,7 +576,7 @@ void Renderer::enterInline(Frame& f)
         f.markerId = f.id;
         f.classId = 0;
     }
-    f.element = f.element || f.classId != 0 || f.link || !f.id.empty();
+    f.element = f.element || f.classId != 0 || f.link || !f.id.empty() || !f.language.empty();
     if (f.element) reopenPending_ = true;
 }
 
@@ -642,6 +662,14 @@ void Renderer::exit()
     resolver_.pop();
     --depth_;
     // An inline that is still open around a just-closed one re-opens lazily; nothing to do.
+}
+
+std::string_view Renderer::currentLanguage() const
+{
+    // The language of the innermost ancestor that states one, else the document's.
+    for (std::size_t i = depth_ - 1; i-- > 0;)
+        if (!frames_[i].language.empty()) return frames_[i].language;
+    return language_;
 }
 
 bool Renderer::insideLink(int frame) const

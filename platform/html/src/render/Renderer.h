@@ -54,6 +54,7 @@ private:
         bool footnoteMarker = false;   // its link opens innermost, around the marker text
         bool rightToLeft = false;      // bidi-override's direction
         std::string markerId;          // Footnote frames: the id of the marker's link
+        std::string language;          // xml:lang to write, when it differs from the context's
     };
 
     struct OpenElement {
@@ -145,6 +146,7 @@ private:
 
     std::string resolveLink(pugi::xml_node node);
     bool insideLink(int frame) const;
+    std::string_view currentLanguage() const;
     std::string takeId(pugi::xml_node node);
 
     pugi::xml_node root_;
