@@ -99,12 +99,19 @@ def tool_run(build, fo, work):
     return best, peak, os.path.getsize(book), entries
 
 
-def renderer_throughput(build):
-    bench = os.path.join(build, "bench", "fo2epub_bench")
-    out = subprocess.run([bench, "--benchmark_filter=BM_RenderWhole|BM_DomParse|BM_ChapterCut|BM_Convert",
-                          "--benchmark_format=json", "--benchmark_min_time=1"],
-                         check=True, capture_output=True).stdout
-    return {b["name"]: b.get("bytes_per_second", 0) / 1e6 for b in json.loads(out)["benchmarks"]}
+def micro_benchmarks(build):
+    """MB/s of every micro-benchmark: ours, and the renderer's and archive's own when built."""
+    rates = {}
+    for name in ("fo2epub_bench", "html/fo2epub_bench_html", "zip/fo2epub_zip_bench"):
+        bench = os.path.join(build, "bench", name)
+        if not os.path.exists(bench):
+            continue
+        out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_min_time=0.5"],
+                             check=True, capture_output=True).stdout
+        for b in json.loads(out)["benchmarks"]:
+            if b.get("bytes_per_second"):
+                rates[b["name"]] = b["bytes_per_second"] / 1e6
+    return rates
 
 
 def main(argv):
@@ -143,9 +150,9 @@ def main(argv):
     target("peak RSS / input, standard book", results["standard"][1] / size["standard"], 4.0)
     target("peak RSS / input, worst book", max(results[n][1] / size[n] for n in paths), 4.0)
     try:
-        rates = renderer_throughput(build)
-        for name, rate in sorted(rates.items()):
-            print("%-46s %6.1f MB/s of FO (micro-benchmark, 3.4 MB book)" % (name, rate))
+        print("\nmicro-benchmarks (MB/s of input; BM_RenderWhole is the renderer alone on a 3.4 MB book):")
+        for name, rate in micro_benchmarks(build).items():
+            print("  %-44s %8.1f MB/s" % (name, rate))
     except (subprocess.CalledProcessError, OSError, ValueError) as e:
         print("micro-benchmarks failed: %s" % e)
     if strict and not all(verdicts):
