@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace HtmlTest;
 
@@ -13,22 +11,16 @@ namespace {
 
 const std::filesystem::path kCorpus = "/work/shared/corpus";
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(Corpus, EveryBookRendersWellFormed)
 {
     if (!std::filesystem::exists(kCorpus)) GTEST_SKIP() << "no corpus here";
     for (const char* book : {"LDP-Author-Guide", "sag", "Bash-Beginners-Guide"}) {
         std::filesystem::path fo = kCorpus / book / (std::string(book) + ".fo");
         if (!std::filesystem::exists(fo)) continue;
-        std::string xhtml = renderDocument(readFile(fo));
+        std::string source = readFile(fo.string());
+        std::string xhtml = renderDocument(source);
         EXPECT_TRUE(isWellFormed(xhtml)) << book;
+        EXPECT_EQ(missingFlowCharacters(source, xhtml), 0u) << book << ": flow text lost";
         EXPECT_EQ(xhtml.find("<a href=\"\""), std::string::npos) << book;
         EXPECT_GT(xhtml.size(), 100000u) << book;
     }

@@ -4,6 +4,9 @@
 
 #include <pugixml.hpp>
 
+#include <array>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace HtmlTest {
@@ -78,6 +81,55 @@ std::string pathOfWord(const std::string& xhtml, std::string_view word)
     std::string path;
     for (; e && std::string_view(e.name()) != "html"; e = e.parent()) path = std::string(e.name()) + (path.empty() ? "" : "/") + path;
     return path;
+}
+
+namespace {
+
+void countText(pugi::xml_node start, bool flowsOnly, std::array<std::size_t, 256>& counts)
+{
+    struct Item { pugi::xml_node node; bool inside; };
+    std::vector<Item> stack{{start, !flowsOnly}};
+    while (!stack.empty()) {
+        Item item = stack.back();
+        stack.pop_back();
+        pugi::xml_node n = item.node;
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            if (!item.inside) continue;
+            for (const char* c = n.value(); *c; ++c)
+                if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r') ++counts[static_cast<unsigned char>(*c)];
+            continue;
+        }
+        std::string_view name = n.name();
+        std::string_view local = name.substr(name.find(':') == std::string_view::npos ? 0 : name.find(':') + 1);
+        if (flowsOnly && (local == "marker" || local == "static-content" || local == "title" || local == "page-number-citation" ||
+                          local == "page-number" || local == "layout-master-set" || local == "declarations" || local == "bookmark-tree"))
+            continue;
+        bool inside = item.inside || (flowsOnly && local == "flow");
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back({c, inside});
+    }
+}
+
+}  // namespace
+
+std::size_t missingFlowCharacters(const std::string& fo, const std::string& xhtml)
+{
+    pugi::xml_document foDoc, xhtmlDoc;
+    if (!foDoc.load_string(fo.c_str()) || !xhtmlDoc.load_string(xhtml.c_str())) return std::string::npos;
+    std::array<std::size_t, 256> want{}, have{};
+    countText(foDoc.document_element(), true, want);
+    countText(xhtmlDoc.document_element().child("body"), false, have);
+    std::size_t missing = 0;
+    for (std::size_t i = 0; i < 256; ++i)
+        if (want[i] > have[i]) missing += want[i] - have[i];
+    return missing;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 bool isWellFormed(const std::string& xhtml)

@@ -18,6 +18,11 @@ std::string bodyOf(const std::string& xhtml);
 std::string styleOfWord(const std::string& xhtml, std::string_view word);
 // The tag names from the body down to the innermost element holding `word`, e.g. "body/div/p/span".
 std::string pathOfWord(const std::string& xhtml, std::string_view word);
+// How many characters of the FO's flow text (markers, static content and page numbers
+// aside) the XHTML body lacks, counted as a multiset of bytes: 0 when nothing is lost.
+std::size_t missingFlowCharacters(const std::string& fo, const std::string& xhtml);
+// The contents of a file ("" when it cannot be read).
+std::string readFile(const std::string& path);
 // Whether the output is well-formed XML.
 bool isWellFormed(const std::string& xhtml);
 

@@ -136,6 +136,19 @@ INSTANTIATE_TEST_SUITE_P(Renderer, Objects, testing::ValuesIn(kObjects),
 
 namespace {
 
+TEST(Malformed, ContentWhereFoForbidsItKeepsItsText)
+{
+    std::string fo = readFile(FO2EPUB_SOURCE_DIR "/tests/html/fixtures/malformed-structure.fo");
+    ASSERT_FALSE(fo.empty());
+    std::string xhtml = renderDocument(fo);
+    ASSERT_TRUE(isWellFormed(xhtml)) << xhtml;
+    EXPECT_EQ(missingFlowCharacters(fo, xhtml), 0u) << bodyOf(xhtml);
+    std::string body = bodyOf(xhtml);
+    EXPECT_EQ(body.find("javascript"), std::string::npos);
+    EXPECT_EQ(body.find("onerror"), std::string::npos);
+    EXPECT_EQ(body.find("<a href=\"http://a.b/\"><a"), std::string::npos);
+}
+
 // epubcheck is the judge of validity: every case above, packed as one book, must pass.
 TEST(Validity, EpubcheckAcceptsEveryCase)
 {
@@ -152,6 +165,9 @@ TEST(Validity, EpubcheckAcceptsEveryCase)
         std::ofstream(file, std::ios::binary) << renderFlow(c.flow);
         files += " \"" + file.string() + "\"";
     }
+    std::filesystem::path malformed = dir / "malformed.xhtml";
+    std::ofstream(malformed, std::ios::binary) << renderDocument(readFile(FO2EPUB_SOURCE_DIR "/tests/html/fixtures/malformed-structure.fo"));
+    files += " \"" + malformed.string() + "\"";
     std::string epub = (dir / "cases.epub").string();
     std::string wrap = "python3 \"" FO2EPUB_SOURCE_DIR "/tests/html/wrap_epub.py\" \"" + epub + "\"" + files;
     ASSERT_EQ(std::system(wrap.c_str()), 0) << wrap;

@@ -144,7 +144,11 @@ std::string linkHref(std::string_view internalDestination, std::string_view exte
 bool isEmbeddedImage(std::string_view src)
 {
     for (std::string_view type : {"data:image/png;base64,", "data:image/jpeg;base64,", "data:image/gif;base64,", "data:image/svg+xml;base64,"}) {
-        if (src.size() > type.size() && src.substr(0, type.size()) == type) return true;
+        if (src.size() <= type.size() || src.substr(0, type.size()) != type) continue;
+        // Only Base64 may follow: anything else is not an image the engine embedded.
+        for (char c : src.substr(type.size()))
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=') return false;
+        return true;
     }
     return false;
 }

@@ -217,13 +217,47 @@ void Renderer::closeInlines()
     lineStart_ = true;
 }
 
+bool Renderer::makeRoomFor(Tag tag)
+{
+    auto fits = [&] { return mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), tag); };
+    // Elements opened only to hold stray content give way to the real structure.
+    while (open_.size() > 1 && open_.back().frame < 0 && !fits() && !isInlineTag(open_.back().tag) && open_.back().tag != Tag::P)
+        closeTop();
+    if (fits()) return true;
+    if (tag != Tag::Div && tag != Tag::P && tag != Tag::Span && tag != Tag::Table) return false;
+    // Content where only table or list structure may stand (malformed, but its text is
+    // the reader's): give it an anonymous cell or item rather than lose it.
+    for (int step = 0; step < 3 && !fits(); ++step) {
+        Tag top = open_.back().tag;
+        if (top == Tag::Table) {
+            if (TableState* t = currentTable()) {
+                writeColumns(*t);
+                t->bodyWritten = true;
+            }
+            openElement(Tag::Tbody, -1, 0, {}, {});
+        } else if (top == Tag::Thead || top == Tag::Tbody || top == Tag::Tfoot) {
+            openElement(Tag::Tr, -1, 0, {}, {});
+        } else if (top == Tag::Tr) {
+            openElement(Tag::Td, -1, 0, {}, {});
+        } else if (top == Tag::Ul) {
+            openElement(Tag::Li, -1, 0, {}, {});
+        } else {
+            break;
+        }
+    }
+    return fits();
+}
+
 bool Renderer::ensureInline()
 {
     if (open_.empty()) return false;
     areaHasContent_ = true;
     if (!mayContainText(open_.back().tag)) {
-        if (!mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::P)) return false;
-        openElement(Tag::P, -1, 0, {}, {});
+        if (open_.back().tag == Tag::Body) {
+            openElement(Tag::P, -1, 0, {}, {});
+        } else if (!makeRoomFor(Tag::Span)) {
+            return false;
+        }
     }
     if (!reopenPending_) return true;
     reopenPending_ = false;
@@ -503,8 +537,11 @@ void Renderer::enterBlock(Frame& f)
     }
     closeInlines();
     Tag tag = tableTag(f);
-    if (tag == Tag::Td) openCellRow(f);
-    bool placed = mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), tag);
+    if (tag == Tag::Td) {
+        makeRoomFor(Tag::Td);
+        openCellRow(f);
+    }
+    bool placed = makeRoomFor(tag);
     if (!placed) {
         // Nowhere to put this box here (a malformed table, say): keep the content only.
         f.role = Role::Transparent;
@@ -628,7 +665,8 @@ void Renderer::exitFrame(Frame& f)
         return;
     }
     if (f.role == Role::Inline && f.element) {
-        if (f.open < 0 && !f.id.empty()) ensureInline();   // an empty inline still carries its id
+        // An empty inline still carries its id, but makes no anonymous cell for it.
+        if (f.open < 0 && !f.id.empty() && (mayContainText(open_.back().tag) || open_.back().tag == Tag::Body)) ensureInline();
         if (f.open >= 0) closeDownTo(f.open);
         if (!f.id.empty()) pendingAnchors_.push_back(std::move(f.id));   // no inline context here
         f.id.clear();

@@ -132,6 +132,9 @@ private:
     // Content model: makes the open elements ready for inline content (opens an
     // anonymous paragraph and re-opens split inlines); false when none may stand here.
     bool ensureInline();
+    // Closes anonymous holders that stand in the way of `tag` and, where only table or
+    // list structure may stand, opens anonymous ones that take it; false when it cannot stand.
+    bool makeRoomFor(Tag tag);
     // Closes open inline elements and the anonymous paragraph: a block follows.
     void closeInlines();
     void openElement(Tag tag, int frame, std::size_t classId, std::string_view id, std::string_view href);
