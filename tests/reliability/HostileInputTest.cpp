@@ -10,6 +10,7 @@
 #include <functional>
 #include <ostream>
 #include <random>
+#include <regex>
 #include <string>
 
 namespace {
@@ -150,6 +151,10 @@ TEST_P(HostileInput, EndsAsExpected)
         EXPECT_EQ(entries[1].name, "META-INF/container.xml");
     } else if (outcome.threw) {
         EXPECT_FALSE(outcome.error.empty());
+        // A fault in the document says where it is.
+        if (!c.requireContent) {
+            EXPECT_TRUE(std::regex_search(outcome.error, std::regex("[0-9]+:[0-9]+"))) << outcome.error;
+        }
     } else {
         auto problems = checkBook(outcome.archive);
         for (auto& p : problems) ADD_FAILURE() << p;
