@@ -147,7 +147,7 @@ bool isEmbeddedImage(std::string_view src)
         if (src.size() <= type.size() || src.substr(0, type.size()) != type) continue;
         // Only Base64 may follow: anything else is not an image the engine embedded.
         for (char c : src.substr(type.size()))
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=') return false;
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=' && c != ' ') return false;
         return true;
     }
     return false;

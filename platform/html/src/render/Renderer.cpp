@@ -719,15 +719,20 @@ bool Renderer::insideLink(int frame) const
 
 std::string Renderer::resolveLink(pugi::xml_node node)
 {
+    std::string_view internal = node.attribute("internal-destination").value();
+    std::string_view external = node.attribute("external-destination").value();
+    LinkTargets targets{settings_.idLocations.get(), fileName_, &documentIds_, nullptr};
+    std::string href = linkHref(internal, external, targets);
+    if (!href.empty() || (internal.empty() && external.empty())) return href;
     if (!foldedIdsBuilt_) {
-        // Built once, for the rare link that misses by case only.
+        // Built once, on the first link that misses: it may miss by letter case only.
         foldedIdsBuilt_ = true;
         for (const std::string& id : documentIds_) foldedIds_.emplace(foldCase(id), id);
         if (settings_.idLocations)
             for (const auto& [id, file] : settings_.idLocations->fileOf) foldedIds_.emplace(foldCase(id), id);
     }
-    LinkTargets targets{settings_.idLocations.get(), fileName_, &documentIds_, &foldedIds_};
-    return linkHref(node.attribute("internal-destination").value(), node.attribute("external-destination").value(), targets);
+    targets.foldedIds = &foldedIds_;
+    return linkHref(internal, external, targets);
 }
 
 void Renderer::considerTitle(const Frame& f)
