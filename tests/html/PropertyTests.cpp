@@ -189,6 +189,15 @@ TEST_P(Style, DeclarationsOfTheMarkedWord)
 INSTANTIATE_TEST_SUITE_P(Renderer, Style, testing::ValuesIn(kStyles),
                          [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
 
+TEST(StyleSheet, KeepTogetherOnlyForShortBoxes)
+{
+    std::string text(900, 'x');
+    std::string xhtml = renderFlow("<fo:block keep-together.within-page=\"always\" color=\"red\">" + text +
+                                   "</fo:block><fo:block keep-together.within-page=\"always\">short</fo:block>");
+    EXPECT_EQ(styleOfWord(xhtml, "xxxx"), "color:#ff0000");
+    EXPECT_EQ(styleOfWord(xhtml, "short"), "page-break-inside:avoid");
+}
+
 TEST(StyleSheet, OneClassPerDistinctDeclarationSet)
 {
     std::string xhtml = renderFlow("<fo:block font-weight=\"bold\">a</fo:block><fo:block font-weight=\"bold\">b</fo:block>"

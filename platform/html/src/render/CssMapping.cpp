@@ -287,6 +287,7 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     } else if (role == CssRole::ListItem) {
         declare(out, "clear", "both");
     } else if (role == CssRole::Table) {
+        if (get(own, P::BorderCollapse).is("separate")) declare(out, "border-collapse", "separate");
         const PropertyValue& width = get(own, P::Width);
         double share = width.kind == K::Percent ? width.number
                      : width.isLength() && base.referenceWidth > 0 ? width.number / base.referenceWidth * 100 : -1;
@@ -353,7 +354,8 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         else if (isKeep(get(own, P::KeepWithPrevious))) declare(out, "page-break-before", "avoid");
         if (isBreak(get(own, P::BreakAfter))) declare(out, "page-break-after", "always");
         else if (isKeep(get(own, P::KeepWithNext))) declare(out, "page-break-after", "avoid");
-        if (isKeep(get(own, P::KeepTogether)) && !isKeep(get(parent, P::KeepTogether))) declare(out, "page-break-inside", "avoid");
+        if (base.shortBox && isKeep(get(own, P::KeepTogether)) && !isKeep(get(parent, P::KeepTogether)))
+            declare(out, "page-break-inside", "avoid");
     }
 }
 

@@ -31,6 +31,8 @@ struct CssBase {
     // 4.3.1: a conditional space-before at the start of a reference area (the file, a
     // cell, a note) or of a page is discarded.
     bool discardSpaceBefore = false;
+    // Short enough for keep-together to become page-break-inside:avoid.
+    bool shortBox = true;
 };
 
 // Appends the element's declarations ("name:value;...", sorted by a fixed order) as

@@ -17,6 +17,9 @@ using P = PropertyId;
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Keeping more text than this together would leave a reader a blank screen before it.
+constexpr std::uint32_t kShortBoxText = 800;
+
 // Reference areas (7.11.7): their children measure indents from their own content edge.
 bool isReferenceArea(FoKind kind)
 {
@@ -63,25 +66,35 @@ Renderer::Role Renderer::roleOf(FoKind kind)
 void Renderer::scan()
 {
     struct Scanner {
+        struct Open {
+            std::size_t number;
+            bool holds;
+            std::size_t text;
+        };
         Renderer& r;
-        std::vector<std::pair<std::size_t, bool>> open;   // element number, holds a block
+        std::vector<Open> open;
         bool enter(pugi::xml_node node, FoKind kind)
         {
-            std::size_t number = r.holdsBlock_.size();
-            r.holdsBlock_.push_back(false);
+            std::size_t number = r.facts_.size();
+            r.facts_.push_back({});
             if (const char* id = node.attribute("id").value(); *id) r.documentIds_.emplace(id);
-            open.emplace_back(number, false);
+            open.push_back({number, false, 0});
             return roleOf(kind) != Role::Leaf;
         }
         void exit(pugi::xml_node, FoKind kind)
         {
-            auto [number, holds] = open.back();
+            Open done = open.back();
             open.pop_back();
-            r.holdsBlock_[number] = holds;
+            r.facts_[done.number] = {done.holds, static_cast<std::uint32_t>(std::min<std::size_t>(done.text, UINT32_MAX))};
+            if (open.empty() || kind == FoKind::FootnoteBody) return;
             // A footnote body moves to the end of the file; it does not split its paragraph.
-            if (!open.empty() && kind != FoKind::FootnoteBody && (holds || isBlockLevel(kind))) open.back().second = true;
+            if (done.holds || isBlockLevel(kind)) open.back().holds = true;
+            open.back().text += done.text;
         }
-        void text(std::string_view) {}
+        void text(std::string_view data)
+        {
+            if (!open.empty()) open.back().text += data.size();
+        }
     } scanner{*this, {}};
     walkFlows(root_, scanner);
 }
@@ -143,6 +156,7 @@ std::size_t Renderer::classOf(int frameIndex, bool blockLevel, CssRole role, con
         base.labelWidth = std::max(width, 0.0);
     }
     base.discardSpaceBefore = discardSpaceBefore_;
+    base.shortBox = f.textLength <= kShortBoxText;
     discardSpaceBefore_ = false;
     declarations_.clear();
     appendDeclarations(declarations_, values, base, role);
@@ -437,7 +451,8 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     f.open = -1;
     f.base = -1;
     f.href.clear();
-    f.containsBlock = number < holdsBlock_.size() && holdsBlock_[number];
+    f.containsBlock = number < facts_.size() && facts_[number].holdsBlock;
+    f.textLength = number < facts_.size() ? facts_[number].textLength : 0;
 
     f.table = -1;
     f.footnote = -1;

@@ -41,6 +41,7 @@ private:
         Tag tag = Tag::Div;
         bool element = false;      // writes an XHTML element of its own
         bool containsBlock = false;
+        std::uint32_t textLength = 0;
         bool link = false;
         std::size_t classId = 0;
         int open = -1;             // index in open_ while its element is open
@@ -167,7 +168,11 @@ private:
     std::size_t depth_ = 0;                 // frames in use
     std::vector<OpenElement> open_;
     std::vector<Tag> openTags_;
-    std::vector<bool> holdsBlock_;          // by element order in the walk
+    struct ElementFacts {
+        bool holdsBlock = false;
+        std::uint32_t textLength = 0;   // bytes of character data inside
+    };
+    std::vector<ElementFacts> facts_;       // by element order in the walk
     std::size_t elementCounter_ = 0;
     std::unordered_set<std::string> documentIds_;
     std::unordered_set<std::string> writtenIds_;
