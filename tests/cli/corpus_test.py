@@ -8,7 +8,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from support import SOURCE_DIR, content_documents, epubcheck, flow_words, missing_words, run_tool, xhtml_words
+from support import (SOURCE_DIR, content_documents, epubcheck, flow_words, missing_contexts, missing_words, run_tool,
+                     xhtml_words)
 
 SKIPPED = 77
 
@@ -44,7 +45,9 @@ class CorpusBookTest(unittest.TestCase):
         missing = missing_words(expected, found)
         worst = sorted(missing.items(), key=lambda item: -item[1])[:40]
         if missing:
-            self.fail(f"{sum(missing.values())} of {len(expected)} flow words missing; most missed: {worst}")
+            contexts = "\n  ".join(missing_contexts(expected, found, missing))
+            self.fail(f"{sum(missing.values())} of {len(expected)} flow words missing; most missed: {worst}\n"
+                      f"where the book differs from the flow:\n  {contexts}")
 
 
 def main():

@@ -142,3 +142,16 @@ def missing_words(expected, found):
     """Words of `expected` that `found` holds fewer times, with how many are short."""
     have = Counter(found)
     return {word: count - have[word] for word, count in Counter(expected).items() if have[word] < count}
+
+
+def missing_contexts(expected, found, missing, limit=5):
+    """For a few missing words, the flow text around an occurrence that the book does not hold,
+    so a failure shows where to look."""
+    text = " " + " ".join(found) + " "
+    contexts = []
+    for i, word in enumerate(expected):
+        if word in missing and " " + " ".join(expected[max(0, i - 2):i + 3]) + " " not in text:
+            contexts.append(" ".join(expected[max(0, i - 8):i + 8]))
+            if len(contexts) == limit:
+                break
+    return contexts
