@@ -104,6 +104,18 @@ const ObjectCase kObjects[] = {
      {"<p><a href=\"#ch\">1. Chapter</a></p>"}, {"text-align-last"}},
     {"RuleLeaderIsALine", "<fo:block><fo:leader leader-pattern=\"rule\" leader-length=\"255.6pt\" rule-thickness=\"1.5pt\"/></fo:block>",
      {"{display:inline-block;vertical-align:middle;width:50%;border-top:2px solid}"}, {}},
+    {"InlineOnlyCaptionIsCaption",
+     "<fo:table-and-caption><fo:table-caption caption-side=\"after\" id=\"cap\"><fo:block>Table <fo:inline font-weight=\"bold\">1</fo:inline></fo:block>"
+     "<fo:block>second line</fo:block></fo:table-caption><fo:table><fo:table-column column-width=\"1in\"/><fo:table-body><fo:table-row>"
+     "<fo:table-cell><fo:block>x</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:table-and-caption>",
+     {".c1{caption-side:bottom}", "<div><table><caption class=\"c1\" id=\"cap\">Table <span class=\"c2\">1</span> second line</caption><col"}, {}},
+    {"CaptionWithBlocksStaysABlock",
+     "<fo:table-and-caption><fo:table-caption><fo:block><fo:block>Deep</fo:block></fo:block></fo:table-caption><fo:table><fo:table-body>"
+     "<fo:table-row><fo:table-cell><fo:block>x</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:table-and-caption>",
+     {"<div><div><div><p>Deep</p></div></div><table><tbody>"}, {"<caption"}},
+    {"CaptionWithoutTable",
+     "<fo:table-and-caption><fo:table-caption><fo:block>Lonely</fo:block></fo:table-caption></fo:table-and-caption>",
+     {"<div>Lonely</div>"}, {"<caption"}},
     {"BlockContainerKeepsOnlyItsWidth",
      "<fo:block-container width=\"3.55in\" height=\"3in\" absolute-position=\"absolute\" top=\"1in\"><fo:block>W</fo:block></fo:block-container>",
      {".c1{max-width:50%}", "<div class=\"c1\"><p>W</p></div>"}, {"position", "height", "top:"}},

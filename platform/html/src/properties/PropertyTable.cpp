@@ -108,6 +108,7 @@ constexpr PropertyInfo kTable[] = {
     {P::RuleThickness, "rule-thickness", I, "1pt", B::None},
     {P::RuleStyle, "rule-style", I, "solid", B::None},
     {P::TextAltitude, "text-altitude", N, "use-font-metrics", B::None},
+    {P::CaptionSide, "caption-side", I, "before", B::None},
 };
 static_assert(std::size(kTable) == kPropertyCount, "one row per PropertyId");
 

@@ -29,7 +29,7 @@ enum class PropertyId : std::uint8_t {
     Width, Height, ContentWidth, ContentHeight, Float, Clear, DisplayAlign,
     ColumnWidth, NumberColumnsSpanned, NumberRowsSpanned, NumberColumnsRepeated, ColumnNumber,
     StartsRow, EndsRow, BorderCollapse, LeaderPattern, RuleThickness, RuleStyle,
-    TextAltitude,
+    TextAltitude, CaptionSide,
     Count
 };
 

@@ -267,7 +267,11 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         out += ';';
     }
 
-    if (role == CssRole::TablePart || role == CssRole::Flow) return;
+    if (role == CssRole::Caption) {
+        const PropertyValue& side = get(own, P::CaptionSide);
+        if (side.is("after") || side.is("bottom") || side.is("end")) declare(out, "caption-side", "bottom");
+    }
+    if (role == CssRole::TablePart || role == CssRole::Flow || role == CssRole::Caption) return;
 
     const bool rtl = rightToLeft(own);
     const P left = rtl ? P::EndIndent : P::StartIndent, right = rtl ? P::StartIndent : P::EndIndent;

@@ -9,6 +9,7 @@ namespace HTML {
 enum class CssRole : std::uint8_t {
     Body, Block, Inline,
     TablePart,   // table-header/-footer/-body/-row: inherited properties and background only
+    Caption,     // table-caption as caption: like TablePart, and its side
     Flow,        // a flow unlike the body's: the same, its indents left to its children
     Cell,        // padding, borders, background, display-align; no margins
     ListItem,    // a block that clears the floated label before it

@@ -70,6 +70,7 @@ void Renderer::scan()
             std::size_t number;
             bool holds;
             std::size_t text;
+            std::uint8_t blockDepth;
         };
         Renderer& r;
         std::vector<Open> open;
@@ -78,18 +79,21 @@ void Renderer::scan()
             std::size_t number = r.facts_.size();
             r.facts_.push_back({});
             if (const char* id = node.attribute("id").value(); *id) r.documentIds_.emplace(id);
-            open.push_back({number, false, 0});
+            open.push_back({number, false, 0, 0});
             return roleOf(kind) != Role::Leaf;
         }
         void exit(pugi::xml_node, FoKind kind)
         {
             Open done = open.back();
             open.pop_back();
-            r.facts_[done.number] = {done.holds, static_cast<std::uint32_t>(std::min<std::size_t>(done.text, UINT32_MAX))};
+            r.facts_[done.number] = {done.holds, static_cast<std::uint32_t>(std::min<std::size_t>(done.text, UINT32_MAX)),
+                                     done.blockDepth};
             if (open.empty() || kind == FoKind::FootnoteBody) return;
             // A footnote body moves to the end of the file; it does not split its paragraph.
             if (done.holds || isBlockLevel(kind)) open.back().holds = true;
             open.back().text += done.text;
+            int depth = done.blockDepth + (isBlockLevel(kind) ? 1 : 0);
+            open.back().blockDepth = static_cast<std::uint8_t>(std::max<int>(open.back().blockDepth, std::min(depth, 255)));
         }
         void text(std::string_view data)
         {
@@ -453,6 +457,7 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     f.href.clear();
     f.containsBlock = number < facts_.size() && facts_[number].holdsBlock;
     f.textLength = number < facts_.size() ? facts_[number].textLength : 0;
+    f.blockDepth = number < facts_.size() ? facts_[number].blockDepth : 0;
 
     f.table = -1;
     f.footnote = -1;
@@ -550,6 +555,12 @@ void Renderer::enterBlock(Frame& f)
         enterFootnoteBody(f);
         return;
     }
+    if (f.kind == FoKind::TableCaption && f.blockDepth <= 1 && self > 0 && frames_[self - 1].kind == FoKind::TableAndCaption &&
+        captionDepth_ == 0) {
+        enterCaption(f);
+        return;
+    }
+    const bool afterText = !lineStart_;
     closeInlines();
     Tag tag = tableTag(f);
     if (tag == Tag::Td) {
@@ -558,8 +569,13 @@ void Renderer::enterBlock(Frame& f)
     }
     bool placed = makeRoomFor(tag);
     if (!placed) {
-        // Nowhere to put this box here (a malformed table, say): keep the content only.
+        // Nowhere to put this box here (a malformed table, say): keep the content only,
+        // its words apart from what went before.
         f.role = Role::Transparent;
+        if (afterText) {
+            lineStart_ = false;
+            pendingSpace_ = true;
+        }
         if (!f.id.empty()) writeAnchor(f);
         return;
     }
@@ -598,6 +614,7 @@ void Renderer::enterBlock(Frame& f)
     openElement(tag, self, f.classId, f.id, {});
     f.id.clear();
     f.contentOffset = hadId ? std::string::npos : out_.size();
+    if (tag == Tag::Table) writeCaption();
     if (tag == Tag::Td || f.kind == FoKind::BlockContainer) areaHasContent_ = false;   // a new reference area
     if (!pendingAnchors_.empty() && (tag == Tag::P || tag == Tag::Div || tag == Tag::Td)) flushPendingAnchors();
 }
@@ -637,6 +654,21 @@ void Renderer::exitFrame(Frame& f)
     if (f.kind == FoKind::FootnoteBody && f.footnote >= 0) {
         exitFootnoteBody(f);
         return;
+    }
+    if (f.kind == FoKind::TableCaption && f.tag == Tag::Caption) {
+        exitCaption(f);
+        return;
+    }
+    if (f.kind == FoKind::TableAndCaption && !caption_.empty()) {
+        // A caption with no table after it: a block of its own.
+        closeInlines();
+        if (makeRoomFor(Tag::Div)) {
+            out_ += "<div>";
+            out_ += captionContent_;
+            out_ += "</div>";
+        }
+        caption_.clear();
+        captionContent_.clear();
     }
     if (f.role == Role::Block && f.element) {
         closeInlines();

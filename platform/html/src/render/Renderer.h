@@ -42,6 +42,7 @@ private:
         bool element = false;      // writes an XHTML element of its own
         bool containsBlock = false;
         std::uint32_t textLength = 0;
+        std::uint8_t blockDepth = 0;
         bool link = false;
         std::size_t classId = 0;
         int open = -1;             // index in open_ while its element is open
@@ -125,6 +126,11 @@ private:
     void swapOutput(OutputState& state);
     std::string generatedId(std::string_view prefix, int number);
     void writeBackLink(std::string_view word);
+
+    // table-caption (6.7.5): an inline-only caption becomes the table's caption element.
+    void enterCaption(Frame& f);
+    void exitCaption(Frame& f);
+    void writeCaption();
     std::string generatedIdOf(const Frame& footnote) const;
     bool isEmptyElement(const Frame& f) const;
     // Takes back an element that stayed empty, start tag and all.
@@ -171,6 +177,7 @@ private:
     struct ElementFacts {
         bool holdsBlock = false;
         std::uint32_t textLength = 0;   // bytes of character data inside
+        std::uint8_t blockDepth = 0;    // levels of block-level objects inside
     };
     std::vector<ElementFacts> facts_;       // by element order in the walk
     std::size_t elementCounter_ = 0;
@@ -190,6 +197,10 @@ private:
     std::string backLinkText_;
     bool bodyChosen_ = false;
     std::size_t expectedBytes_ = 0;
+    OutputState captionSaved_;          // the flow while a caption is written apart
+    std::string caption_;               // a finished caption waiting for its table
+    std::string captionContent_;        // the same without its caption element
+    int captionDepth_ = 0;
     bool areaHasContent_ = false;     // anything written since the reference area began
     bool discardSpaceBefore_ = false; // for the next classOf
     bool reopenPending_ = false;

@@ -1,0 +1,71 @@
+// table-and-caption / table-caption (XSL 1.1 6.7.2, 6.7.5). The caption comes before the
+// table in FO but inside it in XHTML, so an inline-only caption is written apart and put
+// into the table's start; any other caption stays a block where it stands.
+#include "render/Renderer.h"
+
+#include "output/HtmlText.h"
+
+namespace HTML {
+
+void Renderer::enterCaption(Frame& f)
+{
+    int self = static_cast<int>(&f - frames_.data());
+    closeInlines();
+    ++captionDepth_;
+    swapOutput(captionSaved_);
+    out_.clear();
+    open_.clear();
+    openTags_.clear();
+    open_.push_back({Tag::Caption, -1});
+    openTags_.push_back(Tag::Caption);
+    pendingSpace_ = false;
+    lineStart_ = true;
+    reopenPending_ = false;
+    linkDepth_ = 0;
+    f.tag = Tag::Caption;
+    f.element = true;
+    f.classId = classOf(self, true, CssRole::Caption);
+    f.startOffset = 0;
+    f.contentOffset = std::string::npos;
+    // The caption element itself is written around this content when the table opens.
+    open_.front().frame = self;
+    f.open = 0;
+}
+
+void Renderer::exitCaption(Frame& f)
+{
+    closeInlines();
+    std::string content;
+    content.swap(out_);
+    swapOutput(captionSaved_);
+    --captionDepth_;
+    f.open = -1;
+    caption_ = "<caption";
+    if (f.classId) {
+        caption_ += " class=\"";
+        StyleSheet::appendClassName(caption_, f.classId);
+        caption_ += '"';
+    }
+    if (!f.id.empty()) {
+        caption_ += " id=\"";
+        appendEscapedAttribute(caption_, f.id);
+        caption_ += '"';
+        f.id.clear();
+    }
+    caption_ += '>';
+    caption_ += content;
+    caption_ += "</caption>";
+    captionContent_ = std::move(content);
+}
+
+void Renderer::writeCaption()
+{
+    if (caption_.empty() || captionDepth_ > 0) return;
+    int parent = static_cast<int>(depth_) - 2;
+    if (parent < 0 || frames_[parent].kind != FoKind::TableAndCaption) return;
+    out_ += caption_;
+    caption_.clear();
+    captionContent_.clear();
+}
+
+}  // namespace HTML
