@@ -1,4 +1,5 @@
 """End-to-end behaviour of the fo2epub tool: arguments, exit status, messages, files left behind."""
+import os
 import re
 import shutil
 import tempfile
@@ -118,7 +119,8 @@ class ToolTest(unittest.TestCase):
         for flag in ["--version", "-V"]:
             with self.subTest(flag):
                 version = run_tool([flag])
-                self.assertEqual((version.returncode, version.stdout), (0, b"fo2epub 0.1.0\n"))
+                expected = "fo2epub " + os.environ.get("FO2EPUB_VERSION", "0.1.0") + "\n"
+                self.assertEqual((version.returncode, version.stdout.decode()), (0, expected))
 
     def test_standard_input_to_standard_output(self):
         copy_fixtures(["plain.fo"], self.folder)
