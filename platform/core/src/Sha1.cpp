@@ -13,20 +13,26 @@ Sha1::Sha1() : h_{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0
 
 void Sha1::block(const std::uint8_t* p)
 {
-    std::uint32_t w[80];
+    // The four rounds as separate loops over a rolling 16-word schedule: no branch per step,
+    // which matters because every input document passes through here whole.
+    std::uint32_t w[16];
     for (int i = 0; i < 16; ++i)
         w[i] = (std::uint32_t(p[4 * i]) << 24) | (std::uint32_t(p[4 * i + 1]) << 16) | (std::uint32_t(p[4 * i + 2]) << 8) | p[4 * i + 3];
-    for (int i = 16; i < 80; ++i) w[i] = rotateLeft(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
     std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
-    for (int i = 0; i < 80; ++i) {
-        std::uint32_t f, k;
-        if (i < 20) { f = (b & c) | (~b & d); k = 0x5A827999u; }
-        else if (i < 40) { f = b ^ c ^ d; k = 0x6ED9EBA1u; }
-        else if (i < 60) { f = (b & c) | (b & d) | (c & d); k = 0x8F1BBCDCu; }
-        else { f = b ^ c ^ d; k = 0xCA62C1D6u; }
-        const std::uint32_t t = rotateLeft(a, 5) + f + e + k + w[i];
+    auto schedule = [&w](int i) {
+        if (i < 16) return w[i];
+        const std::uint32_t v = rotateLeft(w[(i - 3) & 15] ^ w[(i - 8) & 15] ^ w[(i - 14) & 15] ^ w[i & 15], 1);
+        w[i & 15] = v;
+        return v;
+    };
+    auto step = [&](std::uint32_t f, std::uint32_t k, std::uint32_t wi) {
+        const std::uint32_t t = rotateLeft(a, 5) + f + e + k + wi;
         e = d; d = c; c = rotateLeft(b, 30); b = a; a = t;
-    }
+    };
+    for (int i = 0; i < 20; ++i) step(d ^ (b & (c ^ d)), 0x5A827999u, schedule(i));
+    for (int i = 20; i < 40; ++i) step(b ^ c ^ d, 0x6ED9EBA1u, schedule(i));
+    for (int i = 40; i < 60; ++i) step((b & c) | (d & (b | c)), 0x8F1BBCDCu, schedule(i));
+    for (int i = 60; i < 80; ++i) step(b ^ c ^ d, 0xCA62C1D6u, schedule(i));
     h_[0] += a; h_[1] += b; h_[2] += c; h_[3] += d; h_[4] += e;
 }
 
