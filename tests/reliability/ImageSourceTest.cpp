@@ -137,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                    return std::vector<std::string>{url("../outside.png")};
                },
                1, false, true},
+        // Regular files that are no images: never embedded, whatever the policy.
+        Source{"TextFileIsNoImage", [](auto&, auto&) { return std::vector<std::string>{url("/etc/passwd")}; }, 1, false},
+        Source{"ProcFileIsNoImage", [](auto&, auto&) { return std::vector<std::string>{url("/proc/self/environ")}; }, 1,
+               false},
         Source{"InsideConfined", [](auto&, auto&) { return std::vector<std::string>{url("dot.png")}; }, 0, true, true}),
     [](const testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
 
