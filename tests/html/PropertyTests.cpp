@@ -149,6 +149,13 @@ const StyleCase kStyles[] = {
     {"SpaceKeptAfterCellContent",
      "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>x</fo:block>"
      "<fo:block space-before=\"6pt\">W</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>", "W", "margin-top:0.5em"},
+    {"HigherPrecedenceBeforeWins",
+     "<fo:block space-after=\"6pt\" space-after.precedence=\"2\">x</fo:block><fo:block space-before=\"24pt\">W</fo:block>", "W", ""},
+    {"ForcedSpacesAdd",
+     "<fo:block space-after=\"6pt\" space-after.precedence=\"force\">x</fo:block>"
+     "<fo:block space-before=\"6pt\" space-before.precedence=\"force\">W</fo:block>", "W", "margin-top:1em"},
+    {"EqualPrecedenceLeavesTheLargerToCss",
+     "<fo:block space-after=\"6pt\">x</fo:block><fo:block space-before=\"24pt\">W</fo:block>", "W", "margin-top:2em"},
     {"RetainedSpaceKept", "<fo:block space-before=\"6pt\" space-before.conditionality=\"retain\">W</fo:block>", "W", "margin-top:0.5em"},
     {"SpaceDiscardedAfterPageBreak",
      "<fo:block>x</fo:block><fo:block break-before=\"page\" space-before=\"6pt\">W</fo:block>", "W", "page-break-before:always"},

@@ -312,7 +312,8 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         }
     }
     if (blockBox) {
-        if (!base.discardSpaceBefore) lengthDeclaration(out, "margin-top", get(own, P::SpaceBefore).number, size);
+        if (!base.discardSpaceBefore)
+            lengthDeclaration(out, "margin-top", base.spaceBefore >= 0 ? base.spaceBefore : get(own, P::SpaceBefore).number, size);
         lengthDeclaration(out, "margin-bottom", get(own, P::SpaceAfter).number, size);
         // 7.11.7: margin = this box's indent - the parent box's - own border and padding.
         double leftMargin = get(own, left).number - (rtl ? base.endIndent : base.startIndent) -

@@ -32,6 +32,8 @@ struct CssBase {
     // 4.3.1: a conditional space-before at the start of a reference area (the file, a
     // cell, a note) or of a page is discarded.
     bool discardSpaceBefore = false;
+    // The space-before as resolved against the preceding space-after (points), or -1.
+    double spaceBefore = -1;
     // Short enough for keep-together to become page-break-inside:avoid.
     bool shortBox = true;
 };

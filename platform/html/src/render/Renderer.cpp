@@ -7,6 +7,7 @@
 #include "render/PageGeometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 
 namespace HTML {
@@ -160,6 +161,8 @@ std::size_t Renderer::classOf(int frameIndex, bool blockLevel, CssRole role, con
         base.labelWidth = std::max(width, 0.0);
     }
     base.discardSpaceBefore = discardSpaceBefore_;
+    base.spaceBefore = spaceBeforeOverride_;
+    spaceBeforeOverride_ = -1;
     base.shortBox = f.textLength <= kShortBoxText;
     discardSpaceBefore_ = false;
     declarations_.clear();
@@ -266,10 +269,20 @@ bool Renderer::makeRoomFor(Tag tag)
     return fits();
 }
 
+Renderer::Precedence Renderer::precedenceOf(std::string_view text)
+{
+    // 7.11.x <space> precedence: an integer or "force"; the initial value is 0.
+    Precedence p;
+    if (text == "force") p.force = true;
+    else if (!text.empty()) p.value = std::atoi(std::string(text).c_str());
+    return p;
+}
+
 bool Renderer::ensureInline()
 {
     if (open_.empty()) return false;
     areaHasContent_ = true;
+    lastSpaceAfter_.valid = false;
     if (!mayContainText(open_.back().tag)) {
         if (open_.back().tag == Tag::Body) {
             openElement(Tag::P, -1, 0, {}, {});
@@ -588,6 +601,18 @@ void Renderer::enterBlock(Frame& f)
                          v[index(P::BreakBefore)].is("even-page");
         bool retained = std::string_view(f.node.attribute("space-before.conditionality").value()) == "retain";
         discardSpaceBefore_ = (!areaHasContent_ || pageStart) && !retained;
+        // 4.3.1: this space-before meets the space-after of the block just closed. CSS
+        // collapsing keeps the larger of the two; FO lets a higher precedence win and adds
+        // forced spaces, so adjust this side for what CSS would get wrong.
+        spaceBeforeOverride_ = -1;
+        if (lastSpaceAfter_.valid && !discardSpaceBefore_) {
+            Precedence mine = precedenceOf(f.node.attribute("space-before.precedence").value());
+            if (mine.force && lastSpaceAfter_.precedence.force)
+                spaceBeforeOverride_ = v[index(P::SpaceBefore)].number + lastSpaceAfter_.points;
+            else if (lastSpaceAfter_.precedence.force || lastSpaceAfter_.precedence.value > mine.value)
+                spaceBeforeOverride_ = 0;
+        }
+        lastSpaceAfter_.valid = false;
     }
     if (tag == Tag::Td) {
         placeCell(f);
@@ -709,6 +734,8 @@ void Renderer::exitFrame(Frame& f)
         }
         closeDownTo(f.open);
         areaHasContent_ = true;   // a kept box takes space, even an empty one
+        lastSpaceAfter_ = {resolver_.top()[index(P::SpaceAfter)].number,
+                           precedenceOf(f.node.attribute("space-after.precedence").value()), true};
         return;
     }
     if (f.role == Role::Inline && f.element) {

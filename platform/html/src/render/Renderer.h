@@ -64,6 +64,17 @@ private:
         int frame;   // -1 for an anonymous paragraph
     };
 
+    struct Precedence {
+        bool force = false;
+        int value = 0;
+    };
+    struct SpaceAfter {
+        double points = 0;
+        Precedence precedence;
+        bool valid = false;   // the last thing written was a block with this space after it
+    };
+    static Precedence precedenceOf(std::string_view text);
+
     struct TableColumn {
         PropertyValue width;
         ComputedValues values;
@@ -203,6 +214,8 @@ private:
     int captionDepth_ = 0;
     bool areaHasContent_ = false;     // anything written since the reference area began
     bool discardSpaceBefore_ = false; // for the next classOf
+    double spaceBeforeOverride_ = -1;  // for the next classOf: the resolved space-before, or -1
+    SpaceAfter lastSpaceAfter_;
     bool reopenPending_ = false;
     bool pendingSpace_ = false;
     bool lineStart_ = true;
