@@ -58,7 +58,8 @@ void Renderer::enterFootnoteBody(Frame& f)
     f.startOffset = out_.size();
     openElement(Tag::Div, self, f.classId, noteId, {});
     f.contentOffset = std::string::npos;
-    backLink_ = "#" + generatedIdOf(footnote);
+    backLink_.assign(1, '#');
+    backLink_ += generatedIdOf(footnote);
     backLinkText_.clear();
     // The marker's own text labels the back link.
     for (pugi::xml_node c = footnote.node.first_child(); c; c = c.next_sibling()) {

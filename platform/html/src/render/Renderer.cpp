@@ -661,7 +661,8 @@ void Renderer::enterInline(Frame& f)
     if (f.kind == FoKind::Footnote && noteDepth_ == 0 && !insideLink(self)) {
         // The marker links to its note; the note links back (see enterFootnoteBody).
         f.footnote = ++footnoteCount_;
-        f.href = "#" + generatedId("fn", f.footnote);
+        f.href.assign(1, '#');
+        f.href += generatedId("fn", f.footnote);
         f.link = true;
         f.footnoteMarker = true;
         if (!f.id.empty()) writeAnchor(f);
