@@ -3,10 +3,13 @@
 #include "engine/BookIdentifier.h"
 #include "engine/BookMetadata.h"
 #include "engine/ChapteredBook.h"
+#include "engine/CoverImage.h"
+#include "engine/CssCompatibility.h"
 #include "engine/FoRendering.h"
 #include "engine/FoTree.h"
 #include "engine/ImageEmbedder.h"
 #include "engine/InputBytes.h"
+#include "engine/OptionChecks.h"
 #include "engine/SingleFileBook.h"
 
 #include "package/EPUBDocument.h"
@@ -16,6 +19,14 @@
 #include <xml/Dom.h>
 
 namespace EPUB {
+namespace {
+
+Core::String chosen(const Core::String& override, Core::String fromDocument)
+{
+    return override.empty() ? std::move(fromDocument) : override;
+}
+
+}  // namespace
 
 void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<Core::IO::Stream> output,
                          Core::String basePath)
@@ -26,6 +37,15 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
 void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<Core::IO::Stream> output,
                          Core::String basePath, const Options& options)
 {
+    // Before the output is touched, so that a bad option leaves it empty.
+    engine::checkOptions(options);
+    std::string cover;
+    if (!options.coverImage.empty())
+        cover = engine::readCoverImage(options.coverImage);
+    if (options.warning)
+        for (const std::string& problem : engine::adobeCssProblems(options.userStylesheet))
+            options.warning(problem);
+
     // Held whole: the book's identifier is computed from the bytes.
     const std::string bytes = engine::readAllBytes(input);
 
@@ -33,6 +53,9 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     // which completes the archive.
     auto document = Core::makeObject<EPUBDocument>(output);
     document->writeContainer();
+    if (!cover.empty())
+        document->setCover(std::move(cover));
+    document->setUserStylesheet(options.userStylesheet);
 
     auto parser = Core::makeObject<Xml::DomParser>();
     parser->parseMemory(bytes);
@@ -47,12 +70,14 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     engine::embedImages(root, basePath, engine::ImageOptions{options.confineImages, options.warning});
 
     engine::BookMetadata metadata = engine::readBookMetadata(root);
-    document->setTitle(metadata.title);
-    document->setAuthor(metadata.author);
-    document->setPublisher("Nivale");
+    metadata.language = chosen(options.language, metadata.language);
+    document->setTitle(chosen(options.title, metadata.title));
+    document->setAuthor(chosen(options.author, metadata.author));
+    document->setPublisher(chosen(options.publisher, "Nivale"));
     document->setDate(Core::DateTime::now());
+    document->setDateText(options.date);
     document->setLanguage(metadata.language);
-    document->setIdentifier(engine::bookIdentifier(bytes));
+    document->setIdentifier(chosen(options.identifier, engine::bookIdentifier(bytes)));
 
     engine::RenderContext context;
     context.language = metadata.language;

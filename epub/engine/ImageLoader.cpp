@@ -21,6 +21,16 @@ std::filesystem::path toPath(const Core::String& text) { return std::filesystem:
 
 }  // namespace
 
+std::string unreadableFileReason(const Core::String& path)
+{
+    if (!Core::FileSystem::exists(path))
+        return "the file does not exist";
+    // Checked before reading: a FIFO or device would block or never end.
+    if (!Core::FileSystem::isRegularFile(path))
+        return "it is not a regular file";
+    return {};
+}
+
 ImageLoader::ImageLoader(Core::String basePath, bool confineToBase, Warning warning)
     : basePath_(std::move(basePath)), confineToBase_(confineToBase), warning_(std::move(warning))
 {
@@ -70,11 +80,8 @@ ImageLoader::Outcome ImageLoader::resolve(const Core::String& path)
 
 ImageLoader::Outcome ImageLoader::load(const Core::String& path)
 {
-    if (!Core::FileSystem::exists(path))
-        return Outcome{std::string(), "the file does not exist"};
-    // Checked before reading: a FIFO or device would block or never end.
-    if (!Core::FileSystem::isRegularFile(path))
-        return Outcome{std::string(), "it is not a regular file"};
+    if (std::string reason = unreadableFileReason(path); !reason.empty())
+        return Outcome{std::string(), std::move(reason)};
     checkConfinement(path);
     Core::ByteArray bytes;
     bytes.loadFromUrl(path);

@@ -11,6 +11,10 @@
 
 namespace EPUB::engine {
 
+// Why the file at path cannot be read as an image: "the file does not exist", "it is not a
+// regular file" (a FIFO or device would block or never end); empty when it can.
+std::string unreadableFileReason(const Core::String& path);
+
 // Reads the images of one conversion and turns each into a data: URI with its media type.
 // Each distinct file is read once; each image that cannot be used is reported once.
 class ImageLoader {

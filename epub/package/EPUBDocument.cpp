@@ -4,6 +4,7 @@
 #include "package/CoverPage.h"
 #include "package/PackageNames.h"
 #include "package/PlaceholderPage.h"
+#include "package/UserStylesheet.h"
 
 #include <core/ByteArray.h>
 #include <core/Exception.h>
@@ -65,6 +66,7 @@ void EPUBDocument::finalize(Xml::Element* bookmarkTree)
     if (finalized_) return;
     if (firstSpineFile().empty()) addPlaceholderContent();
     if (!coverBytes_.empty()) writeCover();
+    if (!userStylesheet_.empty()) storeFile(kContentFolder, "", String(kUserStylesheetName), userStylesheet_, -1);
     finalized_ = true;
     writeOPF();
     writeNCX(bookmarkTree);
@@ -104,7 +106,11 @@ void EPUBDocument::storeContent(const String& name, SmartPtr<Stream> content)
     }
 
     std::vector<ImageStore::NewImage> added;
-    const std::optional<std::string> rewritten = images_.externalise(bytes, added);
+    std::optional<std::string> rewritten = images_.externalise(bytes, added);
+    if (!userStylesheet_.empty()) {
+        if (!rewritten) rewritten.emplace(bytes);
+        linkUserStylesheet(*rewritten);
+    }
     storeFile(kContentFolder, "", name, rewritten ? std::string_view(*rewritten) : bytes, -1);
     storeImages(added);
 }

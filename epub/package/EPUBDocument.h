@@ -37,6 +37,9 @@ public:
     void setAuthor(Core::String author) { author_ = std::move(author); }
     void setPublisher(Core::String publisher) { publisher_ = std::move(publisher); }
     void setDate(Core::DateTime date) { date_ = date; }
+    // A W3C date as the caller wrote it ("2024-05-01", "2024-05-01T09:30:00Z"); replaces
+    // setDate's when not empty. The caller validates it.
+    void setDateText(Core::String date) { dateText_ = std::move(date); }
     void setLanguage(Core::String language) { language_ = std::move(language); }
     // The book's identifier, "urn:uuid:..."; written in the OPF and as the NCX dtb:uid.
     void setIdentifier(Core::String identifier) { identifier_ = std::move(identifier); }
@@ -53,6 +56,11 @@ public:
     // <meta name="cover"/> names, and a page showing it comes first in the spine and in the
     // guide. Throws Core::ArgumentException for bytes of any other type; a later call replaces it.
     void setCover(std::string imageBytes);
+
+    // CSS stored once as "OEBPS/user.css" and linked from every content file registered
+    // afterwards, after the file's own style so that its rules win. Call before the first
+    // addContentFile; a later call replaces the text.
+    void setUserStylesheet(std::string css) { userStylesheet_ = std::move(css); }
 
     // Where each bookmark destination is: FO id -> "file.html" or "file.html#xhtml-id".
     void setNavigationTargets(std::unordered_map<std::string, std::string> targets) { targets_ = std::move(targets); }
@@ -88,6 +96,8 @@ private:
     Core::String frontFile_;
     Core::String author_, title_, publisher_, language_, identifier_;
     Core::DateTime date_;
+    Core::String dateText_;
+    std::string userStylesheet_;
     std::unordered_map<std::string, std::string> targets_;
     ImageStore images_;
     std::unordered_set<std::string> usedNames_;  // case-folded: readers unpack onto case-insensitive disks

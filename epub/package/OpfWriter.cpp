@@ -41,7 +41,8 @@ void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, cons
     writeTextElement(writer, "dc:title", metadata.title);
     if (!metadata.author.empty()) writeTextElement(writer, "dc:creator", metadata.author);
     if (!metadata.publisher.empty()) writeTextElement(writer, "dc:publisher", metadata.publisher);
-    writeTextElement(writer, "dc:date", Core::String(formatOpfDate(metadata.date)));
+    writeTextElement(writer, "dc:date",
+                     metadata.dateText.empty() ? Core::String(formatOpfDate(metadata.date)) : metadata.dateText);
     writer.beginElement("dc:identifier");
     writer.addAttribute("id", "EPB-UUID");
     writer.addText(metadata.identifier);

@@ -12,6 +12,7 @@ namespace EPUB {
 struct PackageMetadata {
     Core::String title, author, publisher, language, identifier;
     Core::DateTime date;
+    Core::String dateText;     // replaces date when not empty
     std::string coverImageId;  // the manifest id of the cover image; empty without a cover
 };
 

@@ -6,6 +6,7 @@
 #include "package/NavigationMap.h"
 #include "package/NcxWriter.h"
 #include "package/OpfWriter.h"
+#include "package/UserStylesheet.h"
 
 #include <core/io/XmlWriter.h>
 #include <zip/DocumentZipper.h>
@@ -45,13 +46,14 @@ void EPUBDocument::writeOPF()
         manifest.push_back({id, contentFiles_[index].toUtf8(), kXhtmlType});
         spine.push_back(std::move(id));
     }
+    if (!userStylesheet_.empty()) manifest.push_back({"user-css", std::string(kUserStylesheetName), "text/css"});
     int imageNumber = 0;
     for (const ImageStore::Image& image : images_.images()) {
         std::string id = image.href == coverHref_ ? "cover-image" : "image-" + std::to_string(++imageNumber);
         manifest.push_back({std::move(id), image.href, std::string(mediaTypeOf(image.type))});
     }
 
-    PackageMetadata metadata{title_, author_, publisher_, bookLanguage(), bookIdentifier(), date_, {}};
+    PackageMetadata metadata{title_, author_, publisher_, bookLanguage(), bookIdentifier(), date_, dateText_, {}};
     if (!coverHref_.empty()) metadata.coverImageId = "cover-image";
     SmartPtr<Stream> stream = contentDirectory_->createNewFile("epb.opf");
     SmartPtr<XmlWriter> writer = Core::makeObject<XmlWriter>(stream.get(), Encoding::UTF8, 6);

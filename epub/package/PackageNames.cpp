@@ -30,7 +30,8 @@ bool isPlainFileName(std::string_view name)
 bool isReservedPackageName(std::string_view name)
 {
     const std::string folded = foldCase(name);
-    return folded == "epb.opf" || folded == "epb.ncx" || folded == "images" || folded == "cover.xhtml";
+    return folded == "epb.opf" || folded == "epb.ncx" || folded == "images" || folded == "cover.xhtml" ||
+           folded == "user.css";
 }
 
 std::string foldCase(std::string_view name)

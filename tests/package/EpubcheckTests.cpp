@@ -61,6 +61,17 @@ std::string bookWithCover()
     });
 }
 
+std::string bookWithUserStylesheetAndDate()
+{
+    return buildPackage([](EPUB::EPUBDocument& document) {
+        document.setTitle("Styled");
+        document.setDateText("2024-05-01T09:30:00+02:00");
+        document.setUserStylesheet("p { text-indent: 1.5em }\n");
+        document.setCover(redPng());
+        document.addContentFile(streamOf(xhtmlPage("Styled", "<p>Inside.</p>")), "root.html", 0);
+    });
+}
+
 std::string bookWithoutContent()
 {
     return buildPackage([](EPUB::EPUBDocument& document) { document.setTitle("Nothing Inside"); });
@@ -85,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Books, Epubcheck,
                          testing::Values(CheckedBook{"singleFile", singleFileBook},
                                          CheckedBook{"chaptersWithImagesAndNavigation", chapteredBook},
                                          CheckedBook{"withCover", bookWithCover},
+                                         CheckedBook{"withUserStylesheetAndDate", bookWithUserStylesheetAndDate},
                                          CheckedBook{"withoutContent", bookWithoutContent}),
                          [](const testing::TestParamInfo<CheckedBook>& info) { return std::string(info.param.label); });
 

@@ -12,14 +12,37 @@ namespace EPUB {
 
 // Converts one XSL-FO document into one EPUB 2 book.
 //
-//   auto in  = Core::makeObject<Core::IO::FileStream>("book.fo", Core::IO::FileMode::Read);
-//   auto out = Core::makeObject<Core::IO::FileStream>("book.epub", Core::IO::FileMode::CreateNew);
-//   EPUB::EPUBEngine::process(in, out, "/path/to/book/folder");
+//   #include <fo2epub/EPUBEngine.h>
+//   #include <core/Exception.h>
+//   #include <core/io/FileStream.h>
+//   #include <iostream>
 //
-// Ownership: the caller keeps its streams; the engine holds its own references only for the
-// length of the call and releases everything it acquired before it returns or throws.
+//   int main()
+//   {
+//       using namespace Core::IO;
+//       try {
+//           auto in = Core::makeObject<FileStream>("book.fo", FileMode::Read);
+//           auto out = Core::makeObject<FileStream>("book.epub", FileMode::CreateNew);
+//           EPUB::EPUBEngine::Options options;
+//           options.coverImage = "cover.jpg";
+//           options.title = "A Better Title";
+//           options.date = "2024-05-01";
+//           options.userStylesheet = "p { text-indent: 1.5em; }";
+//           options.warning = [](const std::string& message) { std::cerr << "warning: " << message << "\n"; };
+//           EPUB::EPUBEngine::process(in, out, "/path/to/book/folder", options);
+//       } catch (const Core::Exception& failure) {   // every failure is one of these
+//           std::cerr << failure.what() << "\n";     // book.epub is then incomplete: delete it
+//           return 1;
+//       }
+//   }
+//
+// Ownership: the caller keeps its streams and its Options; the engine holds its own
+// references only for the length of the call and releases everything it acquired before it
+// returns or throws. Nothing it returns or calls back with outlives the call.
 // Threading: a call runs on the caller's thread and shares nothing with other calls, so any
-// number of conversions may run at once on different threads.
+// number of conversions may run at once on different threads. The warning callback runs on
+// the calling thread, during the call; one Options may serve several calls at once as long as
+// its callback is safe to call from each of their threads.
 class FO2EPUB_API EPUBEngine {
 public:
     EPUBEngine() = delete;
@@ -41,9 +64,34 @@ public:
         // Treat a document without a root element as an error (Core::FormatException) rather
         // than return a book with no content.
         bool requireContent = false;
+
+        // A cover: the PNG, JPEG, GIF or SVG file at this path (the host's path, not
+        // resolved against basePath), shown first and in reading systems' libraries. A
+        // missing, unreadable or non-regular file, or one of another type, throws
+        // Core::IOException naming it.
+        Core::String coverImage;
+
+        // Each replaces what the document gives (fo:info, XMP, xml:lang, the computed
+        // identifier, the publisher "Nivale", the day of the conversion) when not empty.
+        Core::String title;
+        Core::String author;
+        Core::String language;     // a language tag such as "fr" or "pt-BR"
+        Core::String identifier;   // written as dc:identifier and as the NCX dtb:uid
+        Core::String publisher;
+        // A W3C date: "YYYY", "YYYY-MM", "YYYY-MM-DD" or a full date and time such as
+        // "2024-05-01T09:30:00Z" or "2024-05-01T09:30+02:00".
+        Core::String date;
+
+        // CSS (UTF-8) stored once as user.css and linked from every content document after
+        // the book's own style, so that the user's rules win over ours of equal specificity
+        // (ours are class rules). Each construct Adobe's reading engine rejects (flexbox,
+        // calc(), min(), max(), clamp(), viewport units, @media) is reported once through
+        // warning.
+        std::string userStylesheet;
     };
 
-    // The same conversion, with options.
+    // The same conversion, with options. A malformed language tag or date throws
+    // Core::ArgumentException before anything is read or written.
     static void process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<Core::IO::Stream> output,
                         Core::String basePath, const Options& options);
 };
