@@ -111,18 +111,20 @@ void countText(pugi::xml_node start, bool flowsOnly, std::array<std::size_t, 256
 
 }  // namespace
 
-std::size_t missingFlowCharacters(const std::string& fo, const std::string& xhtml)
+std::string missingFlowText(const std::string& fo, const std::string& xhtml)
 {
     pugi::xml_document foDoc, xhtmlDoc;
-    if (!foDoc.load_string(fo.c_str()) || !xhtmlDoc.load_string(xhtml.c_str())) return std::string::npos;
+    if (!foDoc.load_string(fo.c_str()) || !xhtmlDoc.load_string(xhtml.c_str())) return "<not well-formed>";
     std::array<std::size_t, 256> want{}, have{};
     countText(foDoc.document_element(), true, want);
     countText(xhtmlDoc.document_element().child("body"), false, have);
-    std::size_t missing = 0;
+    std::string missing;
     for (std::size_t i = 0; i < 256; ++i)
-        if (want[i] > have[i]) missing += want[i] - have[i];
+        if (want[i] > have[i]) missing.append(want[i] - have[i], static_cast<char>(i));
     return missing;
 }
+
+std::size_t missingFlowCharacters(const std::string& fo, const std::string& xhtml) { return missingFlowText(fo, xhtml).size(); }
 
 std::string readFile(const std::string& path)
 {

@@ -21,6 +21,8 @@ std::string pathOfWord(const std::string& xhtml, std::string_view word);
 // How many characters of the FO's flow text (markers, static content and page numbers
 // aside) the XHTML body lacks, counted as a multiset of bytes: 0 when nothing is lost.
 std::size_t missingFlowCharacters(const std::string& fo, const std::string& xhtml);
+// The same characters themselves, for the failure message.
+std::string missingFlowText(const std::string& fo, const std::string& xhtml);
 // The contents of a file ("" when it cannot be read).
 std::string readFile(const std::string& path);
 // Whether the output is well-formed XML.

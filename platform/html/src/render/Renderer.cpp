@@ -710,13 +710,14 @@ void Renderer::exitFrame(Frame& f)
         bool structural = f.tag == Tag::Tr || f.tag == Tag::Thead || f.tag == Tag::Tfoot || f.tag == Tag::Tbody;
         if (f.tag == Tag::Table) {
             bool noBody = !tables_[f.table].bodyWritten;
+            bool rows = tables_[f.table].groupWritten;
             tables_.pop_back();
-            if (noBody && f.contentOffset != std::string::npos) {
+            if (noBody && !rows && f.contentOffset != std::string::npos) {
                 // No rows at all: nothing to show, and XHTML wants a tbody.
                 rollback(f);
                 return;
             }
-            if (noBody) out_ += "<tbody><tr><td></td></tr></tbody>";   // keeps its id valid
+            if (noBody) out_ += "<tbody><tr><td></td></tr></tbody>";   // XHTML wants one after a header or footer
             closeDownTo(f.open);
             return;
         }
@@ -730,8 +731,9 @@ void Renderer::exitFrame(Frame& f)
             rollback(f);
             return;
         }
-        if (f.tag == Tag::Tbody) {
-            if (TableState* t = currentTable()) t->bodyWritten = true;
+        if (TableState* t = currentTable()) {
+            if (f.tag == Tag::Tbody) t->bodyWritten = true;
+            if (structural) t->groupWritten = true;
         }
         closeDownTo(f.open);
         areaHasContent_ = true;   // a kept box takes space, even an empty one
@@ -756,8 +758,14 @@ void Renderer::exitFrame(Frame& f)
 void Renderer::rollback(Frame& f)
 {
     out_.resize(f.startOffset);
-    open_.pop_back();
-    openTags_.pop_back();
+    // The element and anything still open inside it (anonymous holders) go together.
+    const auto at = static_cast<std::size_t>(f.open);
+    for (std::size_t i = at; i < open_.size(); ++i) {
+        if (open_[i].frame >= 0) frames_[open_[i].frame].open = -1;
+        if (open_[i].tag == Tag::A) --linkDepth_;
+    }
+    open_.resize(at);
+    openTags_.resize(at);
     f.open = -1;
 }
 

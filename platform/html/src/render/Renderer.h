@@ -85,6 +85,7 @@ private:
         std::vector<int> rowsSpanned;   // per column: rows still covered by a cell above
         bool columnsWritten = false;
         bool bodyWritten = false;
+        bool groupWritten = false;      // a header, footer or body with rows
         int implicitRow = -1;           // open_ index of a row opened for cells without rows
         int cursor = 0;                 // next free column in the current row
         double width = 0;               // points

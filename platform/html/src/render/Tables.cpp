@@ -29,7 +29,8 @@ constexpr int kMaxColumns = 1000;
 Renderer::TableState* Renderer::currentTable()
 {
     for (std::size_t i = depth_; i-- > 0;) {
-        if (frames_[i].kind == FoKind::Table) return frames_[i].table >= 0 ? &tables_[frames_[i].table] : nullptr;
+        // A table frame still being entered has no state yet: its parent's table is current.
+        if (frames_[i].kind == FoKind::Table && frames_[i].table >= 0) return &tables_[frames_[i].table];
         if (frames_[i].kind == FoKind::FootnoteBody) break;
     }
     return nullptr;

@@ -1,0 +1,124 @@
+// Random nestings of formatting objects, legal or not: the XHTML must keep XHTML 1.1's
+// content model and unique NCName ids, and keep every character of the flow text.
+#include "RenderFixture.h"
+
+#include <html/HTMLEngine.h>
+
+#include <pugixml.hpp>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace HtmlTest;
+
+namespace {
+
+const char* const kObjects[] = {
+    "block", "block", "inline", "inline", "wrapper", "basic-link", "list-block", "list-item", "list-item-label",
+    "list-item-body", "table", "table-body", "table-header", "table-footer", "table-row", "table-cell", "table-column",
+    "footnote", "footnote-body", "float", "block-container", "inline-container", "bidi-override", "table-and-caption",
+    "table-caption", "leader", "character", "page-number-citation", "marker", "multi-switch", "multi-case",
+};
+
+const char* const kAttributes[] = {
+    " font-weight=\"bold\"", " start-indent=\"2em\"", " space-before=\"6pt\"", " id=\"i1\"", " id=\"i2\"", " id=\"9 x\"",
+    " internal-destination=\"i1\"", " external-destination=\"url(http://x.example/)\"", " float=\"start\"",
+    " number-columns-spanned=\"2\"", " starts-row=\"true\"", " ends-row=\"true\"", " linefeed-treatment=\"preserve\"",
+    " white-space-collapse=\"false\"", " character=\"*\"", " leader-pattern=\"rule\"", " border=\"1pt solid red\"",
+    " xml:lang=\"de\"", "", "", "",
+};
+
+std::string randomFlow(std::mt19937& random)
+{
+    std::string out;
+    std::vector<std::string> open;
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    for (int step = 0; step < 120; ++step) {
+        std::size_t action = pick(10);
+        if (action < 4 && open.size() < 12) {
+            std::string name = kObjects[pick(std::size(kObjects))];
+            // Two different attributes: XML allows each name once.
+            std::size_t first = pick(std::size(kAttributes)), second = pick(std::size(kAttributes));
+            std::string_view a = kAttributes[first], b = kAttributes[second];
+            if (a.substr(0, a.find('=')) == b.substr(0, b.find('='))) b = "";
+            out += "<fo:" + name + std::string(a) + std::string(b);
+            if (name == "character" || name == "leader" || name == "page-number-citation" || name == "table-column") {
+                out += "/>";
+            } else {
+                out += ">";
+                open.push_back(name);
+            }
+        } else if (action < 7) {
+            static const char* const words[] = {"alpha ", "beta", " gamma\n", "&amp;", "\t", " "};
+            out += words[pick(std::size(words))];
+        } else if (!open.empty()) {
+            out += "</fo:" + open.back() + ">";
+            open.pop_back();
+        }
+    }
+    while (!open.empty()) {
+        out += "</fo:" + open.back() + ">";
+        open.pop_back();
+    }
+    return out;
+}
+
+bool isBlock(std::string_view n) { return n == "div" || n == "p" || n == "table" || n == "ul" || n == "hr"; }
+bool takesBlocks(std::string_view n) { return n == "body" || n == "div" || n == "li" || n == "td"; }
+
+// The first breach of the rules epubcheck applies to XHTML 1.1, or "".
+std::string contentModelBreach(const std::string& xhtml)
+{
+    pugi::xml_document doc;
+    if (!doc.load_string(xhtml.c_str())) return "not well-formed";
+    std::set<std::string> ids;
+    std::vector<pugi::xml_node> stack{doc.document_element().child("body")};
+    while (!stack.empty()) {
+        pugi::xml_node n = stack.back();
+        stack.pop_back();
+        std::string_view parent = n.parent().name();
+        if (n.type() == pugi::node_pcdata) {
+            if (parent == "body" || parent == "table" || parent == "tbody" || parent == "tr" || parent == "ul")
+                return "text in " + std::string(parent);
+            continue;
+        }
+        if (n.type() != pugi::node_element) continue;
+        std::string_view name = n.name();
+        if (isBlock(name) && !takesBlocks(parent) && std::string_view(n.name()) != "body") return std::string(name) + " in " + std::string(parent);
+        if (!isBlock(name) && name != "body" && parent == "body") return std::string(name) + " in body";
+        if (name == "a") {
+            for (pugi::xml_node p = n.parent(); p; p = p.parent())
+                if (std::string_view(p.name()) == "a") return "a in a";
+        }
+        if ((name == "tbody" || name == "ul" || name == "tr") && !n.first_child()) return "empty " + std::string(name);
+        if (name == "table" && !n.child("tbody")) return "table without tbody";
+        if (name == "tfoot" && n.previous_sibling("tbody")) return "tfoot after tbody";
+        if (pugi::xml_attribute id = n.attribute("id")) {
+            std::string value = id.value();
+            if (!ids.insert(value).second) return "duplicate id " + value;
+            if (value.empty() || !(std::isalpha(static_cast<unsigned char>(value[0])) || value[0] == '_')) return "bad id " + value;
+        }
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
+    }
+    return {};
+}
+
+TEST(RandomDocuments, KeepTheContentModelIdsAndText)
+{
+    std::mt19937 random(20261222);
+    for (int i = 0; i < 300; ++i) {
+        std::string flow = randomFlow(random);
+        std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"><fo:page-sequence master-reference=\"p\">"
+                         "<fo:flow flow-name=\"b\">" + flow + "</fo:flow></fo:page-sequence></fo:root>";
+        std::string xhtml = renderDocument(fo);
+        std::string breach = contentModelBreach(xhtml);
+        ASSERT_EQ(breach, "") << "case " << i << "\n" << flow << "\n" << bodyOf(xhtml);
+ ASSERT_EQ(missingFlowText(fo, xhtml), "") << "case " << i << "\n" << flow << "\n" << bodyOf(xhtml);
+    }
+}
+
+}  // namespace
