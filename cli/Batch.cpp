@@ -21,8 +21,9 @@ namespace {
 // the lines of one document are never interleaved with another's.
 class BatchReport {
 public:
-    BatchReport(std::ostream& errors, std::size_t total, bool showProgress)
-        : errors_(errors), total_(total), showProgress_(showProgress), start_(std::chrono::steady_clock::now())
+    BatchReport(std::ostream& errors, std::size_t total, bool showProgress, int earlierWarnings)
+        : errors_(errors), total_(total), showProgress_(showProgress), start_(std::chrono::steady_clock::now()),
+          warnings_(earlierWarnings)
     {
     }
 
@@ -87,7 +88,7 @@ private:
     std::string current_;
     std::size_t succeeded_ = 0;
     std::size_t failed_ = 0;
-    int warnings_ = 0;
+    int warnings_;
 };
 
 // Two inputs with the same stem would overwrite each other's book: refuse before starting.
@@ -104,14 +105,14 @@ std::vector<ConversionJob> plan(const CommandLine& line, std::ostream& errors)
                    << '\n';
             return {};
         }
-        jobs.push_back({input, output.string(), line.baseDir, line.confineImages, line.check});
+        jobs.push_back({input, output.string(), line.baseDir, line.check});
     }
     return jobs;
 }
 
 }  // namespace
 
-ExitStatus convertBatch(const CommandLine& line, std::ostream& errors, bool showProgress)
+ExitStatus convertBatch(const CommandLine& line, const BookOptions& book, std::ostream& errors, bool showProgress)
 {
     const std::vector<ConversionJob> jobs = plan(line, errors);
     if (jobs.empty()) return UsageFailed;
@@ -125,7 +126,7 @@ ExitStatus convertBatch(const CommandLine& line, std::ostream& errors, bool show
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t workers = std::min<std::size_t>(line.jobs ? line.jobs : cores, jobs.size());
-    BatchReport report(errors, jobs.size(), showProgress);
+    BatchReport report(errors, jobs.size(), showProgress, static_cast<int>(book.runWarnings.size()));
     std::atomic<std::size_t> next{0};
     {
         std::vector<std::jthread> threads;
@@ -134,7 +135,7 @@ ExitStatus convertBatch(const CommandLine& line, std::ostream& errors, bool show
                 for (std::size_t index; (index = next.fetch_add(1)) < jobs.size();) {
                     report.started(jobs[index].input);
                     std::ostringstream messages;
-                    const ConversionOutcome outcome = convert(jobs[index], messages);
+                    const ConversionOutcome outcome = convert(jobs[index], book, messages);
                     report.finished(outcome, messages.str());
                 }
             });

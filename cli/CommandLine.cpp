@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include <core/Exception.h>
+#include <core/String.h>
+
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -33,12 +37,10 @@ public:
 
     std::string valueOf(const OptionWord& option)
     {
-        if (option.inlineValue) {
-            if (option.inlineValue->empty()) throw UsageError("option " + std::string(option.name) + " needs a value");
-            return std::string(*option.inlineValue);
-        }
-        if (done()) throw UsageError("option " + std::string(option.name) + " needs a value");
-        return take();
+        // An empty value ("--cover=", --cover "") would silently mean "not given".
+        if (option.inlineValue ? option.inlineValue->empty() : done() || arguments_[next_].empty())
+            throw UsageError("option " + std::string(option.name) + " needs a value");
+        return option.inlineValue ? std::string(*option.inlineValue) : take();
     }
 
 private:
@@ -50,6 +52,37 @@ void setOnce(std::string& field, std::string value, std::string_view what)
 {
     if (!field.empty()) throw UsageError(std::string(what) + " given twice");
     field = std::move(value);
+}
+
+// A metadata value goes into the book as text: it must be UTF-8 and hold more than white space.
+std::string textValue(const OptionWord& option, std::string value)
+{
+    const std::string name(option.name);
+    if (std::all_of(value.begin(), value.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }))
+        throw UsageError("option " + name + " needs a value");
+    Core::String text;
+    try {
+        text = Core::String::fromUtf8(value);
+    } catch (const Core::FormatException&) {
+        throw UsageError("the value of " + name + " is not UTF-8 text");
+    }
+    // What XML 1.0 cannot hold would fail the conversion later, as if the document were at fault.
+    for (const char16_t unit : text.str())
+        if ((unit < 0x20 && unit != '\t' && unit != '\n' && unit != '\r') || unit == 0xFFFE || unit == 0xFFFF)
+            throw UsageError("the value of " + name + " holds a control character, which a book cannot hold");
+    return value;
+}
+
+// The options that set one piece of the book's metadata, and where each goes.
+std::string* metadataField(CommandLine& line, std::string_view name)
+{
+    if (name == "--title") return &line.title;
+    if (name == "--author") return &line.author;
+    if (name == "--language") return &line.language;
+    if (name == "--identifier") return &line.identifier;
+    if (name == "--publisher") return &line.publisher;
+    if (name == "--date") return &line.date;
+    return nullptr;
 }
 
 unsigned jobCount(const std::string& text)
@@ -112,6 +145,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             line.confineImages = true;
         } else if (option.name == "--check" && takesNoValue) {
             line.check = true;
+        } else if (option.name == "--cover") {
+            setOnce(line.coverImage, reader.valueOf(option), "the cover is");
+        } else if (option.name == "--css") {
+            setOnce(line.stylesheet, reader.valueOf(option), "the stylesheet is");
+        } else if (std::string* field = metadataField(line, option.name)) {
+            setOnce(*field, textValue(option, reader.valueOf(option)), std::string(option.name) + " is");
         } else {
             throw UsageError("unknown option " + word);
         }

@@ -17,6 +17,16 @@ struct CommandLine {
     unsigned jobs = 0;                // batch conversions at once; 0: one per core
     bool confineImages = false;
     bool check = false;
+    std::string coverImage;  // the cover's path; empty: no cover
+    std::string stylesheet;  // the user's CSS file; empty: none
+    // Each replaces what the document gives; empty: the document's own. As given, in
+    // UTF-8; the library judges whether a language tag or a date is well formed.
+    std::string title;
+    std::string author;
+    std::string language;
+    std::string identifier;
+    std::string publisher;
+    std::string date;
 
     bool isBatch() const { return !outputFolder.empty(); }
 };

@@ -8,6 +8,7 @@
 #include <core/io/FileStream.h>
 #include <fo2epub/EPUBEngine.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -47,12 +48,13 @@ std::string locate(const std::string& input, const std::string& message)
     return input + (startsWithPosition(message) ? ":" : ": ") + message;
 }
 
-void convertOrThrow(const ConversionJob& job, std::ostream& messages, int& warnings)
+void convertOrThrow(const ConversionJob& job, const BookOptions& book, std::ostream& messages, int& warnings)
 {
-    EPUB::EPUBEngine::Options options;
-    options.requireContent = true;  // a book with no content is no use to anybody
-    options.confineImages = job.confineImages;
-    options.warning = [&messages, &warnings](const std::string& message) {
+    EPUB::EPUBEngine::Options options = book.engine;  // a copy per book: shared by the batch's threads
+    options.warning = [&](const std::string& message) {
+        if (std::find(book.stylesheetWarnings.begin(), book.stylesheetWarnings.end(), message) !=
+            book.stylesheetWarnings.end())
+            return;
         messages << "fo2epub: warning: " << message << '\n';
         ++warnings;
     };
@@ -76,11 +78,11 @@ void convertOrThrow(const ConversionJob& job, std::ostream& messages, int& warni
 
 }  // namespace
 
-ConversionOutcome convert(const ConversionJob& job, std::ostream& messages)
+ConversionOutcome convert(const ConversionJob& job, const BookOptions& book, std::ostream& messages)
 {
     ConversionOutcome outcome;
     try {
-        convertOrThrow(job, messages, outcome.warnings);
+        convertOrThrow(job, book, messages, outcome.warnings);
         outcome.succeeded = true;
     } catch (const std::exception& e) {
         messages << "fo2epub: " << e.what() << '\n';

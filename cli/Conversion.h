@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BookOptions.h"
+
 #include <ostream>
 #include <string>
 
@@ -12,8 +14,7 @@ struct ConversionJob {
     std::string input;    // "-" for standard input
     std::string output;   // "-" for standard output
     std::string baseDir;  // empty: the folder of the input, or the current folder for "-"
-    bool confineImages = false;
-    bool check = false;  // run epubcheck on the book before it takes the output's place
+    bool check = false;   // run epubcheck on the book before it takes the output's place
 };
 
 struct ConversionOutcome {
@@ -21,8 +22,9 @@ struct ConversionOutcome {
     int warnings = 0;
 };
 
-// Converts; each warning and the one line of a failure go to `messages`. The output file
-// appears only on success.
-ConversionOutcome convert(const ConversionJob& job, std::ostream& messages);
+// Converts with the run's options; each warning (but those of the stylesheet, shown once for
+// the run) and the one line of a failure go to `messages`. The output file appears only on
+// success.
+ConversionOutcome convert(const ConversionJob& job, const BookOptions& book, std::ostream& messages);
 
 }  // namespace Cli

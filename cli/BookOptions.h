@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CommandLine.h"
+
+#include <fo2epub/EPUBEngine.h>
+
+#include <string>
+#include <vector>
+
+namespace Cli {
+
+// What every book of a run gets beyond its document, prepared once before the first
+// conversion, so that a bad option fails the run and not each book in turn.
+struct BookOptions {
+    EPUB::EPUBEngine::Options engine;             // without a warning callback: each book sets its own
+    std::vector<std::string> stylesheetWarnings;  // as the library words them; not repeated per book
+    std::vector<std::string> runWarnings;         // for the whole run, shown once before the first book
+};
+
+// Reads the stylesheet and lets the library judge the options. Throws UsageError for a
+// malformed language tag or date, and Core::Exception naming the file for a cover or
+// stylesheet that cannot be used.
+BookOptions prepareBookOptions(const CommandLine& line);
+
+}  // namespace Cli
