@@ -3,20 +3,40 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 import zipfile
 from pathlib import Path
 
-from support import FIXTURES, SOURCE_DIR, content_documents, epubcheck, run_tool, xhtml_words
+from support import FIXTURES, OPF_NS, SOURCE_DIR, content_documents, epubcheck, run_tool, xhtml_words
+
+SAMPLE = SOURCE_DIR / "samples" / "sample.fo"
+COVER = SOURCE_DIR / "samples" / "images" / "diagram.png"
+DC = "{http://purl.org/dc/elements/1.1/}"
+NCX_NS = "{http://www.daisy.org/z3986/2005/ncx/}"
+XHTML_NS = "{http://www.w3.org/1999/xhtml}"
 
 
-class PackageTest(unittest.TestCase):
+def package_file(book):
+    """The OPF's parsed root and the archive folder that its hrefs are relative to."""
+    with zipfile.ZipFile(book) as archive:
+        name = next(n for n in archive.namelist() if n.endswith(".opf"))
+        return ET.fromstring(archive.read(name)), name.rpartition("/")[0]
+
+
+def read_entry(book, folder, href):
+    with zipfile.ZipFile(book) as archive:
+        return archive.read(folder + "/" + href)
+
+
+class BookTestCase(unittest.TestCase):
     def setUp(self):
         self.folder = Path(tempfile.mkdtemp(prefix="fo2epub-package-"))
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
 
-    def convert(self, source):
-        book = self.folder / (source.stem + ".epub")
-        result = run_tool([str(source), "-o", str(book)])
+    def convert(self, source, *options, name=None):
+        book = self.folder / ((name or source.stem) + ".epub")
+        # One fixed day, so that books made a moment apart differ only where asked.
+        result = run_tool([str(source), "-o", str(book), *options], env={"SOURCE_DATE_EPOCH": "1700000000"})
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, b"", "no warnings expected")
         return book
@@ -26,6 +46,8 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(errors + warnings, [])
         self.assertEqual(status, 0)
 
+
+class PackageTest(BookTestCase):
     def test_sample_book_passes_epubcheck_with_its_metadata(self):
         book = self.convert(SOURCE_DIR / "samples" / "sample.fo")
         self.assert_clean_epubcheck(book)
@@ -61,6 +83,99 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(words, expected)
         for absent in ["Runninghead", "Sequencetitle", "Plain", "xsl"]:
             self.assertNotIn(absent, words)
+
+
+class BookOptionsTest(BookTestCase):
+    """--cover, --css and the metadata options, as they end up in the book."""
+
+    def test_cover_is_the_first_page_the_guide_cover_and_the_meta_cover_image(self):
+        for source in [FIXTURES / "plain.fo", SAMPLE]:  # the sample also shows the image inside
+            with self.subTest(source.name):
+                book = self.convert(source, "--cover", str(COVER))
+                opf, folder = package_file(book)
+                items = {item.get("id"): item for item in opf.iter(OPF_NS + "item")}
+                meta = [m for m in opf.iter(OPF_NS + "meta") if m.get("name") == "cover"]
+                self.assertEqual(len(meta), 1)
+                image = items[meta[0].get("content")]
+                self.assertEqual(image.get("media-type"), "image/png")
+                self.assertEqual(read_entry(book, folder, image.get("href")), COVER.read_bytes())
+
+                first_page = items[next(opf.iter(OPF_NS + "itemref")).get("idref")].get("href")
+                guide = [(r.get("type"), r.get("href")) for r in opf.iter(OPF_NS + "reference")]
+                self.assertEqual(guide, [("cover", first_page)])
+                page = ET.fromstring(read_entry(book, folder, first_page))
+                body = page.find(XHTML_NS + "body")
+                self.assertEqual([e.get("src") for e in body.iter(XHTML_NS + "img")], [image.get("href")])
+                self.assertEqual("".join(body.itertext()).strip(), "", "the cover page holds just the image")
+                self.assert_clean_epubcheck(book)
+
+    def test_each_metadata_option_replaces_the_documents_value_and_only_that(self):
+        baseline = self.metadata(self.convert(SAMPLE, name="baseline"))
+        self.assertEqual((baseline["title"], baseline["language"]), ("A Short Guide to Tea", "en"))
+        cases = [
+            ("--title", "title", "Tea, Briefly"),
+            ("--author", "creator", "Ann Other & Co"),
+            ("--language", "language", "pt-BR"),
+            ("--identifier", "identifier", "urn:isbn:9780306406157"),
+            ("--publisher", "publisher", "Small Press"),
+            ("--date", "date", "2024-05"),
+            ("--date", "date", "2024-05-01T09:30:00Z"),
+        ]
+        for option, element, value in cases:
+            with self.subTest(option=option, value=value):
+                book = self.convert(SAMPLE, option, value, name="override")
+                expected = dict(baseline, **{element: value})
+                if element == "identifier":
+                    expected["uid"] = value
+                self.assertEqual(self.metadata(book), expected)
+                if element == "language":
+                    for name, xhtml in content_documents(book):
+                        self.assertEqual(ET.fromstring(xhtml).get("{http://www.w3.org/XML/1998/namespace}lang"),
+                                         value, name)
+
+    def test_every_option_at_once_passes_epubcheck(self):
+        stylesheet = self.folder / "user.css"
+        stylesheet.write_text("p { text-indent: 1.5em; }\n")
+        book = self.convert(SAMPLE, "--cover", str(COVER), "--css", str(stylesheet), "--title", "T",
+                            "--author", "A", "--language", "fr", "--identifier", "id-1", "--publisher", "P",
+                            "--date", "2024")
+        self.assert_clean_epubcheck(book)
+
+    def test_user_stylesheet_comes_after_ours_in_every_chapter(self):
+        stylesheet = self.folder / "user.css"
+        stylesheet.write_bytes("/* thé */ p { text-indent: 1.5em; }\n".encode())
+        book = self.convert(SAMPLE, "--css", str(stylesheet))
+        opf, folder = package_file(book)
+        css_items = [i for i in opf.iter(OPF_NS + "item") if i.get("media-type") == "text/css"]
+        self.assertEqual(len(css_items), 1)
+        href = css_items[0].get("href")
+        self.assertEqual(read_entry(book, folder, href), stylesheet.read_bytes())
+        chapters = content_documents(book)
+        self.assertGreater(len(chapters), 3)
+        for name, xhtml in chapters:
+            with self.subTest(name):
+                head = ET.fromstring(xhtml).find(XHTML_NS + "head")
+                styles = [(e.tag[len(XHTML_NS):], e.get("href")) for e in head
+                          if e.tag == XHTML_NS + "style" or e.get("rel") == "stylesheet"]
+                self.assertEqual(styles[-1], ("link", href), styles)
+                self.assertIn(("style", None), styles[:-1], "ours comes first")
+
+    @unittest.skipUnless(shutil.which("ebook-meta"), "calibre's ebook-meta is not installed")
+    def test_calibre_finds_the_cover(self):
+        book = self.convert(SAMPLE, "--cover", str(COVER))
+        extracted = self.folder / "extracted.png"
+        result = subprocess.run(["ebook-meta", "--get-cover", str(extracted), str(book)], capture_output=True,
+                                timeout=300)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(extracted.read_bytes(), COVER.read_bytes())
+
+    def metadata(self, book):
+        opf, folder = package_file(book)
+        values = {element.tag[len(DC):]: element.text for element in opf.find(OPF_NS + "metadata")
+                  if element.tag.startswith(DC)}
+        ncx = ET.fromstring(read_entry(book, folder, "epb.ncx"))
+        values["uid"] = next(m.get("content") for m in ncx.iter(NCX_NS + "meta") if m.get("name") == "dtb:uid")
+        return values
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 import unittest
 import zipfile
@@ -114,13 +115,34 @@ class ToolTest(unittest.TestCase):
         self.assertEqual(help_result.returncode, 0)
         text = help_result.stdout.decode()
         self.assertTrue(text.startswith("Usage: fo2epub INPUT -o OUTPUT [OPTIONS]"), text)
-        for expected in ["--output", "--base-dir", "--output-dir", "--jobs", "--check", "--version", "Example"]:
+        for expected in ["--output", "--base-dir", "--output-dir", "--jobs", "--check", "--version", "--cover",
+                         "--css", "--title", "--author", "--language", "--identifier", "--publisher", "--date"]:
             self.assertIn(expected, text)
+        groups = re.findall(r"^(\w[\w ]*)(?: \(.*\))?:\n((?:  .*\n)+)", text, re.M)
+        self.assertEqual([name for name, _ in groups],
+                         ["Input", "Output", "Cover and style", "Metadata", "Checking", "Information", "Exit status"])
+        for name, body in groups[:-1]:
+            with self.subTest(group=name):
+                self.assertEqual(len(re.findall(r"^  Example:  ", body, re.M)), 1, body)
+        self.assertLessEqual(max(map(len, text.splitlines())), 79, "fits a terminal")
         for flag in ["--version", "-V"]:
             with self.subTest(flag):
                 version = run_tool([flag])
                 expected = "fo2epub " + os.environ.get("FO2EPUB_VERSION", "0.1.0") + "\n"
                 self.assertEqual((version.returncode, version.stdout.decode()), (0, expected))
+
+    def test_man_page_has_the_help_groups(self):
+        page = Path(os.environ.get("FO2EPUB_MAN_PAGE", "/nonexistent"))
+        if not page.is_file() or shutil.which("man") is None:
+            self.skipTest("no man page was built (help2man) or man is not installed")
+        shown = subprocess.run(["man", "-l", str(page)], capture_output=True, env=dict(os.environ, MANWIDTH="80"),
+                               timeout=60)
+        self.assertEqual(shown.returncode, 0, shown.stderr)
+        text = shown.stdout.decode()
+        for heading in ["Input:", "Output:", "Cover and style:", "Metadata (", "Checking:", "Exit status:"]:
+            self.assertRegex(text, r"(?m)^   " + re.escape(heading))
+        for option in ["--cover IMAGE", "--css FILE", "--title TEXT", "--date DATE"]:
+            self.assertRegex(text, r"(?m)^       " + re.escape(option) + "$")
 
     def test_standard_input_to_standard_output(self):
         copy_fixtures(["plain.fo"], self.folder)
@@ -209,6 +231,109 @@ class BatchTest(unittest.TestCase):
                 result = run_tool(args, cwd=self.folder)
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertFalse((self.folder / "books").exists())
+
+
+class BookOptionsTest(unittest.TestCase):
+    """--cover, --css and the metadata options: what the tool refuses, what it warns about."""
+
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="fo2epub-options-"))
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        copy_fixtures(["plain.fo", "missing-image.fo"], self.folder)
+        shutil.copy(SOURCE_DIR / "samples" / "images" / "diagram.png", self.folder / "cover.png")
+        (self.folder / "plain.css").write_text("p { text-indent: 1.5em; }\n")
+        (self.folder / "adobe.css").write_text(".a { display: flex; width: calc(100% - 1em); }\n"
+                                               ".b { width: min(20em, 90%); height: 50vh; }\n"
+                                               "@media (max-width: 30em) { .b { width: auto; } }\n")
+
+    def books(self):
+        return sorted(p.name for p in self.folder.rglob("*") if p.suffix == ".epub" or ".tmp-" in p.name)
+
+    def test_bad_values_are_usage_errors(self):
+        cases = {
+            "date not W3C": ["--date", "01/05/2024"],
+            "date with month 13": ["--date", "2024-13-01"],
+            "language with underscore": ["--language", "en_US"],
+            "language of one letter": ["--language", "e"],
+            "empty title": ["--title", ""],
+            "blank author": ["--author=  "],
+            "control character": ["--publisher", "A\x01B"],
+            "title twice": ["--title", "A", "--title", "B"],
+            "empty cover": ["--cover="],
+            "css without a file": ["--css"],
+        }
+        for name, options in cases.items():
+            for mode in [["-o", "out.epub"], ["-d", "books"]]:
+                with self.subTest(name, mode=mode[0]):
+                    result = run_tool(["plain.fo", *mode, *options], cwd=self.folder)
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertIn("Usage: fo2epub", result.stderr.decode())
+                    self.assertEqual(self.books(), [])
+                    self.assertFalse((self.folder / "books").exists())
+
+    def test_non_utf8_value_is_a_usage_error(self):
+        result = run_tool(["plain.fo", "-o", "out.epub", os.fsdecode(b"--title=caf\xe9")], cwd=self.folder)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertRegex(error_lines(result)[0], r"--title is not UTF-8")
+
+    def test_unusable_cover_or_stylesheet_fails_naming_the_file(self):
+        (self.folder / "latin1.css").write_bytes(b"/* th\xe9 */ p { }")
+        cases = {
+            "missing cover": (["--cover", "absent.png"], r"cover image 'absent\.png'.*does not exist"),
+            "cover not an image": (["--cover", "plain.css"], r"cover image 'plain\.css'.*not PNG, JPEG, GIF or SVG"),
+            "cover is a folder": (["--cover", "."], r"cover image '\.'.*not a regular file"),
+            "missing stylesheet": (["--css", "absent.css"], r"stylesheet 'absent\.css'.*does not exist"),
+            "stylesheet not UTF-8": (["--css", "latin1.css"], r"stylesheet 'latin1\.css'.*not UTF-8"),
+        }
+        for name, (options, pattern) in cases.items():
+            for mode in [["plain.fo", "-o", "out.epub"], ["-d", "books", "plain.fo", "missing-image.fo"]]:
+                with self.subTest(name, mode=mode[0]):
+                    result = run_tool([*mode, *options], cwd=self.folder)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    lines = error_lines(result)
+                    self.assertEqual(len(lines), 1, lines)
+                    self.assertRegex(lines[0], "^fo2epub: the " + pattern)
+                    self.assertEqual(self.books(), [])
+
+    def test_stylesheet_constructs_adobe_rejects_are_warned_about_once(self):
+        expected = ["flexbox", "calc()", "min()", "viewport units", "@media"]
+        single = run_tool(["plain.fo", "-o", "out.epub", "--css", "adobe.css"], cwd=self.folder)
+        self.assertEqual(single.returncode, 0, single.stderr)
+        warnings = error_lines(single)
+        self.assertEqual(len(warnings), len(expected), warnings)
+        for warning, construct in zip(warnings, expected):
+            self.assertTrue(warning.startswith("fo2epub: warning: adobe.css: "), warning)
+            self.assertIn(construct, warning)
+        self.assertRegex(warnings[1], r"line 1\b")
+        self.assertRegex(warnings[4], r"line 3\b")
+
+        clean = run_tool(["plain.fo", "-o", "out.epub", "--css", "plain.css"], cwd=self.folder)
+        self.assertEqual((clean.returncode, clean.stderr), (0, b""))
+
+        # A batch shows them once for the run, and its count holds them once, beside the image's.
+        batch = run_tool(["-d", "books", "-j", "2", "plain.fo", "missing-image.fo", "--css", "adobe.css"],
+                         cwd=self.folder)
+        self.assertEqual(batch.returncode, 0, batch.stderr)
+        lines = error_lines(batch)
+        self.assertEqual(lines[:len(expected)], warnings)
+        self.assertEqual(sum("adobe.css" in line for line in lines), len(expected), lines)
+        self.assertRegex(lines[-1], r"^fo2epub: 2 converted, 0 failed, 6 warnings\b")
+
+    def test_options_give_a_batch_the_books_of_single_runs(self):
+        options = ["--cover", "cover.png", "--css", "plain.css", "--title", "T", "--author", "A",
+                   "--language", "de", "--identifier", "urn:isbn:9780306406157", "--publisher", "P",
+                   "--date", "2024-05-01"]
+        fixed_time = {"SOURCE_DATE_EPOCH": "1700000000"}
+        batch = run_tool(["-d", "books", "-j", "2", "plain.fo", "missing-image.fo", *options], cwd=self.folder,
+                         env=fixed_time)
+        self.assertEqual(batch.returncode, 0, batch.stderr)
+        self.assertIn("fo2epub: warning: --identifier gives all 2 books the same identifier", batch.stderr.decode())
+        for name in ["plain", "missing-image"]:
+            with self.subTest(name):
+                single = run_tool([name + ".fo", "-o", name + ".epub", *options], cwd=self.folder, env=fixed_time)
+                self.assertEqual(single.returncode, 0, single.stderr)
+                self.assertEqual((self.folder / "books" / (name + ".epub")).read_bytes(),
+                                 (self.folder / (name + ".epub")).read_bytes())
 
 
 class BaseFolderTest(unittest.TestCase):
