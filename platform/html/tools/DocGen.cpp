@@ -12,7 +12,6 @@
 
 #include <pugixml.hpp>
 
-#include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
@@ -262,10 +261,10 @@ void properties(std::ostream& out, const std::map<PropertyId, std::vector<std::s
             std::set<std::string_view> unique(s->second.begin(), s->second.end());
             for (std::string_view name : unique) sets += (sets.empty() ? "" : ", ") + code(name);
         }
-        std::string example = "";
+        std::string example;
         if (!note.sample.empty()) {
-            std::string context = note.context.empty() ? "<fo:block>Before</fo:block><fo:block @>Text</fo:block>"
-                                                       : std::string(note.context);
+            // A block after a block, so that a space-before is not at the start of the file.
+            std::string context(note.context.empty() ? "<fo:block>Before</fo:block><fo:block @>Text</fo:block>" : note.context);
             std::string attribute = std::string(info.name) + "=\"" + std::string(note.sample) + "\"";
             std::string withFo = withAttribute(context, attribute), withoutFo = withAttribute(context, "");
             docgen::Rendering with = docgen::render(withFo), without = docgen::render(withoutFo);

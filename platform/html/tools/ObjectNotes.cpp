@@ -11,10 +11,10 @@ ObjectNote objectNote(K kind)
     case K::NotFo:
         return {"Skipped with its content: `fox:` extensions and other vocabularies (SVG is read only inside "
                 "`fo:instream-foreign-object`).",
-                R"(<fo:block>Kept<x:note xmlns:x="urn:example">left out</x:note></fo:block>)"};
+                R"fo(<fo:block>Kept<x:note xmlns:x="urn:example">left out</x:note></fo:block>)fo"};
     case K::UnknownFo:
         return {"Its content, as if the element were not there.",
-                R"(<fo:block>A <fo:unheard-of>kept</fo:unheard-of> word</fo:block>)"};
+                R"fo(<fo:block>A <fo:unheard-of>kept</fo:unheard-of> word</fo:block>)fo"};
     case K::Root: return {"The XHTML document.", {}};
     case K::Declarations:
         return {"Nothing in the XHTML: the converter reads the book's title and author from its XMP metadata.", {}};
@@ -32,56 +32,56 @@ ObjectNote objectNote(K kind)
     case K::FlowMap: return {"Nothing: page layout.", {}};
     case K::Block:
         return {"`p` when it holds only inline content, `div` when it holds blocks; an empty block is dropped.",
-                R"(<fo:block font-weight="bold" space-after="6pt">Heading</fo:block>)"
-                R"(<fo:block text-indent="1em">Text <fo:block start-indent="2em">nested</fo:block></fo:block>)"};
+                R"fo(<fo:block font-weight="bold" space-after="6pt">Heading</fo:block>)fo"
+                R"fo(<fo:block text-indent="1em">Text <fo:block start-indent="2em">nested</fo:block></fo:block>)fo"};
     case K::BlockContainer:
         return {"`div`: a reference area; its width becomes a `max-width` share, its height and position are "
                 "dropped.",
-                R"(<fo:block-container width="50%"><fo:block>Boxed</fo:block></fo:block-container>)"};
+                R"fo(<fo:block-container width="50%"><fo:block>Boxed</fo:block></fo:block-container>)fo"};
     case K::Inline:
         return {"`span` when it has declarations, an id or a language of its own; else just its content.",
-                R"(<fo:block>An <fo:inline font-style="italic">emphasised</fo:inline> word.</fo:block>)"};
+                R"fo(<fo:block>An <fo:inline font-style="italic">emphasised</fo:inline> word.</fo:block>)fo"};
     case K::Wrapper:
-        return {"Like `fo:inline`.", R"(<fo:block><fo:wrapper font-weight="bold">Strong</fo:wrapper> text</fo:block>)"};
+        return {"Like `fo:inline`.", R"fo(<fo:block><fo:wrapper font-weight="bold">Strong</fo:wrapper> text</fo:block>)fo"};
     case K::Character:
-        return {"Its `character`, as text.", R"(<fo:block>A<fo:character character="&#x2014;"/>B</fo:block>)"};
+        return {"Its `character`, as text.", R"fo(<fo:block>A<fo:character character="&#x2014;"/>B</fo:block>)fo"};
     case K::BasicLink:
         return {"`a`: to the file and id of its `internal-destination`, or to its `external-destination`. A link "
                 "inside a link keeps only its text.",
-                R"(<fo:block id="target">Target</fo:block>)"
-                R"(<fo:block><fo:basic-link internal-destination="target">see</fo:basic-link> or )"
-                R"(<fo:basic-link external-destination='url(https://example.org/)'>the site</fo:basic-link></fo:block>)"};
+                R"fo(<fo:block id="target">Target</fo:block>)fo"
+                R"fo(<fo:block><fo:basic-link internal-destination="target">see</fo:basic-link> or )fo"
+                R"fo(<fo:basic-link external-destination='url(https://example.org/)'>the site</fo:basic-link></fo:block>)fo"};
     case K::ExternalGraphic:
         return {"`img`, its width as a share of the body width. The converter hands each image it could load to the "
                 "renderer as data and keeps it in the book as a file of its own; an image it could not load "
                 "becomes its `fox:alt-text`.",
-                R"(<fo:block><fo:external-graphic src="data:image/png;base64,iVBORw0KGgo=" content-width="3in"/></fo:block>)"};
+                R"fo(<fo:block><fo:external-graphic src="data:image/png;base64,iVBORw0KGgo=" content-width="3in"/></fo:block>)fo"};
     case K::InstreamForeignObject:
         return {"Inline `svg` for SVG; for MathML, its text alternative.",
-                R"(<fo:block><fo:instream-foreign-object><svg xmlns="http://www.w3.org/2000/svg" width="10" )"
-                R"(height="10"><rect width="10" height="10"/></svg></fo:instream-foreign-object></fo:block>)"};
+                R"fo(<fo:block><fo:instream-foreign-object><svg xmlns="http://www.w3.org/2000/svg" width="10" )fo"
+                R"fo(height="10"><rect width="10" height="10"/></svg></fo:instream-foreign-object></fo:block>)fo"};
     case K::Leader:
         return {"A space for dots and spaces (they join a title to a page number a book lacks); a rule as a line.",
-                R"(<fo:block>Chapter<fo:leader leader-pattern="dots"/>5</fo:block>)"
-                R"(<fo:block><fo:leader leader-pattern="rule" leader-length="100%"/></fo:block>)"};
+                R"fo(<fo:block>Chapter<fo:leader leader-pattern="dots"/>5</fo:block>)fo"
+                R"fo(<fo:block><fo:leader leader-pattern="rule" leader-length="100%"/></fo:block>)fo"};
     case K::PageNumber: return {"Nothing: there are no pages.", {}};
     case K::PageNumberCitation: return {"Nothing: there are no pages.", {}};
     case K::PageNumberCitationLast: return {"Nothing: there are no pages.", {}};
     case K::BidiOverride:
         return {"`bdo` with its direction.",
-                R"(<fo:block><fo:bidi-override direction="rtl">abc</fo:bidi-override></fo:block>)"};
+                R"fo(<fo:block><fo:bidi-override direction="rtl">abc</fo:bidi-override></fo:block>)fo"};
     case K::InlineContainer:
         return {"A block, like `fo:block`: a reference area for its children.",
-                R"(<fo:block>Before <fo:inline-container><fo:block>inside</fo:block></fo:inline-container></fo:block>)"};
+                R"fo(<fo:block>Before <fo:inline-container><fo:block>inside</fo:block></fo:inline-container></fo:block>)fo"};
     case K::MultiSwitch:
         return {"The `fo:multi-case` whose `starting-state` is `show`, else the first one.",
-                R"(<fo:multi-switch><fo:multi-case><fo:block>first</fo:block></fo:multi-case>)"
-                R"(<fo:multi-case starting-state="show"><fo:block>shown</fo:block></fo:multi-case></fo:multi-switch>)"};
+                R"fo(<fo:multi-switch><fo:multi-case><fo:block>first</fo:block></fo:multi-case>)fo"
+                R"fo(<fo:multi-case starting-state="show"><fo:block>shown</fo:block></fo:multi-case></fo:multi-switch>)fo"};
     case K::MultiCase: return {"Its content, when its switch shows it (see `fo:multi-switch`).", {}};
     case K::MultiToggle: return {"Nothing: nothing toggles in a static book.", {}};
     case K::MultiProperties:
-        return {"Its content.", R"(<fo:block><fo:multi-properties><fo:multi-property-set active-state="hover"/>)"
-                                R"(<fo:wrapper>Kept</fo:wrapper></fo:multi-properties></fo:block>)"};
+        return {"Its content.", R"fo(<fo:block><fo:multi-properties><fo:multi-property-set active-state="hover"/>)fo"
+                                R"fo(<fo:wrapper>Kept</fo:wrapper></fo:multi-properties></fo:block>)fo"};
     case K::MultiPropertySet: return {"Nothing of its own (see `fo:multi-properties`).", {}};
     case K::ChangeBarBegin: return {"Nothing: change bars are a print device.", {}};
     case K::ChangeBarEnd: return {"Nothing: change bars are a print device.", {}};
@@ -90,29 +90,30 @@ ObjectNote objectNote(K kind)
     case K::RetrieveTableMarker: return {"Nothing: running table headers belong to pages.", {}};
     case K::ListBlock:
         return {"`div`; each item a `div` that clears the floated label before it.",
-                R"(<fo:list-block provisional-distance-between-starts="2em" provisional-label-separation="0.5em">)"
-                R"(<fo:list-item><fo:list-item-label end-indent='label-end()'><fo:block>1.</fo:block>)"
-                R"(</fo:list-item-label><fo:list-item-body start-indent='body-start()'><fo:block>One</fo:block>)"
-                R"(</fo:list-item-body></fo:list-item></fo:list-block>)"};
+                R"fo(<fo:list-block provisional-distance-between-starts="2em" provisional-label-separation="0.5em">)fo"
+                R"fo(<fo:list-item><fo:list-item-label end-indent='label-end()'><fo:block>1.</fo:block>)fo"
+                R"fo(</fo:list-item-label><fo:list-item-body start-indent='body-start()'><fo:block>One</fo:block>)fo"
+                R"fo(</fo:list-item-body></fo:list-item></fo:list-block>)fo"};
     case K::ListItem: return {"`div` that clears the label floated before it (see `fo:list-block`).", {}};
     case K::ListItemLabel:
         return {"`div` floated to the start side, as wide as the label box (see `fo:list-block`).", {}};
     case K::ListItemBody: return {"`div`, indented past the label (see `fo:list-block`).", {}};
     case K::TableAndCaption:
         return {"Its table, with the caption as the table's `caption`.",
-                R"(<fo:table-and-caption><fo:table-caption><fo:block>Table 1. Sizes</fo:block></fo:table-caption>)"
-                R"(<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>1</fo:block></fo:table-cell>)"
-                R"(</fo:table-row></fo:table-body></fo:table></fo:table-and-caption>)"};
+                R"fo(<fo:table-and-caption><fo:table-caption><fo:block>Table 1. Sizes</fo:block></fo:table-caption>)fo"
+                R"fo(<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>1</fo:block></fo:table-cell>)fo"
+                R"fo(</fo:table-row></fo:table-body></fo:table></fo:table-and-caption>)fo"};
     case K::TableCaption:
         return {"The table's `caption` when it holds only inline content, else a `div` before it (see "
                 "`fo:table-and-caption`).", {}};
     case K::Table:
         return {"`table`, its width as a share of the body width.",
-                R"(<fo:table width="100%"><fo:table-column column-width="1*"/><fo:table-column column-width="3*"/>)"
-                R"(<fo:table-header><fo:table-row><fo:table-cell><fo:block>Key</fo:block></fo:table-cell>)"
-                R"(<fo:table-cell><fo:block>Value</fo:block></fo:table-cell></fo:table-row></fo:table-header>)"
-                R"(<fo:table-body><fo:table-row><fo:table-cell number-columns-spanned="2" padding="2pt">)"
-                R"(<fo:block>Both</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>)"};
+                R"fo(<fo:table width="100%"><fo:table-column column-width="proportional-column-width(1)"/>)fo"
+                R"fo(<fo:table-column column-width="proportional-column-width(3)"/>)fo"
+                R"fo(<fo:table-header><fo:table-row><fo:table-cell><fo:block>Key</fo:block></fo:table-cell>)fo"
+                R"fo(<fo:table-cell><fo:block>Value</fo:block></fo:table-cell></fo:table-row></fo:table-header>)fo"
+                R"fo(<fo:table-body><fo:table-row><fo:table-cell number-columns-spanned="2" padding="2pt">)fo"
+                R"fo(<fo:block>Both</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>)fo"};
     case K::TableColumn: return {"`col` with its width (see `fo:table`).", {}};
     case K::TableHeader: return {"`thead` (see `fo:table`).", {}};
     case K::TableFooter: return {"`tfoot`; after the body, a second `tbody`, which XHTML requires.", {}};
@@ -122,13 +123,13 @@ ObjectNote objectNote(K kind)
     case K::Footnote:
         return {"Its inline becomes a link to the note; the note (the `fo:footnote-body`) goes to the end of "
                 "the file, with a link back.",
-                R"(<fo:block>Claim<fo:footnote><fo:inline baseline-shift="super">1</fo:inline>)"
-                R"(<fo:footnote-body><fo:block>Source.</fo:block></fo:footnote-body></fo:footnote>.</fo:block>)"};
+                R"fo(<fo:block>Claim<fo:footnote><fo:inline baseline-shift="super">1</fo:inline>)fo"
+                R"fo(<fo:footnote-body><fo:block>Source.</fo:block></fo:footnote-body></fo:footnote>.</fo:block>)fo"};
     case K::FootnoteBody: return {"The note at the end of the file (see `fo:footnote`).", {}};
     case K::Float:
         return {"`div`, floated left or right for the start and end sides and at most half as wide as the "
                 "screen; `before` and `none` stay in place.",
-                R"(<fo:float float="end"><fo:block>Aside</fo:block></fo:float><fo:block>Text</fo:block>)"};
+                R"fo(<fo:float float="end"><fo:block>Aside</fo:block></fo:float><fo:block>Text</fo:block>)fo"};
     case K::InitialPropertySet: return {"Nothing: first-line formatting depends on line breaks.", {}};
     case K::IndexMarker: return {"Nothing: index bookkeeping refers to pages.", {}};
     case K::ScalingValueCitation: return {"Nothing: there are no pages to scale.", {}};

@@ -4,8 +4,8 @@ namespace docgen {
 
 namespace {
 
-// Flow content around the property; '@' is where name="sample" goes.
-#define BLOCK "<fo:block>Before</fo:block><fo:block @>Text</fo:block>"
+// Flow content around the property; '@' is where name="sample" goes. An empty context is
+// the default one, a block after a block.
 #define INLINE "<fo:block>Text <fo:inline @>inline</fo:inline></fo:block>"
 #define ROW(cells) "<fo:table><fo:table-body><fo:table-row>" cells "</fo:table-row></fo:table-body></fo:table>"
 #define CELL(attributes, text) "<fo:table-cell " attributes "><fo:block>" text "</fo:block></fo:table-cell>"
@@ -139,7 +139,6 @@ constexpr PropertyNote kNotes[] = {
     {"caption-side", "`caption-side: bottom` for after, bottom and end.", "after", CAPTIONED},
 };
 
-#undef BLOCK
 #undef INLINE
 #undef ROW
 #undef CELL
