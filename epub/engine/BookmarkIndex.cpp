@@ -8,12 +8,11 @@ BookmarkIndex::BookmarkIndex(const Xml::Element* bookmarkTree)
 {
     if (!bookmarkTree)
         return;
-    PreorderWalk walk(bookmarkTree);
-    while (Xml::Node* node = walk.next()) {
-        if (!isElementNamed(node, "bookmark"))
+    ElementWalk walk(bookmarkTree->view());
+    while (Xml::ElementView bookmark = walk.next()) {
+        if (bookmark.localNameUtf8() != "bookmark")
             continue;
-        const auto* bookmark = static_cast<const Xml::Element*>(node);
-        std::string_view destination = bookmark->attributeUtf8("internal-destination");
+        std::string_view destination = bookmark.attributeUtf8("internal-destination");
         if (!destination.empty() && first_.emplace(std::string(destination), count_).second)
             destinations_.emplace_back(destination);
         ++count_;

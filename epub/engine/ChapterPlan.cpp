@@ -30,10 +30,9 @@ public:
 
 private:
     struct Frame {
-        const Xml::Element* element;
-        Xml::NodeList children;
-        std::size_t next;
-        bool blockContext;   // every element from the flow down to this one is a block container
+        Xml::ElementView element;
+        Xml::ElementView next;   // the child element to visit next
+        bool blockContext;       // every element from the flow down to this one is a block container
     };
 
     void visitFlow(const Xml::Element* flow)
@@ -42,31 +41,31 @@ private:
         if (std::string_view id = flow->attributeUtf8("id"); !id.empty())
             seen_.insert(std::string(id));
         std::vector<Frame> stack;
-        stack.push_back(Frame{flow, flow->get_children(), 0, true});
+        Xml::ElementView top = flow->view();
+        stack.push_back(Frame{top, top.firstChildElement(), true});
         while (!stack.empty()) {
             Frame& frame = stack.back();
-            if (frame.next == frame.children.size()) {
+            if (!frame.next) {
                 stack.pop_back();
                 continue;
             }
-            Xml::Element* child = asElement(frame.children[frame.next++]);
-            if (!child)
-                continue;
-            std::string_view name = child->localNameUtf8();
+            Xml::ElementView child = frame.next;
+            frame.next = child.nextSiblingElement();
+            std::string_view name = child.localNameUtf8();
             if (isOutOfFlow(name)) {
                 // Left out of the chapters, so the elements around it must be written open.
                 markBranch(stack);
                 continue;
             }
-            std::string_view id = child->attributeUtf8("id");
+            std::string_view id = child.attributeUtf8("id");
             if (frame.blockContext && !id.empty() && canStartChapter(name) && bookmarks_.isDestination(id) &&
                 seen_.find(id) == seen_.end()) {
-                startChapter(child, false, id);
+                startChapter(child.element(), false, id);
                 markBranch(stack);
             }
-            recordId(child);
+            recordId(id);
             bool blockContext = frame.blockContext && isBlockContainer(name);
-            stack.push_back(Frame{child, child->get_children(), 0, blockContext});
+            stack.push_back(Frame{child, child.firstChildElement(), blockContext});
         }
     }
 
@@ -85,13 +84,12 @@ private:
     void markBranch(const std::vector<Frame>& stack)
     {
         for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame)
-            if (!plan_.branches.insert(frame->element).second)
+            if (!plan_.branches.insert(frame->element.element()).second)
                 break;
     }
 
-    void recordId(const Xml::Element* element)
+    void recordId(std::string_view id)
     {
-        std::string_view id = element->attributeUtf8("id");
         if (id.empty())
             return;
         seen_.insert(std::string(id));

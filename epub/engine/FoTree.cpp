@@ -5,33 +5,55 @@ namespace EPUB::engine {
 std::vector<Xml::Element*> childElementsNamed(const Xml::Element* parent, std::string_view localName)
 {
     std::vector<Xml::Element*> found;
-    for (Xml::Node* child : parent->get_children())
-        if (isElementNamed(child, localName))
-            found.push_back(static_cast<Xml::Element*>(child));
+    for (Xml::ElementView child = parent->view().firstChildElement(); child; child = child.nextSiblingElement())
+        if (child.localNameUtf8() == localName)
+            found.push_back(child.element());
     return found;
 }
 
 Xml::Element* firstChildNamed(const Xml::Element* parent, std::string_view localName)
 {
-    for (Xml::Node* child : parent->get_children())
-        if (isElementNamed(child, localName))
-            return static_cast<Xml::Element*>(child);
+    for (Xml::ElementView child = parent->view().firstChildElement(); child; child = child.nextSiblingElement())
+        if (child.localNameUtf8() == localName)
+            return child.element();
     return nullptr;
 }
 
 std::vector<Xml::Element*> pageSequencesOf(const Xml::Element* root)
 {
     std::vector<Xml::Element*> sequences;
-    PreorderWalk walk(root);
-    while (Xml::Node* node = walk.next()) {
-        if (!node->is_element())
-            continue;
-        if (isElementNamed(node, "page-sequence"))
-            sequences.push_back(static_cast<Xml::Element*>(node));
-        if (!isElementNamed(node, "page-sequence-wrapper"))
+    ElementWalk walk(root->view());
+    while (Xml::ElementView element = walk.next()) {
+        std::string_view name = element.localNameUtf8();
+        if (name == "page-sequence")
+            sequences.push_back(element.element());
+        if (name != "page-sequence-wrapper")
             walk.skipChildren();
     }
     return sequences;
+}
+
+Xml::ElementView ElementWalk::next()
+{
+    if (!current_) {
+        current_ = top_.firstChildElement();
+        descend_ = true;
+        return current_;
+    }
+    if (descend_)
+        if (Xml::ElementView child = current_.firstChildElement()) {
+            current_ = child;
+            return current_;
+        }
+    descend_ = true;
+    for (Xml::ElementView at = current_; !(at == top_); at = at.parent())
+        if (Xml::ElementView sibling = at.nextSiblingElement()) {
+            current_ = sibling;
+            return current_;
+        }
+    current_ = top_;   // the end, and it stays there
+    descend_ = false;
+    return {};
 }
 
 std::string textContent(const Xml::Element* element)

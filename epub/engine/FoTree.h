@@ -48,4 +48,20 @@ private:
     Xml::Node* descend_ = nullptr;
 };
 
+// Visits the elements below a top element in document order, following the tree's own
+// links: no stack, and no wrapper for an element nobody asks for (see Xml::ElementView).
+class ElementWalk {
+public:
+    explicit ElementWalk(Xml::ElementView top) : top_(top) {}
+    // The next element below the top, or an empty view at the end.
+    Xml::ElementView next();
+    // Do not descend into the element that next() returned last.
+    void skipChildren() { descend_ = false; }
+
+private:
+    Xml::ElementView top_;
+    Xml::ElementView current_;
+    bool descend_ = true;
+};
+
 }  // namespace EPUB::engine

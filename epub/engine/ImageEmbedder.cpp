@@ -58,12 +58,12 @@ void embedImages(Xml::Element* root, const Core::String& basePath, const ImageOp
         embedImage(root, loader);
         return;
     }
-    PreorderWalk walk(root);
-    while (Xml::Node* node = walk.next()) {
-        if (!isElementNamed(node, "external-graphic"))
+    ElementWalk walk(root->view());
+    while (Xml::ElementView element = walk.next()) {
+        if (element.localNameUtf8() != "external-graphic")
             continue;
         walk.skipChildren();
-        embedImage(static_cast<Xml::Element*>(node), loader);
+        embedImage(element.element(), loader);
     }
 }
 

@@ -16,11 +16,9 @@ void recordIdLocations(const Xml::Element* root, HTML::IdLocations& locations)
 {
     for (const Xml::Element* pageSequence : pageSequencesOf(root))
         for (const Xml::Element* flow : childElementsNamed(pageSequence, "flow")) {
-            PreorderWalk walk(flow);
-            while (Xml::Node* node = walk.next()) {
-                if (!node->is_element())
-                    continue;
-                std::string_view id = static_cast<Xml::Element*>(node)->attributeUtf8("id");
+            ElementWalk walk(flow->view());
+            while (Xml::ElementView element = walk.next()) {
+                std::string_view id = element.attributeUtf8("id");
                 if (!id.empty())
                     locations.fileOf.emplace(std::string(id), std::string(kSingleFileName));
             }

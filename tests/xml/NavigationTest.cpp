@@ -119,3 +119,19 @@ TEST(NavigationTest, WrappersAreMadeOnceAndStayPut)
 }
 
 }  // namespace
+
+TEST(NavigationTest, ElementViewsSkipOtherNodesAndWrapOnlyWhenAsked)
+{
+    auto parser = XmlTest::parse("<r><a id=\"1\">t<b/><!-- c --></a> <c/></r>");
+    Xml::Element* root = XmlTest::rootOf(parser);
+    Xml::ElementView a = root->view().firstChildElement();
+    EXPECT_EQ(a.localNameUtf8(), "a");
+    EXPECT_EQ(a.attributeUtf8("id"), "1");
+    EXPECT_EQ(a.attributeUtf8("missing"), "");
+    EXPECT_EQ(a.firstChildElement().localNameUtf8(), "b");
+    EXPECT_FALSE(a.firstChildElement().nextSiblingElement());
+    EXPECT_EQ(a.nextSiblingElement().localNameUtf8(), "c");
+    EXPECT_EQ(a.parent().element(), root);
+    EXPECT_FALSE(root->view().parent());
+    EXPECT_EQ(a.element(), root->get_children("a")[0]);
+}

@@ -140,4 +140,46 @@ bool Element::hasAttribute(std::string_view name) const
 
 void Element::writeTo(SmartPtr<Core::IO::XmlWriter> writer) const { Detail::writeSubtree(pugiNode(node_), *writer); }
 
+ElementView Element::view() const { return ElementView(document_, node_); }
+
+namespace {
+
+pugi::xml_node_struct* elementFrom(pugi::xml_node node)
+{
+    while (node && node.type() != pugi::node_element) node = node.next_sibling();
+    return node.internal_object();
+}
+
+}  // namespace
+
+std::string_view ElementView::localNameUtf8() const { return Detail::localPart(pugiNode(node_).name()); }
+
+std::string_view ElementView::attributeUtf8(std::string_view name) const
+{
+    for (pugi::xml_attribute a = pugiNode(node_).first_attribute(); a; a = a.next_attribute())
+        if (Detail::sameText(name, a.name())) return a.value();
+    return {};
+}
+
+ElementView ElementView::firstChildElement() const
+{
+    return ElementView(document_, elementFrom(pugiNode(node_).first_child()));
+}
+
+ElementView ElementView::nextSiblingElement() const
+{
+    return ElementView(document_, elementFrom(pugiNode(node_).next_sibling()));
+}
+
+ElementView ElementView::parent() const
+{
+    pugi::xml_node up = pugiNode(node_).parent();
+    return ElementView(document_, up.type() == pugi::node_element ? up.internal_object() : nullptr);
+}
+
+Element* ElementView::element() const
+{
+    return node_ ? static_cast<Element*>(document_->wrap(node_)) : nullptr;
+}
+
 }  // namespace Xml

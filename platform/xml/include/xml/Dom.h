@@ -20,6 +20,7 @@ using Core::SmartPtr;
 
 class Element;
 class XmlDocument;
+class ElementView;
 
 // A parse failure, with the line and column (both from 1; the column counts characters) of
 // the fault. The message reads "LINE:COLUMN: reason".
@@ -128,10 +129,33 @@ public:
     std::string_view attributeUtf8(std::string_view name) const;
     bool hasAttribute(std::string_view name) const;
     void writeTo(SmartPtr<Core::IO::XmlWriter> writer) const override;
+    ElementView view() const;
 
 private:
     using Node::Node;
     friend class XmlDocument;
+};
+
+// An element seen by a walk that visits many and keeps few: it makes no wrapper (and so
+// costs no memory) until element() is asked for. Valid while the document lives.
+class ElementView {
+public:
+    ElementView() = default;
+    explicit operator bool() const { return node_ != nullptr; }
+    bool operator==(const ElementView& other) const { return node_ == other.node_; }
+
+    std::string_view localNameUtf8() const;
+    std::string_view attributeUtf8(std::string_view name) const;   // empty when absent
+    ElementView firstChildElement() const;
+    ElementView nextSiblingElement() const;
+    ElementView parent() const;            // empty above the root element
+    Element* element() const;              // the wrapper, the same one every time
+
+private:
+    ElementView(XmlDocument* document, pugi::xml_node_struct* node) : document_(document), node_(node) {}
+    XmlDocument* document_ = nullptr;
+    pugi::xml_node_struct* node_ = nullptr;
+    friend class Element;
 };
 
 // The parsed tree; owns its nodes.
