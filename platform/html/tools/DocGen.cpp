@@ -48,35 +48,22 @@ std::string cell(std::string_view text)
 
 std::string code(std::string_view text) { return "`" + cell(text) + "`"; }
 
-// The snippet's top-level elements, one a line.
-std::string lines(std::string_view fo)
+// The top-level elements of an XML fragment, one a line.
+std::string lines(std::string_view fragment)
 {
+    // The fo prefix is declared on the wrapper, so that it is implied, as in a real document.
+    static constexpr std::string_view kDeclaration = " xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"";
     pugi::xml_document d;
-    std::string wrapped = "<w xmlns:fo=\"http://www.w3.org/1999/XSL/Format\">" + std::string(fo) + "</w>";
-    if (!d.load_buffer(wrapped.data(), wrapped.size())) return std::string(fo) + "\n";
+    std::string wrapped = "<w" + std::string(kDeclaration) + ">" + std::string(fragment) + "</w>";
+    if (!d.load_buffer(wrapped.data(), wrapped.size())) return std::string(fragment) + "\n";
     std::ostringstream out;
     for (pugi::xml_node c = d.first_child().first_child(); c; c = c.next_sibling()) {
         c.print(out, "", pugi::format_raw);
         out << '\n';
     }
     std::string text = out.str();
-    // The wrapper's declaration is implied, as in a real document.
-    for (std::size_t at; (at = text.find(" xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"")) != std::string::npos;)
-        text.erase(at, 45);
+    for (std::size_t at; (at = text.find(kDeclaration)) != std::string::npos;) text.erase(at, kDeclaration.size());
     return text;
-}
-
-std::string bodyLines(const std::string& xhtml)
-{
-    pugi::xml_document d;
-    std::string wrapped = "<w>" + xhtml + "</w>";
-    if (!d.load_buffer(wrapped.data(), wrapped.size())) return xhtml + "\n";
-    std::ostringstream out;
-    for (pugi::xml_node c = d.first_child().first_child(); c; c = c.next_sibling()) {
-        c.print(out, "", pugi::format_raw);
-        out << '\n';
-    }
-    return out.str();
 }
 
 std::string_view percentBase(HTML::PercentBase base)
@@ -150,7 +137,7 @@ void objects(std::ostream& out)
         if (note.example.empty() || !shown.insert(static_cast<int>(kind)).second) return;
         docgen::Rendering r = docgen::render(note.example, note.beforeFlow);
         out << "#### " << label << "\n\n```xml\n" << lines(note.example) << "```\n\nbecomes\n\n```html\n"
-            << bodyLines(r.body) << "```\n\n";
+            << lines(r.body) << "```\n\n";
     };
     for (const docgen::ObjectName& n : docgen::objectNames())
         if (n.onlyInside.empty()) example(code("fo:" + std::string(n.name)), kindOf[n.name]);
@@ -288,7 +275,7 @@ void properties(std::ostream& out, const std::map<PropertyId, std::vector<std::s
         out << "### Properties that change the markup\n\n";
         for (const auto& [name, pair] : markup) {
             out << "<a id=\"" << name << "\"></a>\n#### `" << name << "`\n\n```xml\n" << lines(pair.first)
-                << "```\n\nbecomes\n\n```html\n" << bodyLines(pair.second) << "```\n\n";
+                << "```\n\nbecomes\n\n```html\n" << lines(pair.second) << "```\n\n";
         }
     }
 }
