@@ -85,6 +85,13 @@ std::string pathOfWord(const std::string& xhtml, std::string_view word)
 
 namespace {
 
+std::string_view localName(pugi::xml_node n)
+{
+    std::string_view name = n.name();
+    std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
 void countText(pugi::xml_node start, bool flowsOnly, std::array<std::size_t, 256>& counts)
 {
     struct Item { pugi::xml_node node; bool inside; };
@@ -99,13 +106,24 @@ void countText(pugi::xml_node start, bool flowsOnly, std::array<std::size_t, 256
                 if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r') ++counts[static_cast<unsigned char>(*c)];
             continue;
         }
-        std::string_view name = n.name();
-        std::string_view local = name.substr(name.find(':') == std::string_view::npos ? 0 : name.find(':') + 1);
+        std::string_view local = localName(n);
         if (flowsOnly && (local == "marker" || local == "static-content" || local == "title" || local == "page-number-citation" ||
                           local == "page-number" || local == "layout-master-set" || local == "declarations" || local == "bookmark-tree"))
             continue;
         bool inside = item.inside || (flowsOnly && local == "flow");
-        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back({c, inside});
+        // A multi-switch shows one case: the first whose starting-state is show, else the first.
+        pugi::xml_node shown;
+        if (flowsOnly && local == "multi-switch") {
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+                if (localName(c) != "multi-case") continue;
+                if (!shown) shown = c;
+                if (std::string_view(c.attribute("starting-state").value()) == "show") { shown = c; break; }
+            }
+        }
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) {
+            if (shown && c != shown && localName(c) == "multi-case") continue;
+            stack.push_back({c, inside});
+        }
     }
 }
 

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 using namespace HtmlTest;
 
@@ -123,6 +126,22 @@ const ObjectCase kObjects[] = {
      "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell></fo:table-row>"
      "<fo:wrapper id=\"w\"/><fo:table-row><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
      {"<td><span id=\"w\"></span><p>b</p></td>"}, {}},
+    // Malformed nestings found by the random documents test: each lost text or broke the XHTML.
+    {"StrayBlockInTableKeepsTheTableText", "<fo:table><fo:footnote-body/> kept</fo:table>",
+     {"<table><tbody><tr><td>kept</td></tr></tbody></table>"}, {}},
+    {"CaptionsNoTableTookKeepTheirOrder",
+     "<fo:table-and-caption><fo:table-caption><fo:block>one</fo:block></fo:table-caption><fo:table-and-caption/>"
+     "<fo:table-caption><fo:block>two</fo:block></fo:table-caption>three</fo:table-and-caption>",
+     {"<div><div>one</div><div>two</div>three</div>"}, {"<caption"}},
+    {"SecondFootnoteBodyContinuesTheNote",
+     "<fo:block>T<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>a</fo:block></fo:footnote-body>"
+     "<fo:footnote-body><fo:block>b</fo:block></fo:footnote-body></fo:footnote></fo:block>",
+     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">1</a> a</p></div><div><p>b</p></div>"}, {"<div id=\"fn-1\"><p>b"}},
+    {"CaptionThatCannotStandIsOnlyItsText",
+     "<fo:block><fo:table-and-caption><fo:table-caption><fo:block>c</fo:block></fo:table-caption></fo:table-and-caption></fo:block>"
+     "<fo:block>x<fo:footnote-body><fo:table-caption><fo:block>y</fo:block></fo:table-caption></fo:footnote-body></fo:block>"
+     "<fo:block>after</fo:block>",
+     {"<p>x y</p><p>after</p>"}, {}},
 };
 
 class Objects : public testing::TestWithParam<ObjectCase> {};
@@ -167,7 +186,8 @@ TEST(Validity, EpubcheckAcceptsEveryCase)
     const std::filesystem::path epubcheck = "/usr/bin/epubcheck";
     if (!std::filesystem::exists(epubcheck) || std::system("java -version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "epubcheck is not installed";
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fo2epub-html-validity";
+    // Other build trees run this test at the same time: a directory of its own.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fo2epub-html-validity-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string files;

@@ -11,6 +11,7 @@ void Renderer::enterCaption(Frame& f)
 {
     int self = static_cast<int>(&f - frames_.data());
     closeInlines();
+    flushWaitingCaption();   // a second caption: the first one stays before it
     ++captionDepth_;
     swapOutput(captionSaved_);
     out_.clear();
@@ -56,16 +57,41 @@ void Renderer::exitCaption(Frame& f)
     caption_ += content;
     caption_ += "</caption>";
     captionContent_ = std::move(content);
+    captionOwner_ = static_cast<int>(&f - frames_.data()) - 1;
+}
+
+void Renderer::flushWaitingCaption()
+{
+    if (caption_.empty() || captionDepth_ > 0) return;
+    std::string content;
+    content.swap(captionContent_);
+    caption_.clear();
+    captionOwner_ = -1;
+    closeInlines();
+    if (makeRoomFor(Tag::Div)) {
+        out_ += "<div>";
+        out_ += content;
+        out_ += "</div>";
+        areaHasContent_ = true;
+        lastSpaceAfter_.valid = false;
+    } else if (ensureInline()) {
+        // Only inline content may stand here; the caption is inline content.
+        if (pendingSpace_ || !lineStart_) out_ += ' ';
+        out_ += content;
+        pendingSpace_ = true;
+        lineStart_ = false;
+    }
 }
 
 void Renderer::writeCaption()
 {
     if (caption_.empty() || captionDepth_ > 0) return;
     int parent = static_cast<int>(depth_) - 2;
-    if (parent < 0 || frames_[parent].kind != FoKind::TableAndCaption) return;
+    if (parent < 0 || parent != captionOwner_) return;
     out_ += caption_;
     caption_.clear();
     captionContent_.clear();
+    captionOwner_ = -1;
 }
 
 }  // namespace HTML

@@ -52,12 +52,15 @@ void Renderer::enterFootnoteBody(Frame& f)
     discardSpaceBefore_ = true;
     f.classId = classOf(self, true, CssRole::Block);
     std::string noteId = footnote.href.substr(1);
-    writtenIds_.insert(noteId);
+    // A second body in the same footnote continues the note: no second id or back link.
+    const bool first = writtenIds_.insert(noteId).second;
+    if (!first) noteId.clear();
     if (!f.id.empty()) pendingAnchors_.push_back(std::move(f.id));
     f.id.clear();
     f.startOffset = out_.size();
     openElement(Tag::Div, self, f.classId, noteId, {});
     f.contentOffset = std::string::npos;
+    if (!first) return;
     backLink_.assign(1, '#');
     backLink_ += generatedIdOf(footnote);
     backLinkText_.clear();

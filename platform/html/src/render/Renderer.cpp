@@ -386,6 +386,7 @@ void Renderer::text(std::string_view data)
         }
         std::size_t end = i;
         while (end < data.size() && !isXmlSpace(data[end])) ++end;
+        if (captionOwner_ >= 0) flushWaitingCaption();
         if (!ensureInline()) return;
         if (pendingSpace_) {
             out_ += ' ';
@@ -454,6 +455,8 @@ void Renderer::writeGraphic(Frame& f)
 void Renderer::enter(pugi::xml_node node, FoKind kind)
 {
     std::size_t number = elementCounter_++;
+    // Anything but the table after a caption: the caption keeps its place in the order.
+    if (captionOwner_ >= 0 && captionOwner_ == static_cast<int>(depth_) - 1 && kind != FoKind::Table) flushWaitingCaption();
     if (depth_ == frames_.size()) frames_.emplace_back();
     Frame& f = frames_[depth_];
     int self = static_cast<int>(depth_);
@@ -462,6 +465,10 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     f.next = {};
     f.kind = kind;
     f.role = roleOf(kind);
+    f.tag = Tag::Div;   // frames are reused: nothing of the last occupant may leak in
+    f.startOffset = f.contentOffset = 0;
+    f.rightToLeft = false;
+    f.markerId.clear();
     f.element = false;
     f.link = false;
     f.classId = 0;
@@ -681,21 +688,11 @@ void Renderer::exitFrame(Frame& f)
         exitFootnoteBody(f);
         return;
     }
-    if (f.kind == FoKind::TableCaption && f.tag == Tag::Caption) {
+    if (f.kind == FoKind::TableCaption && f.element && f.tag == Tag::Caption) {
         exitCaption(f);
         return;
     }
-    if (f.kind == FoKind::TableAndCaption && !caption_.empty()) {
-        // A caption with no table after it: a block of its own.
-        closeInlines();
-        if (makeRoomFor(Tag::Div)) {
-            out_ += "<div>";
-            out_ += captionContent_;
-            out_ += "</div>";
-        }
-        caption_.clear();
-        captionContent_.clear();
-    }
+    if (static_cast<int>(&f - frames_.data()) == captionOwner_) flushWaitingCaption();
     if (f.role == Role::Block && f.element) {
         closeInlines();
         reopenPending_ = true;   // inlines around the block continue after it
@@ -712,13 +709,14 @@ void Renderer::exitFrame(Frame& f)
             bool noBody = !tables_[f.table].bodyWritten;
             bool rows = tables_[f.table].groupWritten;
             tables_.pop_back();
-            if (noBody && !rows && f.contentOffset != std::string::npos) {
+            if (noBody && !rows && f.contentOffset != std::string::npos && onlyColumnsSince(f.contentOffset)) {
                 // No rows at all: nothing to show, and XHTML wants a tbody.
                 rollback(f);
                 return;
             }
+            closeDownTo(f.open + 1);
             if (noBody) out_ += "<tbody><tr><td></td></tr></tbody>";   // XHTML wants one after a header or footer
-            closeDownTo(f.open);
+            closeTop();
             return;
         }
         if (structural && f.contentOffset == std::string::npos && isEmptyElement(f)) {
@@ -767,6 +765,20 @@ void Renderer::rollback(Frame& f)
     open_.resize(at);
     openTags_.resize(at);
     f.open = -1;
+}
+
+bool Renderer::onlyColumnsSince(std::size_t offset) const
+{
+    // A table without rows can go when it wrote only its columns; a caption or stray
+    // text in it is the reader's.
+    std::string_view rest = std::string_view(out_).substr(std::min(offset, out_.size()));
+    while (!rest.empty()) {
+        if (rest.substr(0, 4) != "<col" || (rest.size() > 4 && rest[4] != '/' && rest[4] != ' ')) return false;
+        std::size_t end = rest.find("/>");
+        if (end == std::string_view::npos) return false;
+        rest.remove_prefix(end + 2);
+    }
+    return true;
 }
 
 bool Renderer::isEmptyElement(const Frame& f) const

@@ -143,8 +143,12 @@ private:
     void enterCaption(Frame& f);
     void exitCaption(Frame& f);
     void writeCaption();
+    // A caption that no table took: a block of its own, where the table would have been.
+    void flushWaitingCaption();
     std::string generatedIdOf(const Frame& footnote) const;
     bool isEmptyElement(const Frame& f) const;
+    // Whether the output since offset holds nothing but col elements.
+    bool onlyColumnsSince(std::size_t offset) const;
     // Takes back an element that stayed empty, start tag and all.
     void rollback(Frame& f);
 
@@ -213,6 +217,7 @@ private:
     std::string caption_;               // a finished caption waiting for its table
     std::string captionContent_;        // the same without its caption element
     int captionDepth_ = 0;
+    int captionOwner_ = -1;             // the table-and-caption frame of the waiting caption
     bool areaHasContent_ = false;     // anything written since the reference area began
     bool discardSpaceBefore_ = false; // for the next classOf
     double spaceBeforeOverride_ = -1;  // for the next classOf: the resolved space-before, or -1

@@ -31,7 +31,9 @@ Renderer::TableState* Renderer::currentTable()
     for (std::size_t i = depth_; i-- > 0;) {
         // A table frame still being entered has no state yet: its parent's table is current.
         if (frames_[i].kind == FoKind::Table && frames_[i].table >= 0) return &tables_[frames_[i].table];
-        if (frames_[i].kind == FoKind::FootnoteBody) break;
+        // A note's body is written apart, into its own elements; a stray footnote-body
+        // (not in a footnote) is only a block and stays inside its table.
+        if (frames_[i].kind == FoKind::FootnoteBody && frames_[i].footnote >= 0) break;
     }
     return nullptr;
 }
