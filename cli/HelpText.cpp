@@ -54,7 +54,7 @@ Metadata (each replaces the document's own):
       --title TEXT      the title
       --author NAME     the author
       --language TAG    the language, a tag such as en, fr or pt-BR
-      --identifier ID   the unique identifier, such as urn:isbn:9780000000000
+      --identifier ID   the unique identifier, such as urn:isbn:9780306406157
                         (default: one computed from the document)
       --publisher NAME  the publisher (default: Nivale)
       --date DATE       the publication date: YYYY, YYYY-MM, YYYY-MM-DD, or a
