@@ -16,7 +16,11 @@
 
 #include <core/DateTime.h>
 #include <core/Exception.h>
+#include <core/io/MemoryStream.h>
 #include <xml/Dom.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace EPUB {
 namespace {
@@ -24,6 +28,50 @@ namespace {
 Core::String chosen(const Core::String& override, Core::String fromDocument)
 {
     return override.empty() ? std::move(fromDocument) : override;
+}
+
+// The input's bytes, read before the package is begun so that a failed read leaves the
+// output untouched. A stream in memory is used where it lies.
+struct Input {
+    std::string bytes;
+    std::string_view text;                 // the bytes to parse
+    std::optional<std::uint64_t> start;   // where to read again from, for a file
+};
+
+Input readInput(const Core::SmartPtr<Core::IO::Stream>& stream)
+{
+    Input input;
+    if (auto* memory = dynamic_cast<Core::IO::MemoryStream*>(stream.get())) {
+        std::string_view all = memory->view();
+        input.text = all.substr(std::min<std::size_t>(memory->position(), all.size()));
+        memory->seek(0, Core::IO::SeekOrigin::End);   // read to its end, as any stream is
+        return input;
+    }
+    input.start = engine::rereadablePosition(*stream);
+    input.bytes = engine::readAllBytes(stream);
+    input.text = input.bytes;
+    return input;
+}
+
+// A file is parsed in the bytes read, so that no second copy of them is alive; only a
+// malformed one is read again, for the error's place.
+Core::SmartPtr<Xml::DomParser> parseInput(Input& input, const Core::SmartPtr<Core::IO::Stream>& stream)
+{
+    auto parser = Core::makeObject<Xml::DomParser>();
+    if (!input.start || input.bytes.empty()) {
+        parser->parseMemory(input.text);
+        input = Input();
+        return parser;
+    }
+    const std::uint64_t start = *input.start;
+    const bool parsed = parser->parseInPlace(std::move(input.bytes));
+    input = Input();
+    if (parsed)
+        return parser;
+    stream->seek(static_cast<std::int64_t>(start), Core::IO::SeekOrigin::Begin);
+    const std::string bytes = engine::readAllBytes(stream);
+    parser->parseMemory(bytes);   // throws where the document is malformed
+    throw Core::IOException("the input changed while it was read");
 }
 
 }  // namespace
@@ -46,8 +94,9 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
         for (const std::string& problem : engine::adobeCssProblems(options.userStylesheet))
             options.warning(problem);
 
-    // Held whole: the book's identifier is computed from the bytes.
-    const std::string bytes = engine::readAllBytes(input);
+    Input bytes = readInput(input);
+    // From the bytes as read, before the parse reuses them.
+    const Core::String identifier = options.identifier.empty() ? engine::bookIdentifier(bytes.text) : Core::String();
 
     // Declared before the parser so that the parsed tree goes first and the package last,
     // which completes the archive.
@@ -57,8 +106,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
         document->setCover(std::move(cover));
     document->setUserStylesheet(options.userStylesheet);
 
-    auto parser = Core::makeObject<Xml::DomParser>();
-    parser->parseMemory(bytes);
+    auto parser = parseInput(bytes, input);
     Xml::XmlDocument& dom = *parser->getDocument();
     Xml::Element* root = dom.getRootNode();
     if (!root) {
@@ -77,7 +125,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     document->setDate(Core::DateTime::now());
     document->setDateText(options.date);
     document->setLanguage(metadata.language);
-    document->setIdentifier(chosen(options.identifier, engine::bookIdentifier(bytes)));
+    document->setIdentifier(chosen(options.identifier, identifier));
 
     engine::RenderContext context;
     context.language = metadata.language;

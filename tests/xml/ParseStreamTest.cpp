@@ -71,3 +71,32 @@ TEST(ParseStreamTest, ParsingAgainReplacesTheDocument)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParseInPlaceTest, AWellFormedDocumentIsTheSameAsParsedFromACopy)
+{
+    const std::string text = "\xEF\xBB\xBF<r a=\"x &amp; y\">t&lt;<b/></r>";
+    auto parser = Core::makeObject<Xml::DomParser>();
+    ASSERT_TRUE(parser->parseInPlace(text));
+    EXPECT_EQ(XmlTest::writtenDocument(*parser->getDocument()), XmlTest::writtenDocument(*XmlTest::parse(text)->getDocument()));
+}
+
+TEST(ParseInPlaceTest, AMalformedDocumentGivesFalseAndAnEmptyTree)
+{
+    auto parser = Core::makeObject<Xml::DomParser>();
+    EXPECT_FALSE(parser->parseInPlace("<r>\n<a></b></r>"));
+    EXPECT_EQ(parser->getDocument()->getRootNode(), nullptr);
+    EXPECT_FALSE(parser->parseInPlace("<r a=\"1\" a=\"2\"/>"));   // found by the check after pugixml
+}
+
+TEST(ParseInPlaceTest, FaultsSeenBeforeTheBytesAreTouchedThrowAtOnce)
+{
+    auto parser = Core::makeObject<Xml::DomParser>();
+    EXPECT_THROW(parser->parseInPlace(std::string("<r>\x01</r>")), Xml::ParseException);
+    EXPECT_THROW(parser->parseInPlace("<r>&#1;</r>"), Xml::ParseException);
+    EXPECT_TRUE(parser->parseInPlace("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>"));
+    EXPECT_EQ(parser->getDocument()->getRootNode()->get_child_text()->contentUtf8(), "\xC3\xA9");
+}
+
+}  // namespace

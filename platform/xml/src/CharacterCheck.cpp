@@ -45,13 +45,25 @@ void checkCharacters(std::string_view text)
     if (fault) throwParseError(text, fault.offset, fault.reason());
 }
 
-void checkCharacterReferences(std::string_view text)
+namespace {
+
+std::vector<std::size_t> refusedReferences(std::string_view text)
 {
     std::vector<std::size_t> refused;
     for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
         char32_t codePoint = 0;
         if (referenceAt(text, at, codePoint) && !isXmlChar(codePoint)) refused.push_back(at);
     }
+    return refused;
+}
+
+}  // namespace
+
+bool hasSuspectCharacterReference(std::string_view text) { return !refusedReferences(text).empty(); }
+
+void checkCharacterReferences(std::string_view text)
+{
+    std::vector<std::size_t> refused = refusedReferences(text);
     if (refused.empty()) return;
     std::size_t at = firstOutsideLiterals(text, refused);
     if (at == std::string_view::npos) return;

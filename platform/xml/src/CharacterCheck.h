@@ -13,5 +13,7 @@ void checkCharacters(std::string_view text);
 // pugixml would decode it into the tree (&#0; even cuts the value short). References inside
 // comments, CDATA sections, processing instructions and the DOCTYPE are only text.
 void checkCharacterReferences(std::string_view text);
+// Whether the text holds any reference checkCharacterReferences would have to look at twice.
+bool hasSuspectCharacterReference(std::string_view text);
 
 }  // namespace Xml::Detail

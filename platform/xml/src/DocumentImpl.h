@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Xml {
@@ -18,6 +19,7 @@ struct XmlDocument::Impl {
     // Declared before the tree so that it outlives it.
     std::unique_ptr<char[]> buffer;
     std::size_t bufferSize = 0;
+    std::string ownedBytes;   // instead of the buffer, when the caller gave its bytes up
     pugi::xml_document tree;
 
     // Wrappers, made on first access; deques keep their addresses stable as they grow.
@@ -59,6 +61,10 @@ void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer);
 
 // Parses UTF-8 or another accepted encoding into the document. Throws ParseException.
 void loadDocument(XmlDocument::Impl& document, std::string_view bytes);
+// Parses the bytes where they lie, with the checks of loadDocument. Returns false, with the
+// bytes spoilt and the tree empty, for a malformed document: the error needs the text as it
+// was, which loadDocument over the original bytes reports.
+bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes);
 
 }  // namespace Detail
 }  // namespace Xml

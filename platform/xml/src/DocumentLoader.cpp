@@ -40,4 +40,39 @@ void loadDocument(XmlDocument::Impl& document, std::string_view bytes)
     checkCharacterReferences(text);
 }
 
+bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes)
+{
+    if (bytes.empty()) return true;
+    std::size_t skipped = 0;   // a byte-order mark
+    {
+        DecodedInput input(bytes);
+        std::string_view text = input.text();
+        // Converted text is a copy already; a suspect reference needs the markup read again.
+        if (input.converted() || hasSuspectCharacterReference(text)) {
+            loadDocument(document, bytes);
+            return true;
+        }
+        checkCharacters(text);
+        skipped = bytes.size() - text.size();
+    }
+    document.ownedBytes = std::move(bytes);
+    char* start = document.ownedBytes.data() + skipped;
+    const std::size_t length = document.ownedBytes.size() - skipped;
+    // With the string's own terminating NUL, as in loadDocument.
+    pugi::xml_parse_result result = document.tree.load_buffer_inplace(start, length + 1, kParseOptions, pugi::encoding_utf8);
+    bool wellFormed = static_cast<bool>(result);
+    if (wellFormed) {
+        try {
+            checkTree(document.tree, start, std::string_view(start, length));
+        } catch (const ParseException&) {
+            wellFormed = false;
+        }
+    }
+    if (!wellFormed) {
+        document.tree.reset();
+        document.ownedBytes = std::string();
+    }
+    return wellFormed;
+}
+
 }  // namespace Xml::Detail

@@ -51,4 +51,13 @@ void DomParser::parseMemory(std::string_view bytes)
     document_ = std::move(parsed);
 }
 
+bool DomParser::parseInPlace(std::string bytes)
+{
+    document_ = std::make_unique<XmlDocument>();
+    auto parsed = std::make_unique<XmlDocument>();
+    if (!Detail::loadDocumentInPlace(parsed->impl(), std::move(bytes))) return false;
+    document_ = std::move(parsed);
+    return true;
+}
+
 }  // namespace Xml

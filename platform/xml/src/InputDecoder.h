@@ -14,6 +14,7 @@ public:
     DecodedInput& operator=(const DecodedInput&) = delete;
 
     std::string_view text() const { return converted_ ? std::string_view(storage_) : view_; }
+    bool converted() const { return converted_; }
 
 private:
     void decodeUtf16(std::string_view bytes, bool bigEndian);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace pugi { struct xml_node_struct; struct xml_attribute_struct; }
@@ -208,6 +209,11 @@ public:
     // Throws ParseException; the document is then empty.
     virtual void parseStream(SmartPtr<Core::IO::Stream> stream);
     void parseMemory(std::string_view bytes);
+    // Parses bytes the caller gives up, in place: no copy of a large document is made.
+    // Faults found before the bytes are touched throw as in parseMemory; for the others it
+    // returns false and the document is empty: parseMemory over the original bytes then
+    // throws the ParseException that says where.
+    bool parseInPlace(std::string bytes);
     XmlDocument* getDocument() { return document_.get(); }
 
 private:
