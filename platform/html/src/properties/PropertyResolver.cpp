@@ -44,186 +44,10 @@ double borderWidthKeyword(std::string_view keyword)
     return 1;   // medium
 }
 
-PropertyResolver::PropertyResolver(double referenceWidth) : referenceWidth_(referenceWidth)
-{
-    EvaluationContext context;
-    context.fontSize = kMediumFont;
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
-        const PropertyInfo& info = propertyInfo(static_cast<P>(i));
-        initial_[i] = normalize(info.id, evaluateExpression(info.initial, context), initial_, initial_);
-    }
-    initial_[index(P::FontSize)] = PropertyValue::length(kMediumFont);
-    relativeOfLtr_.fill(P::Count);
-    relativeOfRtl_.fill(P::Count);
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
-        P id = static_cast<P>(i);
-        if (propertyInfo(id).lrTbCorresponding == P::Count) continue;
-        relativeOfLtr_[index(correspondingAbsolute(id, false))] = id;
-        relativeOfRtl_[index(correspondingAbsolute(id, true))] = id;
-    }
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
-        const PropertyInfo& info = propertyInfo(static_cast<P>(i));
-        relative_[i] = info.lrTbCorresponding != P::Count;
-        if (!info.inherited) notInherited_.push_back(info.id);
-    }
-    levels_.reserve(64);
-}
+namespace {
 
-void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role, const ComputedValues* column)
-{
-    if (depth_ == levels_.size()) levels_.emplace_back();
-    Level& level = levels_[depth_];
-    const ComputedValues& parent = depth_ > 0 ? levels_[depth_ - 1].values : initial_;
-    level.specified.fill({});
-    level.column = column;
-    level.listBlock = depth_ > 0 ? levels_[depth_ - 1].listBlock : -1;
-    level.language = depth_ > 0 ? levels_[depth_ - 1].language : std::string_view();
-    if (role == BoxRole::ListBlock) level.listBlock = static_cast<int>(depth_);
-    ++depth_;
-
-    std::array<std::string_view, kShorthandCount> shorthandTexts{};
-    bool anyShorthand = false;
-    std::string_view xmlLang;
-    for (const Attribute& a : attributes) {
-        if (auto id = propertyByName(a.name)) {
-            level.specified[index(*id)] = a.value;
-        } else if (auto sh = shorthandByName(a.name)) {
-            shorthandTexts[static_cast<std::size_t>(*sh)] = a.value;
-            anyShorthand = true;
-            if (*sh == ShorthandId::XmlLang) xmlLang = a.value;
-        }
-    }
-    ShorthandValues fromShorthand{};
-    if (anyShorthand) expandShorthands(shorthandTexts, fromShorthand);
-
-    // Inherited values from the parent, the others initial (5.1.4).
-    level.values = parent;
-    for (P id : notInherited_) level.values[index(id)] = initial_[index(id)];
-
-    const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
-    // Only what the element specifies (and what corresponds to it) needs computing.
-    std::bitset<kPropertyCount> touched;
-    auto touch = [&](std::size_t i) {
-        touched.set(i);
-        P id = static_cast<P>(i);
-        if (relative_[i]) touched.set(index(correspondingAbsolute(id, rtl)));
-        P rel = (rtl ? relativeOfRtl_ : relativeOfLtr_)[i];
-        if (rel != P::Count) touched.set(index(rel));
-    };
-    for (std::size_t i = 0; i < kPropertyCount; ++i)
-        if (!level.specified[i].empty() || (anyShorthand && !fromShorthand[i].empty())) touch(i);
-    // The text that determines a property: explicit absolute beats explicit relative,
-    // which beats a shorthand (5.3.1, 5.2).
-    auto chosenText = [&](P id) -> std::string_view {
-        const PropertyInfo& info = propertyInfo(id);
-        if (info.lrTbCorresponding != P::Count) {
-            P absolute = correspondingAbsolute(id, rtl);
-            if (!level.specified[index(absolute)].empty()) return level.specified[index(absolute)];
-            if (!level.specified[index(id)].empty()) return level.specified[index(id)];
-            return fromShorthand[index(absolute)];
-        }
-        if (!level.specified[index(id)].empty()) return level.specified[index(id)];
-        P rel = (rtl ? relativeOfRtl_ : relativeOfLtr_)[index(id)];
-        if (rel != P::Count && !level.specified[index(rel)].empty()) return level.specified[index(rel)];
-        return fromShorthand[index(id)];
-    };
-
-    // font-size first: em everywhere else refers to it (5.9.13).
-    if (touched.test(index(P::FontSize))) {
-        std::string_view text = chosenText(P::FontSize);
-        if (!text.empty()) {
-            computing_ = P::FontSize;
-            PropertyValue v = evaluate(P::FontSize, text, level, parent);
-            if (v.is("inherit") || v.isNone()) v = parent[index(P::FontSize)];
-            else if (v.kind == K::Keyword) v = PropertyValue::length(fontSizeKeyword(v.text, parent[index(P::FontSize)].number));
-            if (v.isLength() && v.number > 0) level.values[index(P::FontSize)] = v;
-        }
-    }
-
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
-        if (!touched.test(i)) continue;
-        P id = static_cast<P>(i);
-        if (id == P::FontSize || id == P::StartIndent || id == P::EndIndent) continue;
-        std::string_view text = chosenText(id);
-        if (text.empty()) continue;
-        computing_ = id;
-        PropertyValue v = evaluate(id, text, level, parent);
-        if (v.is("inherit")) v = parent[i];
-        v = normalize(id, v, parent, level.values);
-        if (!v.isNone()) level.values[i] = v;
-    }
-
-    // The relative box properties in terms of the absolute ones they correspond to.
-    auto relative = [&](P rel, P abs) {
-        level.values[index(rel)] = level.values[index(abs)];
-    };
-    for (P rel : {P::PaddingBefore, P::PaddingAfter, P::PaddingStart, P::PaddingEnd, P::BorderBeforeWidth,
-                  P::BorderAfterWidth, P::BorderStartWidth, P::BorderEndWidth, P::BorderBeforeStyle,
-                  P::BorderAfterStyle, P::BorderStartStyle, P::BorderEndStyle, P::BorderBeforeColor,
-                  P::BorderAfterColor, P::BorderStartColor, P::BorderEndColor})
-        relative(rel, correspondingAbsolute(rel, rtl));
-
-    // 5.3.2: start-indent / end-indent. An explicit indent wins; else a margin on the
-    // corresponding side adds to the inherited indent with this element's padding and border.
-    auto indent = [&](P indentId, P marginId, P paddingId, P borderWidthId, P borderStyleId) {
-        std::string_view text = level.specified[index(indentId)];
-        if (!text.empty()) {
-            computing_ = indentId;
-            PropertyValue v = evaluate(indentId, text, level, parent);
-            if (v.is("inherit")) v = parent[index(indentId)];
-            if (v.isLength()) level.values[index(indentId)] = v;
-            return;
-        }
-        if (role == BoxRole::Inline) return;
-        bool marginGiven = !level.specified[index(marginId)].empty() || !fromShorthand[index(marginId)].empty();
-        if (!marginGiven) return;
-        const PropertyValue& margin = level.values[index(marginId)];
-        double border = level.values[index(borderStyleId)].is("none") ? 0 : level.values[index(borderWidthId)].number;
-        double m = margin.isLength() ? margin.number : 0;
-        level.values[index(indentId)] =
-            PropertyValue::length(parent[index(indentId)].number + m + level.values[index(paddingId)].number + border);
-    };
-    P startMargin = rtl ? P::MarginRight : P::MarginLeft;
-    P endMargin = rtl ? P::MarginLeft : P::MarginRight;
-    indent(P::StartIndent, startMargin, P::PaddingStart, P::BorderStartWidth, P::BorderStartStyle);
-    indent(P::EndIndent, endMargin, P::PaddingEnd, P::BorderEndWidth, P::BorderEndStyle);
-    computing_ = P::Count;
-
-    // Language: xml:lang wins, else language[-country] (7.31.24, 7.10.2).
-    if (!xmlLang.empty()) {
-        level.language = xmlLang;
-    } else if (!level.specified[index(P::Language)].empty()) {
-        std::string_view lang = level.specified[index(P::Language)];
-        if (lang != "none") level.language = lang;
-    }
-}
-
-void PropertyResolver::pop()
-{
-    if (depth_ > 0) --depth_;
-}
-
-PropertyValue PropertyResolver::evaluate(P id, std::string_view text, const Level& level, const ComputedValues& parent) const
-{
-    const PropertyInfo& info = propertyInfo(id);
-    EvaluationContext context;
-    context.environment = this;
-    context.fontSize = id == P::FontSize ? parent[index(P::FontSize)].number : level.values[index(P::FontSize)].number;
-    switch (info.percentBase) {
-    case PercentBase::ParentFontSize: context.percentBase = parent[index(P::FontSize)].number; break;
-    case PercentBase::OwnFontSize: context.percentBase = level.values[index(P::FontSize)].number; break;
-    case PercentBase::LineHeight: context.percentBase = level.values[index(P::FontSize)].number * 1.2; break;
-    case PercentBase::ReferenceWidth:
-        // Widths keep their percentage so that they can stay relative in CSS.
-        if (id != P::Width && id != P::ColumnWidth) context.percentBase = referenceWidth_;
-        break;
-    case PercentBase::None: break;
-    }
-    if (id == P::FontFamily) return PropertyValue::string(text);
-    return evaluateExpression(text, context);
-}
-
-PropertyValue PropertyResolver::normalize(P id, PropertyValue v, const ComputedValues& parent, const ComputedValues& own) const
+// The computed form of a value, or None when the property cannot take it.
+PropertyValue normalizeValue(P id, PropertyValue v, const ComputedValues& parent)
 {
     switch (id) {
     case P::FontWeight:
@@ -279,8 +103,219 @@ PropertyValue PropertyResolver::normalize(P id, PropertyValue v, const ComputedV
         if (v.kind == K::Number && v.number == 0) return PropertyValue::length(0);
         return {};
     }
-    (void)own;
     return v;
+}
+
+// What every resolver starts from; the same for all, so computed once.
+struct ResolverTables {
+    ComputedValues initial;
+    std::array<PropertyId, kPropertyCount> relativeOfLtr, relativeOfRtl;
+    std::array<bool, kPropertyCount> relative{};
+    std::vector<PropertyId> notInherited;
+};
+
+ResolverTables makeTables()
+{
+    ResolverTables t;
+    EvaluationContext context;
+    context.fontSize = kMediumFont;
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        const PropertyInfo& info = propertyInfo(static_cast<P>(i));
+        t.initial[i] = normalizeValue(info.id, evaluateExpression(info.initial, context), t.initial);
+    }
+    t.initial[index(P::FontSize)] = PropertyValue::length(kMediumFont);
+    t.relativeOfLtr.fill(P::Count);
+    t.relativeOfRtl.fill(P::Count);
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        P id = static_cast<P>(i);
+        if (propertyInfo(id).lrTbCorresponding == P::Count) continue;
+        t.relativeOfLtr[index(correspondingAbsolute(id, false))] = id;
+        t.relativeOfRtl[index(correspondingAbsolute(id, true))] = id;
+    }
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        const PropertyInfo& info = propertyInfo(static_cast<P>(i));
+        t.relative[i] = info.lrTbCorresponding != P::Count;
+        if (!info.inherited) t.notInherited.push_back(info.id);
+    }
+    return t;
+}
+
+}  // namespace
+
+PropertyResolver::PropertyResolver(double referenceWidth) : referenceWidth_(referenceWidth)
+{
+    static const ResolverTables tables = makeTables();
+    initial_ = tables.initial;
+    relativeOfLtr_ = tables.relativeOfLtr;
+    relativeOfRtl_ = tables.relativeOfRtl;
+    relative_ = tables.relative;
+    notInherited_ = tables.notInherited;
+    levels_.reserve(64);
+}
+
+void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role, const ComputedValues* column)
+{
+    if (depth_ == levels_.size()) levels_.emplace_back();
+    Level& level = levels_[depth_];
+    const ComputedValues& parent = depth_ > 0 ? levels_[depth_ - 1].values : initial_;
+    // Only what this level's previous element specified needs clearing.
+    for (std::uint8_t i : level.specifiedIds) level.specified[i] = {};
+    level.specifiedIds.clear();
+    level.column = column;
+    level.listBlock = depth_ > 0 ? levels_[depth_ - 1].listBlock : -1;
+    level.language = depth_ > 0 ? levels_[depth_ - 1].language : std::string_view();
+    if (role == BoxRole::ListBlock) level.listBlock = static_cast<int>(depth_);
+    ++depth_;
+
+    std::array<std::string_view, kShorthandCount> shorthandTexts{};
+    bool anyShorthand = false;
+    std::string_view xmlLang;
+    for (const Attribute& a : attributes) {
+        if (auto id = propertyByName(a.name)) {
+            level.specified[index(*id)] = a.value;
+            level.specifiedIds.push_back(static_cast<std::uint8_t>(index(*id)));
+        } else if (auto sh = shorthandByName(a.name)) {
+            shorthandTexts[static_cast<std::size_t>(*sh)] = a.value;
+            anyShorthand = true;
+            if (*sh == ShorthandId::XmlLang) xmlLang = a.value;
+        }
+    }
+    // Filled (and so cleared) only for elements that use a shorthand: most do not.
+    ShorthandValues& fromShorthand = shorthandScratch_;
+    if (anyShorthand) {
+        fromShorthand.fill({});
+        expandShorthands(shorthandTexts, fromShorthand);
+    }
+    auto shorthandText = [&](std::size_t i) { return anyShorthand ? fromShorthand[i] : std::string_view(); };
+
+    // Inherited values from the parent, the others initial (5.1.4).
+    level.values = parent;
+    for (P id : notInherited_) level.values[index(id)] = initial_[index(id)];
+
+    const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
+    // Only what the element specifies (and what corresponds to it) needs computing.
+    std::bitset<kPropertyCount> touched;
+    auto touch = [&](std::size_t i) {
+        touched.set(i);
+        P id = static_cast<P>(i);
+        if (relative_[i]) touched.set(index(correspondingAbsolute(id, rtl)));
+        P rel = (rtl ? relativeOfRtl_ : relativeOfLtr_)[i];
+        if (rel != P::Count) touched.set(index(rel));
+    };
+    for (std::uint8_t i : level.specifiedIds)
+        if (!level.specified[i].empty()) touch(i);
+    if (anyShorthand)
+        for (std::size_t i = 0; i < kPropertyCount; ++i)
+            if (!fromShorthand[i].empty()) touch(i);
+    // The text that determines a property: explicit absolute beats explicit relative,
+    // which beats a shorthand (5.3.1, 5.2).
+    auto chosenText = [&](P id) -> std::string_view {
+        const PropertyInfo& info = propertyInfo(id);
+        if (info.lrTbCorresponding != P::Count) {
+            P absolute = correspondingAbsolute(id, rtl);
+            if (!level.specified[index(absolute)].empty()) return level.specified[index(absolute)];
+            if (!level.specified[index(id)].empty()) return level.specified[index(id)];
+            return shorthandText(index(absolute));
+        }
+        if (!level.specified[index(id)].empty()) return level.specified[index(id)];
+        P rel = (rtl ? relativeOfRtl_ : relativeOfLtr_)[index(id)];
+        if (rel != P::Count && !level.specified[index(rel)].empty()) return level.specified[index(rel)];
+        return shorthandText(index(id));
+    };
+
+    // font-size first: em everywhere else refers to it (5.9.13).
+    if (touched.test(index(P::FontSize))) {
+        std::string_view text = chosenText(P::FontSize);
+        if (!text.empty()) {
+            computing_ = P::FontSize;
+            PropertyValue v = evaluate(P::FontSize, text, level, parent);
+            if (v.is("inherit") || v.isNone()) v = parent[index(P::FontSize)];
+            else if (v.kind == K::Keyword) v = PropertyValue::length(fontSizeKeyword(v.text, parent[index(P::FontSize)].number));
+            if (v.isLength() && v.number > 0) level.values[index(P::FontSize)] = v;
+        }
+    }
+
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        if (!touched.test(i)) continue;
+        P id = static_cast<P>(i);
+        if (id == P::FontSize || id == P::StartIndent || id == P::EndIndent) continue;
+        std::string_view text = chosenText(id);
+        if (text.empty()) continue;
+        computing_ = id;
+        PropertyValue v = evaluate(id, text, level, parent);
+        if (v.is("inherit")) v = parent[i];
+        v = normalizeValue(id, v, parent);
+        if (!v.isNone()) level.values[i] = v;
+    }
+
+    // The relative box properties in terms of the absolute ones they correspond to.
+    auto relative = [&](P rel, P abs) {
+        level.values[index(rel)] = level.values[index(abs)];
+    };
+    for (P rel : {P::PaddingBefore, P::PaddingAfter, P::PaddingStart, P::PaddingEnd, P::BorderBeforeWidth,
+                  P::BorderAfterWidth, P::BorderStartWidth, P::BorderEndWidth, P::BorderBeforeStyle,
+                  P::BorderAfterStyle, P::BorderStartStyle, P::BorderEndStyle, P::BorderBeforeColor,
+                  P::BorderAfterColor, P::BorderStartColor, P::BorderEndColor})
+        relative(rel, correspondingAbsolute(rel, rtl));
+
+    // 5.3.2: start-indent / end-indent. An explicit indent wins; else a margin on the
+    // corresponding side adds to the inherited indent with this element's padding and border.
+    auto indent = [&](P indentId, P marginId, P paddingId, P borderWidthId, P borderStyleId) {
+        std::string_view text = level.specified[index(indentId)];
+        if (!text.empty()) {
+            computing_ = indentId;
+            PropertyValue v = evaluate(indentId, text, level, parent);
+            if (v.is("inherit")) v = parent[index(indentId)];
+            if (v.isLength()) level.values[index(indentId)] = v;
+            return;
+        }
+        if (role == BoxRole::Inline) return;
+        bool marginGiven = !level.specified[index(marginId)].empty() || !shorthandText(index(marginId)).empty();
+        if (!marginGiven) return;
+        const PropertyValue& margin = level.values[index(marginId)];
+        double border = level.values[index(borderStyleId)].is("none") ? 0 : level.values[index(borderWidthId)].number;
+        double m = margin.isLength() ? margin.number : 0;
+        level.values[index(indentId)] =
+            PropertyValue::length(parent[index(indentId)].number + m + level.values[index(paddingId)].number + border);
+    };
+    P startMargin = rtl ? P::MarginRight : P::MarginLeft;
+    P endMargin = rtl ? P::MarginLeft : P::MarginRight;
+    indent(P::StartIndent, startMargin, P::PaddingStart, P::BorderStartWidth, P::BorderStartStyle);
+    indent(P::EndIndent, endMargin, P::PaddingEnd, P::BorderEndWidth, P::BorderEndStyle);
+    computing_ = P::Count;
+
+    // Language: xml:lang wins, else language[-country] (7.31.24, 7.10.2).
+    if (!xmlLang.empty()) {
+        level.language = xmlLang;
+    } else if (!level.specified[index(P::Language)].empty()) {
+        std::string_view lang = level.specified[index(P::Language)];
+        if (lang != "none") level.language = lang;
+    }
+}
+
+void PropertyResolver::pop()
+{
+    if (depth_ > 0) --depth_;
+}
+
+PropertyValue PropertyResolver::evaluate(P id, std::string_view text, const Level& level, const ComputedValues& parent) const
+{
+    const PropertyInfo& info = propertyInfo(id);
+    EvaluationContext context;
+    context.environment = this;
+    context.fontSize = id == P::FontSize ? parent[index(P::FontSize)].number : level.values[index(P::FontSize)].number;
+    switch (info.percentBase) {
+    case PercentBase::ParentFontSize: context.percentBase = parent[index(P::FontSize)].number; break;
+    case PercentBase::OwnFontSize: context.percentBase = level.values[index(P::FontSize)].number; break;
+    case PercentBase::LineHeight: context.percentBase = level.values[index(P::FontSize)].number * 1.2; break;
+    case PercentBase::ReferenceWidth:
+        // Widths keep their percentage so that they can stay relative in CSS.
+        if (id != P::Width && id != P::ColumnWidth) context.percentBase = referenceWidth_;
+        break;
+    case PercentBase::None: break;
+    }
+    if (id == P::FontFamily) return PropertyValue::string(text);
+    return evaluateExpression(text, context);
 }
 
 PropertyValue PropertyResolver::fromParent(std::string_view property) const

@@ -52,6 +52,7 @@ private:
     struct Level {
         ComputedValues values;
         std::array<std::string_view, kPropertyCount> specified;
+        std::vector<std::uint8_t> specifiedIds;   // the indexes set in `specified`
         std::string_view language;
         int listBlock = -1;   // the level of the closest list-block at or above this one
         const ComputedValues* column = nullptr;
@@ -64,7 +65,6 @@ private:
     double labelEnd() const override;
 
     PropertyValue evaluate(PropertyId id, std::string_view text, const Level& level, const ComputedValues& parent) const;
-    PropertyValue normalize(PropertyId id, PropertyValue value, const ComputedValues& parent, const ComputedValues& own) const;
 
     double referenceWidth_;
     ComputedValues initial_;
@@ -72,6 +72,7 @@ private:
     std::array<PropertyId, kPropertyCount> relativeOfLtr_{}, relativeOfRtl_{};
     std::array<bool, kPropertyCount> relative_{};
     std::vector<PropertyId> notInherited_;
+    std::array<std::string_view, kPropertyCount> shorthandScratch_;
     std::vector<Level> levels_;   // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;
     PropertyId computing_ = PropertyId::Count;   // for from-parent() without argument
