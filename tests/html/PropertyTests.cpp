@@ -2,11 +2,15 @@
 #include "RenderFixture.h"
 
 #include "properties/Expression.h"
+#include "output/HtmlText.h"
 #include "properties/PropertyResolver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <regex>
+#include <sstream>
 
 using namespace HtmlTest;
 using HTML::PropertyValue;
@@ -230,6 +234,71 @@ TEST(StyleSheet, OnlyConservativeCss)
     std::string xhtml = renderFlow("<fo:block width=\"50%\" font-size=\"larger\" start-indent=\"10%\">x</fo:block>");
     for (const char* forbidden : {"calc(", "min(", "max(", "vw", "flex", "@media"})
         EXPECT_EQ(xhtml.find(forbidden), std::string::npos) << forbidden;
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers written into CSS: plain CSS 2.1 decimals for any double a hostile document can
+// produce, never an exponent, "inf", "nan" or a stray byte.
+TEST(CssNumber, AnyDoubleIsAPlainDecimal)
+{
+    const struct { double value; const char* text; } cases[] = {
+        {1.5, "1.5"}, {-0.25, "-0.25"}, {1.23456, "1.2346"}, {0.00004, "0"}, {-0.00004, "0"}, {-0.0, "0"},
+        {1e-300, "0"}, {std::numeric_limits<double>::denorm_min(), "0"}, {123456789.5, "123456789.5"},
+        {std::numeric_limits<double>::infinity(), "0"}, {-std::numeric_limits<double>::infinity(), "0"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        HTML::appendNumber(out, c.value);
+        EXPECT_EQ(out, c.text) << c.value;
+    }
+    for (double huge : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1e300, 9.999999999e307}) {
+        std::string out;
+        HTML::appendNumber(out, huge);
+        EXPECT_TRUE(std::regex_match(out, std::regex("-?[1-9][0-9]{300,308}"))) << out;
+    }
+}
+
+TEST(CssNumber, HostileLengthsKeepTheStyleSheetValid)
+{
+    const std::string huge = "1" + std::string(307, '0');
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::string values[] = {huge + "pt", "-" + huge + "pt", huge + "pt * " + huge, tiny + "pt", huge + "%", huge + "em",
+                                  "1pt div 0", "0pt div 0", huge, "-" + huge};
+    const char* properties[] = {"margin-left", "font-size", "line-height", "space-before", "text-indent", "padding",
+                                "border-width", "font-weight", "baseline-shift", "width", "start-indent", "letter-spacing"};
+    const std::regex declaration("([a-z-]+):([^;}]*)");
+    // Each word of a value: a decimal with a unit, a colour or a keyword.
+    const std::regex css21Word("-?[0-9]+(\\.[0-9]+)?(em|px|%)?|#[0-9a-f]{3,6}|[a-z][a-z-]*");
+    for (const std::string& value : values) {
+        std::string flow;
+        for (const char* p : properties) {
+            std::string attribute = std::string(p) + "=\"" + value + "\"";
+            flow += "<fo:block border-style=\"solid\" " + attribute + ">x<fo:inline " + attribute + ">y</fo:inline>"
+                    "<fo:external-graphic src=\"url(a.png)\" content-width=\"" + value + "\"/>"
+                    "<fo:leader leader-pattern=\"rule\" leader-length=\"" + value + "\" rule-thickness=\"" + value + "\"/></fo:block>";
+        }
+        flow += "<fo:table width=\"" + value + "\"><fo:table-column column-width=\"" + value + "\" number-columns-repeated=\"" + value +
+                "\"/><fo:table-body><fo:table-row><fo:table-cell number-columns-spanned=\"" + value + "\" number-rows-spanned=\"" +
+                value + "\"><fo:block>z</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>"
+                "<fo:list-block provisional-distance-between-starts=\"" + value + "\"><fo:list-item><fo:list-item-label "
+                "end-indent=\"label-end()\"><fo:block>1</fo:block></fo:list-item-label><fo:list-item-body start-indent=\"body-start()\">"
+                "<fo:block>b</fo:block></fo:list-item-body></fo:list-item></fo:list-block>";
+        std::string xhtml = renderFlow(flow);
+        ASSERT_TRUE(isWellFormed(xhtml)) << value;
+        EXPECT_EQ(xhtml.find('\0'), std::string::npos) << value;
+        std::size_t from = xhtml.find("<style"), to = xhtml.find("</style>");
+        ASSERT_NE(from, std::string::npos);
+        std::string css = xhtml.substr(from, to - from);
+        for (std::sregex_iterator d(css.begin(), css.end(), declaration), end; d != end; ++d) {
+            std::istringstream words((*d)[2].str());
+            for (std::string word; words >> word;)
+                EXPECT_TRUE(std::regex_match(word, css21Word) && word != "inf" && word != "nan") << value << ": " << (*d)[0].str();
+        }
+    }
 }
 
 }  // namespace

@@ -42,12 +42,23 @@ std::string_view textAlign(const ComputedValues& v, P id)
     return rtl ? "right" : "left";
 }
 
+}  // namespace
+
+int clampedInt(double v, int lo, int hi)
+{
+    if (!(v >= lo)) return lo;
+    if (v >= hi) return hi;
+    return static_cast<int>(v);
+}
+
+namespace {
+
 std::string_view fontWeight(double w)
 {
     if (w >= 700 - 1e-6 && w <= 700 + 1e-6) return "bold";
     if (same(w, 400)) return "normal";
     static constexpr std::string_view kWeights[] = {"100", "200", "300", "400", "500", "600", "700", "800", "900"};
-    int i = std::clamp(static_cast<int>(std::lround(w / 100)) - 1, 0, 8);
+    int i = clampedInt(std::round(w / 100) - 1, 0, 8);
     return kWeights[i];
 }
 

@@ -50,5 +50,7 @@ std::string_view genericFamily(std::string_view families);
 // Helpers shared with the emitters.
 void appendEm(std::string& out, double points, double fontSize);
 void appendColor(std::string& out, std::uint32_t rgb);
+// v as an int in [lo, hi], NaN as lo: a cast of a double outside int's range is undefined.
+int clampedInt(double v, int lo, int hi);
 
 }  // namespace HTML

@@ -4,6 +4,7 @@
 #include "reader/FoNames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace HTML {
@@ -50,7 +51,7 @@ double bodyWidth(pugi::xml_node root)
                 if (region.type() == pugi::node_element && localName(region.name()) == "region-body")
                     width -= sideMargin(region, "margin-left") + sideMargin(region, "margin-right");
             }
-            return width > 72 ? width : fallback;
+            return std::isfinite(width) && width > 72 ? width : fallback;
         }
     }
     return fallback;

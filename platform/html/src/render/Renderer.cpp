@@ -7,6 +7,7 @@
 #include "render/PageGeometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cmath>
 
@@ -274,7 +275,7 @@ Renderer::Precedence Renderer::precedenceOf(std::string_view text)
     // 7.11.x <space> precedence: an integer or "force"; the initial value is 0.
     Precedence p;
     if (text == "force") p.force = true;
-    else if (!text.empty()) p.value = std::atoi(std::string(text).c_str());
+    else if (!text.empty()) p.value = static_cast<int>(std::clamp<long>(std::strtol(std::string(text).c_str(), nullptr, 10), INT_MIN, INT_MAX));
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include "output/HtmlText.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace HTML {
@@ -17,8 +18,8 @@ int intAttribute(pugi::xml_node node, const char* name, int fallback)
 {
     const char* text = node.attribute(name).value();
     if (!*text) return fallback;
-    int v = std::atoi(text);
-    return v > 0 ? v : fallback;
+    long v = std::strtol(text, nullptr, 10);   // saturates where atoi would overflow
+    return v > 0 ? static_cast<int>(std::min<long>(v, INT_MAX)) : fallback;
 }
 
 // Columns and spans beyond this are malformed input, not tables.
@@ -67,7 +68,7 @@ void Renderer::enterTableColumn(Frame& f)
     TableState* t = currentTable();
     if (!t || t->columnsWritten) return;
     const ComputedValues& v = resolver_.top();
-    int repeated = std::clamp(static_cast<int>(v[index(P::NumberColumnsRepeated)].number), 1, kMaxColumns);
+    int repeated = clampedInt(v[index(P::NumberColumnsRepeated)].number, 1, kMaxColumns);
     int number = intAttribute(f.node, "column-number", 0);
     std::size_t at = number > 0 ? static_cast<std::size_t>(number - 1) : t->columns.size();
     if (at + repeated > static_cast<std::size_t>(kMaxColumns)) return;
@@ -149,8 +150,8 @@ void Renderer::placeCell(Frame& f)
 {
     const ComputedValues& v = resolver_.top();
     cellValues_ = v;
-    int columns = std::clamp(static_cast<int>(v[index(P::NumberColumnsSpanned)].number), 1, kMaxColumns);
-    int rows = std::clamp(static_cast<int>(v[index(P::NumberRowsSpanned)].number), 1, kMaxColumns);
+    int columns = clampedInt(v[index(P::NumberColumnsSpanned)].number, 1, kMaxColumns);
+    int rows = clampedInt(v[index(P::NumberRowsSpanned)].number, 1, kMaxColumns);
     extraAttributes_.clear();
     if (columns > 1) extraAttributes_ += " colspan=\"" + std::to_string(columns) + "\"";
     if (rows > 1) extraAttributes_ += " rowspan=\"" + std::to_string(rows) + "\"";
