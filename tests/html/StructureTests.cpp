@@ -45,6 +45,12 @@ const StructureCase kStructureCases[] = {
     {"NonNCNameIdDerived", "<fo:block id=\"1 a\">x</fo:block>", "id=\"x1a-", "id=\"1 a\""},
     {"BidiOverrideIsBdo", "<fo:block><fo:bidi-override direction=\"rtl\">abc</fo:bidi-override></fo:block>", "<bdo", ""},
     {"LeaderIsSpace", "<fo:block>a<fo:leader/>b</fo:block>", "<p>a b</p>", ""},
+    // DocBook's synopses break their lines with empty blocks: the words stay on their lines.
+    {"EmptyBlocksBetweenTextBreakTheLine",
+     "<fo:block><fo:block>[in <fo:inline font-style=\"italic\">list</fo:inline>]<fo:block/>  do <fo:block/>   "
+     "<fo:inline font-style=\"italic\">command</fo:inline>... <fo:block/><fo:block/>   break <fo:block/>  done </fo:block></fo:block>",
+     "<div>[in <span class=\"c1\">list</span>]<br/>do<br/><span class=\"c1\">command</span>...<br/>break<br/>done</div>", "<br/><br/>"},
+    {"EmptyBlockAtLineStartAddsNoBreak", "<fo:block><fo:block/>a<fo:block/></fo:block>", "<div>a</div>", "<br/>"},
 };
 
 class Structure : public testing::TestWithParam<StructureCase> {};

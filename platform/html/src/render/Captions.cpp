@@ -22,6 +22,7 @@ void Renderer::enterCaption(Frame& f)
     pendingSpace_ = false;
     lineStart_ = true;
     reopenPending_ = false;
+    breakPending_ = false;
     linkDepth_ = 0;
     f.tag = Tag::Caption;
     f.element = true;

@@ -24,6 +24,7 @@ void Renderer::swapOutput(OutputState& state)
     std::swap(pendingSpace_, state.pendingSpace);
     std::swap(lineStart_, state.lineStart);
     std::swap(reopenPending_, state.reopenPending);
+    std::swap(breakPending_, state.breakPending);
     std::swap(linkDepth_, state.linkDepth);
     std::swap(areaHasContent_, state.areaHasContent);
 }
@@ -44,6 +45,7 @@ void Renderer::enterFootnoteBody(Frame& f)
     pendingSpace_ = false;
     lineStart_ = true;
     reopenPending_ = false;
+    breakPending_ = false;
     linkDepth_ = 0;
 
     f.tag = Tag::Div;

@@ -237,6 +237,7 @@ void Renderer::closeInlines()
     }
     pendingSpace_ = false;
     lineStart_ = true;
+    breakPending_ = false;   // what follows starts a line of its own anyway
 }
 
 bool Renderer::makeRoomFor(Tag tag)
@@ -290,6 +291,12 @@ bool Renderer::ensureInline()
         } else if (!makeRoomFor(Tag::Span)) {
             return false;
         }
+    }
+    if (breakPending_) {
+        // Before re-opened inlines: the break ends the line, it is not their content.
+        out_ += "<br/>";
+        breakPending_ = false;
+        pendingSpace_ = false;
     }
     if (!reopenPending_) return true;
     reopenPending_ = false;
@@ -469,6 +476,7 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     f.tag = Tag::Div;   // frames are reused: nothing of the last occupant may leak in
     f.startOffset = f.contentOffset = 0;
     f.rightToLeft = false;
+    f.afterInline = false;
     f.markerId.clear();
     f.element = false;
     f.link = false;
@@ -581,7 +589,8 @@ void Renderer::enterBlock(Frame& f)
         enterCaption(f);
         return;
     }
-    const bool afterText = !lineStart_;
+    const bool afterText = !lineStart_ || breakPending_;
+    f.afterInline = afterText;
     closeInlines();
     Tag tag = tableTag(f);
     if (tag == Tag::Td) {
@@ -728,6 +737,9 @@ void Renderer::exitFrame(Frame& f)
         // are dropped too, as XHTML forbids them.
         if (empty && (f.classId == 0 || structural)) {
             rollback(f);
+            // Still, a block ends the line before it (generators write <fo:block/> as a
+            // line break): text on both sides, in the same container, keeps a break between.
+            if (!structural && f.afterInline && !open_.empty() && mayContainText(open_.back().tag)) breakPending_ = true;
             return;
         }
         if (TableState* t = currentTable()) {

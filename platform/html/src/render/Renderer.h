@@ -55,6 +55,7 @@ private:
         int footnote = -1;         // Footnote frames: the note's number
         bool footnoteMarker = false;   // its link opens innermost, around the marker text
         bool rightToLeft = false;      // bidi-override's direction
+        bool afterInline = false;      // Block frames: inline content came before it on its line
         std::string markerId;          // Footnote frames: the id of the marker's link
         std::string language;          // xml:lang to write, when it differs from the context's
     };
@@ -96,7 +97,7 @@ private:
         std::string buffer;
         std::vector<OpenElement> open;
         std::vector<Tag> openTags;
-        bool pendingSpace = false, lineStart = true, reopenPending = false;
+        bool pendingSpace = false, lineStart = true, reopenPending = false, breakPending = false;
         int linkDepth = 0;
         bool areaHasContent = false;
     };
@@ -224,6 +225,7 @@ private:
     SpaceAfter lastSpaceAfter_;
     bool reopenPending_ = false;
     bool pendingSpace_ = false;
+    bool breakPending_ = false;   // a dropped empty block ended the line: br before more inline content
     bool lineStart_ = true;
     int linkDepth_ = 0;
 };
