@@ -3,10 +3,78 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace Core {
 
 namespace {
+
 std::uint32_t rotateLeft(std::uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define FO2EPUB_SHA1_NI 1
+
+bool cpuHasShaExtensions()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    const bool ssse3 = (c >> 9) & 1, sse41 = (c >> 19) & 1;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return ssse3 && sse41 && ((b >> 29) & 1);
+}
+
+template <int F>
+__attribute__((target("sha,sse4.1,ssse3"))) inline __m128i rounds4(__m128i abcd, __m128i e)
+{
+    return _mm_sha1rnds4_epu32(abcd, e, F);
+}
+
+// Four rounds (group g of 20), with the message schedule for the groups to come.
+template <int F>
+__attribute__((target("sha,sse4.1,ssse3"))) inline void group(int g, __m128i& abcd, __m128i (&e)[2], __m128i (&msg)[4])
+{
+    __m128i& current = e[g & 1];
+    __m128i& other = e[(g + 1) & 1];
+    current = g == 0 ? _mm_add_epi32(current, msg[0]) : _mm_sha1nexte_epu32(current, msg[g % 4]);
+    other = abcd;
+    if (g >= 3 && g <= 18) msg[(g + 1) % 4] = _mm_sha1msg2_epu32(msg[(g + 1) % 4], msg[g % 4]);
+    abcd = rounds4<F>(abcd, current);
+    if (g >= 1 && g <= 16) msg[(g + 3) % 4] = _mm_sha1msg1_epu32(msg[(g + 3) % 4], msg[g % 4]);
+    if (g >= 2 && g <= 17) msg[(g + 2) % 4] = _mm_xor_si128(msg[(g + 2) % 4], msg[g % 4]);
+}
+
+// The same blocks with the CPU's SHA instructions, about four times faster.
+__attribute__((target("sha,sse4.1,ssse3"))) void blocksWithShaExtensions(std::uint32_t* h, const std::uint8_t* p,
+                                                                         std::size_t count)
+{
+    const __m128i bigEndian = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
+    __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h)), 0x1B);
+    __m128i e0 = _mm_set_epi32(static_cast<int>(h[4]), 0, 0, 0);
+    for (; count > 0; --count, p += 64) {
+        const __m128i abcdBefore = abcd, eBefore = e0;
+        __m128i msg[4];
+        for (int i = 0; i < 4; ++i)
+            msg[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), bigEndian);
+        __m128i e[2] = {e0, _mm_setzero_si128()};
+#pragma GCC unroll 5
+        for (int g = 0; g < 5; ++g) group<0>(g, abcd, e, msg);
+#pragma GCC unroll 5
+        for (int g = 5; g < 10; ++g) group<1>(g, abcd, e, msg);
+#pragma GCC unroll 5
+        for (int g = 10; g < 15; ++g) group<2>(g, abcd, e, msg);
+#pragma GCC unroll 5
+        for (int g = 15; g < 20; ++g) group<3>(g, abcd, e, msg);
+        e0 = _mm_sha1nexte_epu32(e[0], eBefore);
+        abcd = _mm_add_epi32(abcd, abcdBefore);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h), _mm_shuffle_epi32(abcd, 0x1B));
+    h[4] = static_cast<std::uint32_t>(_mm_extract_epi32(e0, 3));
+}
+#endif
+
 }  // namespace
 
 Sha1::Sha1() : h_{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u}, buffer_{} {}
@@ -48,6 +116,14 @@ void Sha1::update(const void* data, std::size_t size)
         block(buffer_);
         buffered_ = 0;
     }
+#ifdef FO2EPUB_SHA1_NI
+    static const bool shaExtensions = cpuHasShaExtensions();
+    if (shaExtensions && size >= 64) {
+        blocksWithShaExtensions(h_, p, size / 64);
+        p += size / 64 * 64;
+        size %= 64;
+    }
+#endif
     for (; size >= 64; p += 64, size -= 64) block(p);
     if (size > 0) { std::memcpy(buffer_, p, size); buffered_ = size; }
 }
