@@ -10,8 +10,13 @@ namespace HTML {
 
 namespace {
 
-bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
-bool isNameChar(char c) { return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == ':'; }
+// ASCII classes, whatever the host's locale: property values are ASCII syntax.
+bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isNameStart(char c) { return isAsciiAlpha(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
+bool isNameChar(char c) { return isNameStart(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == ':'; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 struct NamedColor { std::string_view name; std::uint32_t rgb; };
@@ -38,6 +43,12 @@ public:
 
     PropertyValue parseAll()
     {
+        // Most values are one token ("12pt", "bold", "#336699"): read it alone first. When
+        // it is all of the text, the full grammar would give the same value.
+        if (Operand token = primary(); !failed_ && pos_ == text_.size()) return token.value;
+        pos_ = 0;
+        nesting_ = 0;
+        failed_ = false;
         Operand result = additive();
         skipSpace();
         if (failed_ || pos_ != text_.size()) return {};
@@ -159,7 +170,7 @@ private:
             if (!accept(')')) return fail();
             return inner;
         }
-        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') return numeric();
+        if (isAsciiDigit(c) || c == '.') return numeric();
         if (c == '#') return hashColor();
         if (c == '"' || c == '\'') return literal(c);
         if (isNameStart(c)) return nameOrCall();
@@ -169,7 +180,7 @@ private:
     Operand numeric()
     {
         std::size_t start = pos_;
-        while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.')) ++pos_;
+        while (pos_ < text_.size() && (isAsciiDigit(text_[pos_]) || text_[pos_] == '.')) ++pos_;
         double n = 0;
         auto [ptr, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, n);
         if (ec != std::errc() || ptr != text_.data() + pos_) return fail();
@@ -178,7 +189,7 @@ private:
             return {PropertyValue::percent(n)};
         }
         std::size_t unitStart = pos_;
-        while (pos_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (pos_ < text_.size() && isAsciiAlpha(text_[pos_])) ++pos_;
         std::string_view unit = text_.substr(unitStart, pos_ - unitStart);
         if (unit.empty()) return {PropertyValue::plainNumber(n)};
         if (unit == "em") return {PropertyValue::length(n * context_.fontSize)};
@@ -190,7 +201,7 @@ private:
     Operand hashColor()
     {
         std::size_t start = pos_++;
-        while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (pos_ < text_.size() && isHexDigit(text_[pos_])) ++pos_;
         std::uint32_t rgb;
         if (!parseColor(text_.substr(start, pos_ - start), rgb)) return fail();
         return {PropertyValue::rgb(rgb)};
@@ -335,18 +346,20 @@ bool parseColor(std::string_view text, std::uint32_t& rgb)
         if (hex.size() != 3 && hex.size() != 6) return false;
         std::uint32_t value = 0;
         for (char c : hex) {
-            if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-            std::uint32_t d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10);
+            if (!isHexDigit(c)) return false;
+            std::uint32_t d = isAsciiDigit(c) ? c - '0' : (asciiLower(c) - 'a' + 10);
             value = value * 16 + d;
             if (hex.size() == 3) value = value * 16 + d;
         }
         rgb = value;
         return true;
     }
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Compared without a lowered copy: nearly every keyword reaches here and is no color.
     for (const NamedColor& named : kColors) {
-        if (named.name == lower) { rgb = named.rgb; return true; }
+        if (named.name.size() != text.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < text.size(); ++i) same = asciiLower(text[i]) == named.name[i];
+        if (same) { rgb = named.rgb; return true; }
     }
     return false;
 }
