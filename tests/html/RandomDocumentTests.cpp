@@ -76,6 +76,7 @@ std::string contentModelBreach(const std::string& xhtml)
     pugi::xml_document doc;
     if (!doc.load_string(xhtml.c_str())) return "not well-formed";
     std::set<std::string> ids;
+    std::vector<std::string> links;
     std::vector<pugi::xml_node> stack{doc.document_element().child("body")};
     while (!stack.empty()) {
         pugi::xml_node n = stack.back();
@@ -96,14 +97,26 @@ std::string contentModelBreach(const std::string& xhtml)
         }
         if ((name == "tbody" || name == "ul" || name == "tr") && !n.first_child()) return "empty " + std::string(name);
         if (name == "table" && !n.child("tbody")) return "table without tbody";
-        if (name == "tfoot" && n.previous_sibling("tbody")) return "tfoot after tbody";
+        if (name == "table") {
+            // caption?, col*, thead?, tfoot?, tbody+
+            int last = -1;
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+                std::string_view part = c.name();
+                int rank = part == "caption" ? 0 : part == "col" ? 1 : part == "thead" ? 2 : part == "tfoot" ? 3 : 4;
+                if (rank < last || (rank == last && rank != 1 && rank != 4)) return std::string(part) + " out of order";
+                last = rank;
+            }
+        }
         if (pugi::xml_attribute id = n.attribute("id")) {
             std::string value = id.value();
             if (!ids.insert(value).second) return "duplicate id " + value;
             if (value.empty() || !(std::isalpha(static_cast<unsigned char>(value[0])) || value[0] == '_')) return "bad id " + value;
         }
+        if (pugi::xml_attribute href = n.attribute("href"); href && href.value()[0] == '#') links.push_back(href.value() + 1);
         for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
     }
+    for (const std::string& target : links)
+        if (!ids.count(target)) return "link to a missing id " + target;
     return {};
 }
 

@@ -137,6 +137,14 @@ const ObjectCase kObjects[] = {
      "<fo:block>T<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>a</fo:block></fo:footnote-body>"
      "<fo:footnote-body><fo:block>b</fo:block></fo:footnote-body></fo:footnote></fo:block>",
      {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">1</a> a</p></div><div><p>b</p></div>"}, {"<div id=\"fn-1\"><p>b"}},
+    {"GroupsOutOfXhtmlOrderBecomeBodies",
+     "<fo:table><fo:table-footer><fo:table-cell><fo:block>f1</fo:block></fo:table-cell></fo:table-footer>"
+     "<fo:table-header><fo:table-cell><fo:block>h</fo:block></fo:table-cell></fo:table-header>"
+     "<fo:table-footer><fo:table-cell><fo:block>f2</fo:block></fo:table-cell></fo:table-footer></fo:table>",
+     {"<table><tfoot><tr><td><p>f1</p></td></tr></tfoot><tbody><tr><td><p>h</p></td></tr></tbody><tbody><tr><td><p>f2</p>"},
+     {"<thead"}},
+    {"FootnoteWithoutBodyIsOnlyItsMarker", "<fo:block>a<fo:footnote><fo:inline>*</fo:inline></fo:footnote></fo:block>",
+     {"<p>a*</p>"}, {"href"}},
     {"CaptionThatCannotStandIsOnlyItsText",
      "<fo:block><fo:table-and-caption><fo:table-caption><fo:block>c</fo:block></fo:table-caption></fo:table-and-caption></fo:block>"
      "<fo:block>x<fo:footnote-body><fo:table-caption><fo:block>y</fo:block></fo:table-caption></fo:footnote-body></fo:block>"

@@ -675,7 +675,11 @@ void Renderer::enterInline(Frame& f)
         f.rightToLeft = resolver_.top()[index(P::Direction)].is("rtl");
         f.element = true;   // bdo needs its dir on every piece
     }
-    if (f.kind == FoKind::Footnote && noteDepth_ == 0 && !insideLink(self)) {
+    bool hasBody = false;   // without a body, a marker would link to nothing
+    if (f.kind == FoKind::Footnote)
+        for (pugi::xml_node c = f.node.first_child(); c && !hasBody; c = c.next_sibling())
+            hasBody = c.type() == pugi::node_element && classify(c) == FoKind::FootnoteBody;
+    if (f.kind == FoKind::Footnote && hasBody && noteDepth_ == 0 && !insideLink(self)) {
         // The marker links to its note; the note links back (see enterFootnoteBody).
         f.footnote = ++footnoteCount_;
         f.href.assign(1, '#');
@@ -744,6 +748,8 @@ void Renderer::exitFrame(Frame& f)
         }
         if (TableState* t = currentTable()) {
             if (f.tag == Tag::Tbody) t->bodyWritten = true;
+            if (f.tag == Tag::Thead) t->headWritten = true;
+            if (f.tag == Tag::Tfoot) t->footWritten = true;
             if (structural) t->groupWritten = true;
         }
         closeDownTo(f.open);

@@ -86,6 +86,7 @@ private:
         std::vector<int> rowsSpanned;   // per column: rows still covered by a cell above
         bool columnsWritten = false;
         bool bodyWritten = false;
+        bool headWritten = false, footWritten = false;   // XHTML allows one of each, before any tbody
         bool groupWritten = false;      // a header, footer or body with rows
         int implicitRow = -1;           // open_ index of a row opened for cells without rows
         int cursor = 0;                 // next free column in the current row

@@ -43,11 +43,15 @@ Tag Renderer::tableTag(Frame& f)
 {
     switch (f.kind) {
     case FoKind::Table: return Tag::Table;
-    case FoKind::TableHeader: return Tag::Thead;
-    case FoKind::TableFooter: {
-        // A footer after a body would be tfoot after tbody, which XHTML forbids.
+    case FoKind::TableHeader: {
+        // XHTML's order is thead, tfoot, tbody, each group once: a header or footer out of
+        // that order is one more body.
         TableState* t = currentTable();
-        return t && t->bodyWritten ? Tag::Tbody : Tag::Tfoot;
+        return t && (t->headWritten || t->footWritten || t->bodyWritten) ? Tag::Tbody : Tag::Thead;
+    }
+    case FoKind::TableFooter: {
+        TableState* t = currentTable();
+        return t && (t->footWritten || t->bodyWritten) ? Tag::Tbody : Tag::Tfoot;
     }
     case FoKind::TableBody: return Tag::Tbody;
     case FoKind::TableRow: {
