@@ -22,6 +22,7 @@ const char* const kObjects[] = {
     "list-item-body", "table", "table-body", "table-header", "table-footer", "table-row", "table-cell", "table-column",
     "footnote", "footnote-body", "float", "block-container", "inline-container", "bidi-override", "table-and-caption",
     "table-caption", "leader", "character", "page-number-citation", "marker", "multi-switch", "multi-case",
+    "external-graphic", "page-number", "retrieve-marker", "change-bar-begin",
 };
 
 const char* const kAttributes[] = {
@@ -29,7 +30,9 @@ const char* const kAttributes[] = {
     " internal-destination=\"i1\"", " external-destination=\"url(http://x.example/)\"", " float=\"start\"",
     " number-columns-spanned=\"2\"", " starts-row=\"true\"", " ends-row=\"true\"", " linefeed-treatment=\"preserve\"",
     " white-space-collapse=\"false\"", " character=\"*\"", " leader-pattern=\"rule\"", " border=\"1pt solid red\"",
-    " xml:lang=\"de\"", "", "", "",
+    " xml:lang=\"de\"", " starting-state=\"show\"", " white-space-treatment=\"preserve\"", " linefeed-treatment=\"ignore\"",
+    " caption-side=\"after\"", " column-number=\"3\"", " number-rows-spanned=\"2\"", " id=\"fn-1\"", " baseline-shift=\"super\"",
+    " direction=\"rtl\"", " break-before=\"page\"", " src=\"url(x.png)\"", "", "", "",
 };
 
 std::string randomFlow(std::mt19937& random)
@@ -46,14 +49,15 @@ std::string randomFlow(std::mt19937& random)
             std::string_view a = kAttributes[first], b = kAttributes[second];
             if (a.substr(0, a.find('=')) == b.substr(0, b.find('='))) b = "";
             out += "<fo:" + name + std::string(a) + std::string(b);
-            if (name == "character" || name == "leader" || name == "page-number-citation" || name == "table-column") {
+            if (name == "character" || name == "leader" || name == "page-number-citation" || name == "table-column" ||
+                name == "external-graphic" || name == "page-number" || name == "retrieve-marker" || name == "change-bar-begin") {
                 out += "/>";
             } else {
                 out += ">";
                 open.push_back(name);
             }
         } else if (action < 7) {
-            static const char* const words[] = {"alpha ", "beta", " gamma\n", "&amp;", "\t", " "};
+            static const char* const words[] = {"alpha ", "beta", " gamma\n", "&amp;", "\t", " ", "\u00e9t\u00e9 ", "x&lt;y", "\n\n"};
             out += words[pick(std::size(words))];
         } else if (!open.empty()) {
             out += "</fo:" + open.back() + ">";
@@ -123,7 +127,7 @@ std::string contentModelBreach(const std::string& xhtml)
 TEST(RandomDocuments, KeepTheContentModelIdsAndText)
 {
     std::mt19937 random(20261222);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         std::string flow = randomFlow(random);
         std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"><fo:page-sequence master-reference=\"p\">"
                          "<fo:flow flow-name=\"b\">" + flow + "</fo:flow></fo:page-sequence></fo:root>";

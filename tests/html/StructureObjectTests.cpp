@@ -137,6 +137,10 @@ const ObjectCase kObjects[] = {
      "<fo:block>T<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>a</fo:block></fo:footnote-body>"
      "<fo:footnote-body><fo:block>b</fo:block></fo:footnote-body></fo:footnote></fo:block>",
      {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">1</a> a</p></div><div><p>b</p></div>"}, {"<div id=\"fn-1\"><p>b"}},
+    {"CaptionNoTableTookKeepsItsId",
+     "<fo:table-and-caption><fo:table-caption id=\"cap\"><fo:block>c</fo:block></fo:table-caption></fo:table-and-caption>"
+     "<fo:block><fo:basic-link internal-destination=\"cap\">see</fo:basic-link></fo:block>",
+     {"<div id=\"cap\">c</div>", "<a href=\"#cap\">see</a>"}, {}},
     {"GroupsOutOfXhtmlOrderBecomeBodies",
      "<fo:table><fo:table-footer><fo:table-cell><fo:block>f1</fo:block></fo:table-cell></fo:table-footer>"
      "<fo:table-header><fo:table-cell><fo:block>h</fo:block></fo:table-cell></fo:table-header>"

@@ -48,10 +48,12 @@ void Renderer::exitCaption(Frame& f)
         StyleSheet::appendClassName(caption_, f.classId);
         caption_ += '"';
     }
+    captionId_.clear();
     if (!f.id.empty()) {
         caption_ += " id=\"";
         appendEscapedAttribute(caption_, f.id);
         caption_ += '"';
+        captionId_ = std::move(f.id);
         f.id.clear();
     }
     caption_ += '>';
@@ -64,23 +66,28 @@ void Renderer::exitCaption(Frame& f)
 void Renderer::flushWaitingCaption()
 {
     if (caption_.empty() || captionDepth_ > 0) return;
-    std::string content;
+    std::string content, id;
     content.swap(captionContent_);
+    id.swap(captionId_);
     caption_.clear();
     captionOwner_ = -1;
     closeInlines();
     if (makeRoomFor(Tag::Div)) {
-        out_ += "<div>";
+        openElement(Tag::Div, -1, 0, id, {});
         out_ += content;
-        out_ += "</div>";
+        closeTop();
         areaHasContent_ = true;
         lastSpaceAfter_.valid = false;
     } else if (ensureInline()) {
         // Only inline content may stand here; the caption is inline content.
         if (pendingSpace_ || !lineStart_) out_ += ' ';
+        openElement(Tag::Span, -1, 0, id, {});
         out_ += content;
+        closeTop();
         pendingSpace_ = true;
         lineStart_ = false;
+    } else if (!id.empty()) {
+        pendingAnchors_.push_back(std::move(id));   // links to the caption still find a place
     }
 }
 
@@ -92,6 +99,7 @@ void Renderer::writeCaption()
     out_ += caption_;
     caption_.clear();
     captionContent_.clear();
+    captionId_.clear();
     captionOwner_ = -1;
 }
 

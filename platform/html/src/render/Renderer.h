@@ -218,6 +218,7 @@ private:
     OutputState captionSaved_;          // the flow while a caption is written apart
     std::string caption_;               // a finished caption waiting for its table
     std::string captionContent_;        // the same without its caption element
+    std::string captionId_;             // and its id
     int captionDepth_ = 0;
     int captionOwner_ = -1;             // the table-and-caption frame of the waiting caption
     bool areaHasContent_ = false;     // anything written since the reference area began
