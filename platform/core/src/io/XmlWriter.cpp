@@ -165,16 +165,23 @@ void escapeUtf16(std::u16string_view in, Mode mode, bool escapeGreaterThan, int 
     }
 }
 
+constexpr std::array<bool, 256> makeNameRefusals()
+{
+    std::array<bool, 256> t{};
+    for (int c = 0; c <= 0x20; ++c) t[c] = true;
+    for (char c : {'<', '>', '&', '"', '\'', '=', '/', '?', '!'}) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}
+
+constexpr auto nameRefusals = makeNameRefusals();
+
 // Names are written as they are; refuse what would break the markup around them.
 void checkName(std::string_view name, const char* what)
 {
     if (name.empty()) throw FormatException(std::string("an empty ") + what + " name cannot be written in XML");
-    for (char c : name) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '=' || c == '/' || c == '?'
-            || c == '!')
-            throw FormatException(std::string("the ") + what + " name \"" + std::string(name) + "\" is not an XML name");
-    }
+    bool refused = false;
+    for (char c : name) refused |= nameRefusals[static_cast<unsigned char>(c)];
+    if (refused) throw FormatException(std::string("the ") + what + " name \"" + std::string(name) + "\" is not an XML name");
 }
 
 bool containsName(std::string_view names, std::string_view name)
@@ -198,13 +205,12 @@ std::string rawUtf8(const String& text)
 // A checked name without a copy when it is plain ASCII, as names nearly always are.
 std::string_view checkedUtf8(std::string_view text, std::string& storage)
 {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            storage.clear();
-            escapeUtf8(text, Mode::Raw, false, 0, storage);
-            return storage;
-        }
-    return text;
+    unsigned char high = 0;
+    for (char c : text) high |= static_cast<unsigned char>(c);
+    if (high < 0x80) return text;
+    storage.clear();
+    escapeUtf8(text, Mode::Raw, false, 0, storage);
+    return storage;
 }
 
 }  // namespace
@@ -252,7 +258,8 @@ void XmlWriter::beginElementUtf8(std::string_view name)
     if (startTagOpen_) scratch_ += '>';
     scratch_ += '<';
     scratch_ += checked;
-    open_.emplace_back(checked);
+    openStarts_.push_back(openNames_.size());
+    openNames_ += checked;
     attributeNames_.clear();
     startTagOpen_ = true;
     trailingBrackets_ = 0;
@@ -353,19 +360,20 @@ void XmlWriter::addProcessingInstruction(const String& target, const String& dat
 
 void XmlWriter::endElement()
 {
-    if (open_.empty()) throw FormatException("endElement without an open element");
+    if (openStarts_.empty()) throw FormatException("endElement without an open element");
     scratch_.clear();
     if (startTagOpen_ && (options_ & SelfCloseEmpty)) {
         scratch_ += "/>";
     } else {
         if (startTagOpen_) scratch_ += '>';
         scratch_ += "</";
-        scratch_ += open_.back();
+        scratch_.append(openNames_, openStarts_.back(), std::string::npos);
         scratch_ += '>';
     }
     startTagOpen_ = false;
     trailingBrackets_ = 0;
-    open_.pop_back();
+    openNames_.resize(openStarts_.back());
+    openStarts_.pop_back();
     put(scratch_);
 }
 

@@ -40,7 +40,7 @@ public:
     void addProcessingInstruction(const String& target, const String& data);
     // Closes the innermost open element. Throws FormatException when none is open.
     void endElement();
-    int openElements() const { return static_cast<int>(open_.size()); }
+    int openElements() const { return static_cast<int>(openStarts_.size()); }
 
     // The same operations on UTF-8 input, for hot paths (the bytes must be valid UTF-8).
     void beginElementUtf8(std::string_view name);
@@ -55,7 +55,8 @@ private:
     Stream* stream_;
     int options_;
     bool startTagOpen_ = false;
-    std::vector<std::string> open_;
+    std::string openNames_;                // of the open elements, one after the other
+    std::vector<std::size_t> openStarts_;  // where each open element's name starts in openNames_
     std::string scratch_;
     std::string attributeNames_;   // of the open start tag, each followed by '\0', to refuse duplicates
     int trailingBrackets_ = 0;   // "]" ending the text just written, so "]]>" never forms across calls
