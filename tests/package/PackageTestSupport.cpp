@@ -89,23 +89,6 @@ std::string tinySvg()
 
 std::string base64(std::string_view bytes) { return Core::Encoder::encodeBase64Utf8(bytes); }
 
-TempFolder::TempFolder()
-{
-    std::random_device seed;
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "fo2epub-package-" + std::to_string(seed()) + "-" + (test ? test->name() : "test");
-    for (char& c : name)
-        if (c == '/') c = '_';
-    path_ = fs::temp_directory_path() / name;
-    fs::create_directories(path_);
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
 std::vector<ArchiveEntry> readWithPython(std::string_view archive)
 {
     TempFolder folder;

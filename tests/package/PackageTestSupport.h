@@ -1,5 +1,6 @@
 #pragma once
 
+#include <support/ScratchFolder.h>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,18 +19,7 @@ std::string tinyGif();
 std::string tinySvg();
 std::string base64(std::string_view bytes);
 
-// A folder of its own below the system's temporary folder, removed on destruction.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = TestSupport::ScratchFolder;
 
 struct ArchiveEntry {
     std::string name;

@@ -10,33 +10,7 @@
 
 namespace ZipTest {
 
-TempFolder::TempFolder()
-{
-    path_ = std::filesystem::temp_directory_path() /
-            ("fo2epub-zip-" + std::to_string(Core::Math::rand(0, 1 << 30)) + "-" +
-             std::to_string(Core::Math::rand(0, 1 << 30)));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 namespace {
-
-void setEnvironment(const char* name, const char* value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value ? value : "");
-#else
-    if (value)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
-#endif
-}
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -81,15 +55,6 @@ for i, ver in zip(z.infolist(), versions):
 )";
 
 }  // namespace
-
-ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name)
-{
-    if (const char* old = std::getenv(name))
-        old_ = old;
-    setEnvironment(name, value);
-}
-
-ScopedEnvironment::~ScopedEnvironment() { setEnvironment(name_.c_str(), old_ ? old_->c_str() : nullptr); }
 
 bool toolAvailable(const std::string& versionCommand)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <support/ScratchFolder.h>
 #include <core/io/Stream.h>
 
 #include <cstdint>
@@ -11,31 +12,9 @@
 
 namespace ZipTest {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+using TempFolder = TestSupport::ScratchFolder;
 
-private:
-    std::filesystem::path path_;
-};
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value);
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using TestSupport::ScopedEnvironment;
 
 // One entry as Python's zipfile sees it.
 struct ReadEntry {

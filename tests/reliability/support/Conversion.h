@@ -1,5 +1,6 @@
 #pragma once
 
+#include <support/ScratchFolder.h>
 #include <core/io/Stream.h>
 #include <fo2epub/EPUBEngine.h>
 
@@ -27,21 +28,7 @@ Outcome convert(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<Core::IO:
 // Every entry of the archive, inflated and concatenated, to search for text that must not leak.
 std::string allEntryText(std::string_view archive);
 
-// A folder of its own below the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-    // Writes a file below the folder and returns its path.
-    std::string write(std::string_view name, std::string_view bytes) const;
-
-private:
-    std::string path_;
-};
+using TempFolder = TestSupport::ScratchFolder;
 
 // Sets SOURCE_DATE_EPOCH for its lifetime, so that books made at different moments match.
 // Set it before any thread starts converting.
