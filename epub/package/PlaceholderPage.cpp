@@ -1,36 +1,15 @@
 #include "package/PlaceholderPage.h"
 
-#include <core/SmartPtr.h>
-#include <core/io/MemoryStream.h>
-#include <core/io/XmlWriter.h>
+#include "package/XhtmlPage.h"
 
 namespace EPUB {
 
 std::string placeholderPage(const Core::String& title, const Core::String& language)
 {
-    using namespace Core::IO;
-    Core::SmartPtr<MemoryStream> stream = Core::makeObject<MemoryStream>();
-    const std::string prolog =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n";
-    stream->write(prolog.data(), prolog.size());
-    {
-        Core::SmartPtr<XmlWriter> writer = Core::makeObject<XmlWriter>(stream.get(), Encoding::UTF8, 6);
-        writer->beginElement("html");
-        writer->addAttribute("xmlns", "http://www.w3.org/1999/xhtml");
-        writer->addAttribute("xml:lang", language);
-        writer->beginElement("head");
-        writer->beginElement("title");
-        writer->addText(title.empty() ? Core::String("Untitled") : title);
-        writer->endElement();
-        writer->endElement();
-        writer->beginElement("body");
-        writer->beginElement("div");
-        writer->endElement();
-        writer->endElement();
-        writer->endElement();
-    }
-    return std::string(stream->view());
+    return xhtmlPage(title.empty() ? Core::String("Untitled") : title, language, {}, [](Core::IO::XmlWriter& writer) {
+        writer.beginElement("div");
+        writer.endElement();
+    });
 }
 
 }  // namespace EPUB
