@@ -23,11 +23,9 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
 
 std::uint16_t versionNeeded(const EntryRecord& entry) { return entry.method == methodDeflated ? 20 : 10; }
 
-}  // namespace
-
-void appendLocalHeader(std::vector<std::uint8_t>& out, const EntryRecord& entry, DosTimestamp time)
+// The run of fields that the local and the central header share, in the same order.
+void putEntryFields(std::vector<std::uint8_t>& out, const EntryRecord& entry, DosTimestamp time)
 {
-    put32(out, localHeaderSignature);
     put16(out, versionNeeded(entry));
     put16(out, entry.flags);
     put16(out, entry.method);
@@ -38,6 +36,14 @@ void appendLocalHeader(std::vector<std::uint8_t>& out, const EntryRecord& entry,
     put32(out, entry.uncompressedSize);
     put16(out, static_cast<std::uint32_t>(entry.name.size()));
     put16(out, 0);   // extra field length
+}
+
+}  // namespace
+
+void appendLocalHeader(std::vector<std::uint8_t>& out, const EntryRecord& entry, DosTimestamp time)
+{
+    put32(out, localHeaderSignature);
+    putEntryFields(out, entry, time);
     out.insert(out.end(), entry.name.begin(), entry.name.end());
 }
 
@@ -45,16 +51,7 @@ void appendCentralHeader(std::vector<std::uint8_t>& out, const EntryRecord& entr
 {
     put32(out, centralHeaderSignature);
     put16(out, versionMadeBy);
-    put16(out, versionNeeded(entry));
-    put16(out, entry.flags);
-    put16(out, entry.method);
-    put16(out, time.time);
-    put16(out, time.date);
-    put32(out, entry.crc32);
-    put32(out, entry.compressedSize);
-    put32(out, entry.uncompressedSize);
-    put16(out, static_cast<std::uint32_t>(entry.name.size()));
-    put16(out, 0);   // extra field length
+    putEntryFields(out, entry, time);
     put16(out, 0);   // comment length
     put16(out, 0);   // disk number start
     put16(out, 0);   // internal attributes
