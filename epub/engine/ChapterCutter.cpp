@@ -161,11 +161,13 @@ private:
         current_ = std::move(fragment);
         current_.xml = Core::makeObject<Core::IO::MemoryStream>();
         writer_ = Core::makeObject<Core::IO::XmlWriter>(current_.xml.get(), Core::IO::Encoding::UTF8, kWriterOptions);
+        writer_->hold();   // the fragment is read only once it is complete
         hasContent_ = false;
     }
 
     void end()
     {
+        writer_->release();
         writer_.reset();
         bool keep = !current_.front || hasContent_ || plan_.starts.empty();
         ChapterFragment fragment = std::move(current_);

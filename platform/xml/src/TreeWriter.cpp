@@ -29,9 +29,8 @@ void writeOpening(pugi::xml_node node, Core::IO::XmlWriter& writer)
     }
 }
 
-}  // namespace
-
-void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer)
+// Writes a subtree without recursion.
+void writeNodes(pugi::xml_node start, Core::IO::XmlWriter& writer)
 {
     pugi::xml_node node = start;
     for (;;) {
@@ -50,6 +49,20 @@ void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer)
         if (node == start) return;
         node = node.next_sibling();
     }
+}
+
+}  // namespace
+
+void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer)
+{
+    writer.hold();
+    try {
+        writeNodes(start, writer);
+    } catch (...) {
+        writer.release();   // what was written before the fault
+        throw;
+    }
+    writer.release();
 }
 
 }  // namespace Xml::Detail

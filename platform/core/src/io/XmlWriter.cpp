@@ -228,6 +228,41 @@ void XmlWriter::put(std::string_view bytes)
     if (!bytes.empty()) stream_->write(bytes.data(), bytes.size());
 }
 
+void XmlWriter::beginCall()
+{
+    if (held_ == 0) {
+        scratch_.clear();
+    } else if (!callDone_) {
+        scratch_.resize(callStart_);   // the call before failed: none of it is written
+    }
+    callStart_ = scratch_.size();
+    callDone_ = false;
+}
+
+void XmlWriter::endCall()
+{
+    callDone_ = true;
+    if (held_ == 0) put(scratch_);
+}
+
+void XmlWriter::hold()
+{
+    if (held_++ == 0) {
+        scratch_.clear();
+        callStart_ = 0;
+        callDone_ = true;
+    }
+}
+
+void XmlWriter::release()
+{
+    if (held_ == 0 || --held_ > 0) return;
+    if (!callDone_) scratch_.resize(callStart_);
+    callDone_ = true;
+    put(scratch_);
+    scratch_.clear();
+}
+
 void XmlWriter::closeStartTag()
 {
     if (startTagOpen_) {
@@ -244,7 +279,9 @@ void XmlWriter::putEscaped(std::string_view utf8, bool attribute)
 
 void XmlWriter::beginXml()
 {
-    put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+    beginCall();
+    scratch_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    endCall();
 }
 
 void XmlWriter::beginElement(const String& name) { beginElementUtf8(rawUtf8(name)); }
@@ -254,7 +291,7 @@ void XmlWriter::beginElementUtf8(std::string_view name)
     std::string storage;
     const std::string_view checked = checkedUtf8(name, storage);
     checkName(checked, "element");
-    scratch_.clear();
+    beginCall();
     if (startTagOpen_) scratch_ += '>';
     scratch_ += '<';
     scratch_ += checked;
@@ -263,7 +300,7 @@ void XmlWriter::beginElementUtf8(std::string_view name)
     attributeNames_.clear();
     startTagOpen_ = true;
     trailingBrackets_ = 0;
-    put(scratch_);
+    endCall();
 }
 
 void XmlWriter::addAttribute(const String& name, const String& value)
@@ -273,7 +310,7 @@ void XmlWriter::addAttribute(const String& name, const String& value)
     checkName(checked, "attribute");
     if (containsName(attributeNames_, checked))
         throw FormatException("the attribute \"" + std::string(checked) + "\" is already set on this element");
-    scratch_.clear();
+    beginCall();
     scratch_ += ' ';
     scratch_ += checked;
     scratch_ += "=\"";
@@ -281,7 +318,7 @@ void XmlWriter::addAttribute(const String& name, const String& value)
     scratch_ += '"';
     attributeNames_ += checked;
     attributeNames_ += '\0';
-    put(scratch_);
+    endCall();
 }
 
 void XmlWriter::addAttributeUtf8(std::string_view name, std::string_view value)
@@ -292,7 +329,7 @@ void XmlWriter::addAttributeUtf8(std::string_view name, std::string_view value)
     checkName(checked, "attribute");
     if (containsName(attributeNames_, checked))
         throw FormatException("the attribute \"" + std::string(checked) + "\" is already set on this element");
-    scratch_.clear();
+    beginCall();
     scratch_ += ' ';
     scratch_ += checked;
     scratch_ += "=\"";
@@ -300,27 +337,27 @@ void XmlWriter::addAttributeUtf8(std::string_view name, std::string_view value)
     scratch_ += '"';
     attributeNames_ += checked;
     attributeNames_ += '\0';
-    put(scratch_);
+    endCall();
 }
 
 void XmlWriter::addText(const String& text)
 {
-    scratch_.clear();
+    beginCall();
     if (startTagOpen_) scratch_ += '>';
     escapeUtf16(text.str(), Mode::Text, (options_ & EscapeGreaterThan) != 0, trailingBrackets_, scratch_);
     startTagOpen_ = false;
     trailingBrackets_ = trailingBrackets(text.str(), trailingBrackets_);
-    put(scratch_);
+    endCall();
 }
 
 void XmlWriter::addTextUtf8(std::string_view text)
 {
-    scratch_.clear();
+    beginCall();
     if (startTagOpen_) scratch_ += '>';
     putEscaped(text, false);
     startTagOpen_ = false;
     trailingBrackets_ = trailingBrackets(text, trailingBrackets_);
-    put(scratch_);
+    endCall();
 }
 
 void XmlWriter::addComment(const String& text)
@@ -328,13 +365,13 @@ void XmlWriter::addComment(const String& text)
     const std::string body = rawUtf8(text);
     if (body.find("--") != std::string::npos || (!body.empty() && body.back() == '-'))
         throw FormatException("a comment cannot contain \"--\" or end with \"-\"");
-    scratch_.clear();
+    beginCall();
     closeStartTag();
     scratch_ += "<!--";
     scratch_ += body;
     scratch_ += "-->";
     trailingBrackets_ = 0;
-    put(scratch_);
+    endCall();
 }
 
 void XmlWriter::addProcessingInstruction(const String& target, const String& data)
@@ -345,7 +382,7 @@ void XmlWriter::addProcessingInstruction(const String& target, const String& dat
         throw FormatException("a processing instruction cannot be named \"xml\"");
     const std::string body = rawUtf8(data);
     if (body.find("?>") != std::string::npos) throw FormatException("a processing instruction cannot contain \"?>\"");
-    scratch_.clear();
+    beginCall();
     closeStartTag();
     scratch_ += "<?";
     scratch_ += name;
@@ -355,13 +392,13 @@ void XmlWriter::addProcessingInstruction(const String& target, const String& dat
     }
     scratch_ += "?>";
     trailingBrackets_ = 0;
-    put(scratch_);
+    endCall();
 }
 
 void XmlWriter::endElement()
 {
     if (openStarts_.empty()) throw FormatException("endElement without an open element");
-    scratch_.clear();
+    beginCall();
     if (startTagOpen_ && (options_ & SelfCloseEmpty)) {
         scratch_ += "/>";
     } else {
@@ -374,7 +411,7 @@ void XmlWriter::endElement()
     trailingBrackets_ = 0;
     openNames_.resize(openStarts_.back());
     openStarts_.pop_back();
-    put(scratch_);
+    endCall();
 }
 
 }  // namespace Core::IO

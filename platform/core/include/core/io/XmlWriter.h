@@ -42,6 +42,12 @@ public:
     void endElement();
     int openElements() const { return static_cast<int>(openStarts_.size()); }
 
+    // From hold() to the matching release(), the bytes gather in the writer and reach the
+    // stream in one write at release(): for a whole subtree, where a write per call would
+    // cost more than the escaping. A refused call still writes nothing.
+    void hold();
+    void release();
+
     // The same operations on UTF-8 input, for hot paths (the bytes must be valid UTF-8).
     void beginElementUtf8(std::string_view name);
     void addAttributeUtf8(std::string_view name, std::string_view value);
@@ -50,6 +56,8 @@ public:
 private:
     void closeStartTag();
     void put(std::string_view bytes);
+    void beginCall();   // each writing call's bytes gather in scratch_ from here...
+    void endCall();     // ...and go to the stream here, unless held
     void putEscaped(std::string_view utf8, bool attribute);
 
     Stream* stream_;
@@ -59,6 +67,9 @@ private:
     std::vector<std::size_t> openStarts_;  // where each open element's name starts in openNames_
     std::string scratch_;
     std::string attributeNames_;   // of the open start tag, each followed by '\0', to refuse duplicates
+    int held_ = 0;
+    std::size_t callStart_ = 0;   // where the current call's bytes start in scratch_
+    bool callDone_ = true;
     int trailingBrackets_ = 0;   // "]" ending the text just written, so "]]>" never forms across calls
 };
 
