@@ -57,6 +57,25 @@ TEST(XmlWriter, WritesThroughAtOnce)
     EXPECT_EQ(f.bytes(), "<a><b>t</b><c") << "only the '>' of the open start tag may wait";
 }
 
+TEST(XmlWriter, HeldBytesGoOutAtReleaseWithoutARefusedCall)
+{
+    Fixture f;
+    f.writer->beginElement("a");
+    f.writer->hold();
+    f.writer->beginElement("b");
+    f.writer->addTextUtf8("t");
+    f.writer->hold();   // nested: only the outer release writes
+    f.writer->endElement();
+    f.writer->release();
+    EXPECT_EQ(f.bytes(), "<a");
+    EXPECT_THROW(f.writer->addTextUtf8(std::string("x\x01")), FormatException);
+    f.writer->addTextUtf8("u");
+    f.writer->release();
+    EXPECT_EQ(f.bytes(), "<a><b>t</b>u");
+    f.writer->endElement();
+    EXPECT_EQ(f.bytes(), "<a><b>t</b>u</a>") << "released, it writes through again";
+}
+
 TEST(XmlWriter, OptionsChooseGreaterThanAndEmptyElementForms)
 {
     struct Case { int options; const char* expected; };
