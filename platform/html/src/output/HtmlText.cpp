@@ -1,37 +1,52 @@
 #include "output/HtmlText.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 
 namespace HTML {
 
 namespace {
 
-template <bool Attribute>
-void appendEscaped(std::string& out, std::string_view text)
+// What each byte becomes: nothing (0) or one of kReplacements.
+constexpr std::string_view kReplacements[] = {"", "&amp;", "&lt;", "&gt;", "&quot;", " "};
+
+constexpr std::array<std::uint8_t, 256> makeTable(bool attribute)
 {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* replacement;
-        switch (text[i]) {
-        case '&': replacement = "&amp;"; break;
-        case '<': replacement = "&lt;"; break;
-        case '>': replacement = "&gt;"; break;
-        case '"': if (!Attribute) continue; replacement = "&quot;"; break;
-        case '\t': case '\n': case '\r': if (!Attribute) continue; replacement = " "; break;
-        default: continue;
-        }
-        out.append(text.data() + start, i - start);
-        out += replacement;
-        start = i + 1;
+    std::array<std::uint8_t, 256> t{};
+    t['&'] = 1;
+    t['<'] = 2;
+    t['>'] = 3;
+    if (attribute) {
+        t['"'] = 4;
+        t['\t'] = t['\n'] = t['\r'] = 5;
     }
-    out.append(text.data() + start, text.size() - start);
+    return t;
+}
+
+constexpr auto kTextTable = makeTable(false);
+constexpr auto kAttributeTable = makeTable(true);
+
+// A table lookup per byte and one append per run: most text has nothing to escape.
+void appendEscaped(std::string& out, std::string_view text, const std::array<std::uint8_t, 256>& table)
+{
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    for (const char* p = run; p != end; ++p) {
+        const std::uint8_t kind = table[static_cast<unsigned char>(*p)];
+        if (kind == 0) continue;
+        out.append(run, static_cast<std::size_t>(p - run));
+        out += kReplacements[kind];
+        run = p + 1;
+    }
+    out.append(run, static_cast<std::size_t>(end - run));
 }
 
 }  // namespace
 
-void appendEscapedText(std::string& out, std::string_view text) { appendEscaped<false>(out, text); }
-void appendEscapedAttribute(std::string& out, std::string_view text) { appendEscaped<true>(out, text); }
+void appendEscapedText(std::string& out, std::string_view text) { appendEscaped(out, text, kTextTable); }
+void appendEscapedAttribute(std::string& out, std::string_view text) { appendEscaped(out, text, kAttributeTable); }
 
 void appendNumber(std::string& out, double value)
 {

@@ -5,9 +5,10 @@ namespace HTML {
 std::size_t StyleSheet::classFor(std::string_view declarations)
 {
     if (declarations.empty()) return 0;
-    auto [it, added] = index_.try_emplace(std::string(declarations), rules_.size() + 1);
-    if (added) rules_.emplace_back(declarations);
-    return it->second;
+    if (auto known = index_.find(declarations); known != index_.end()) return known->second;
+    index_.emplace(std::string(declarations), rules_.size() + 1);
+    rules_.emplace_back(declarations);
+    return rules_.size();
 }
 
 void StyleSheet::appendClassName(std::string& out, std::size_t number)

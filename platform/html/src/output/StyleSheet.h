@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,7 +20,13 @@ public:
     static void appendClassName(std::string& out, std::size_t number);
 
 private:
-    std::unordered_map<std::string, std::size_t> index_;
+    // Looked up by string_view: most declaration sets are already known, and a lookup
+    // should not cost a copy.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
     std::vector<std::string> rules_;   // declarations of class n at n - 1
 };
 
