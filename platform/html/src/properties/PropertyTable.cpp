@@ -1,8 +1,9 @@
 #include "properties/PropertyTable.h"
 
+#include "properties/NameLookup.h"
+
 #include <array>
 #include <string>
-#include <unordered_map>
 
 namespace HTML {
 
@@ -121,11 +122,11 @@ constexpr bool inOrder()
 static_assert(inOrder(), "rows follow PropertyId order");
 
 struct NameIndex {
-    std::unordered_map<std::string_view, PropertyId> properties;
-    std::unordered_map<std::string_view, ShorthandId> shorthands;
+    NameLookup<PropertyId> properties{kPropertyCount};
+    NameLookup<ShorthandId> shorthands{kShorthandCount};
     NameIndex()
     {
-        for (const PropertyInfo& row : kTable) properties.emplace(row.name, row.id);
+        for (const PropertyInfo& row : kTable) properties.add(row.name, row.id);
         static constexpr std::pair<std::string_view, ShorthandId> kShorthands[] = {
             {"margin", ShorthandId::Margin}, {"padding", ShorthandId::Padding},
             {"border", ShorthandId::Border}, {"border-top", ShorthandId::BorderTop},
@@ -137,7 +138,7 @@ struct NameIndex {
             {"page-break-inside", ShorthandId::PageBreakInside}, {"white-space", ShorthandId::WhiteSpace},
             {"vertical-align", ShorthandId::VerticalAlign}, {"xml:lang", ShorthandId::XmlLang},
         };
-        for (const auto& [name, id] : kShorthands) shorthands.emplace(name, id);
+        for (const auto& [name, id] : kShorthands) shorthands.add(name, id);
     }
 };
 
@@ -181,18 +182,16 @@ std::optional<PropertyId> propertyByName(std::string_view name)
             return std::nullopt;
         name = name.substr(0, dot);
     }
-    const auto& map = names().properties;
-    auto it = map.find(name);
-    if (it == map.end()) return std::nullopt;
-    return it->second;
+    const PropertyId* found = names().properties.find(name);
+    if (!found) return std::nullopt;
+    return *found;
 }
 
 std::optional<ShorthandId> shorthandByName(std::string_view name)
 {
-    const auto& map = names().shorthands;
-    auto it = map.find(name);
-    if (it == map.end()) return std::nullopt;
-    return it->second;
+    const ShorthandId* found = names().shorthands.find(name);
+    if (!found) return std::nullopt;
+    return *found;
 }
 
 }  // namespace HTML
