@@ -85,4 +85,20 @@ TEST(Images, WidthIsAPercentageOfTheBody)
     EXPECT_NE(xhtml.find("{width:50%;max-width:100%}"), std::string::npos) << xhtml;
 }
 
+TEST(Images, SmallImagesScaleWithTheirText)
+{
+    // {attributes, the image's declarations}: icons and callouts in em, pictures in % of the body.
+    const std::pair<const char*, const char*> cases[] = {
+        {"content-width=\"7pt\" width=\"7pt\"", "{width:0.7em;max-width:100%}"},
+        {"width=\"0.5in\"", "{width:3.6em;max-width:100%}"},
+        {"content-width=\"2in\"", "{width:28.169%;max-width:100%}"},
+        {"width=\"40%\"", "{width:40%;max-width:100%}"},
+    };
+    for (const auto& [attributes, css] : cases) {
+        std::string xhtml = renderFlow(std::string("<fo:block font-size=\"10pt\"><fo:external-graphic src=\"data:image/png;base64,iVBO\" ") +
+                                       attributes + "/></fo:block>");
+        EXPECT_NE(xhtml.find(css), std::string::npos) << attributes << "\n" << xhtml;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "render/PageGeometry.h"
 
 #include "output/HtmlText.h"
+#include "render/CssMapping.h"
 #include "reader/FoNames.h"
 
 #include <algorithm>
@@ -59,13 +60,25 @@ double bodyWidth(pugi::xml_node root)
 
 void appendGraphicSize(std::string& out, const ComputedValues& values, double referenceWidth)
 {
+    // Below this share of the print body an image is an icon, a callout or an inline
+    // picture: it scales with the text, as it did beside the text in print.
+    constexpr double kSmallShare = 0.25;
     double width = -1;
+    bool em = false;
     for (P id : {P::ContentWidth, P::Width}) {
         const PropertyValue& v = values[index(id)];
-        if (v.isLength()) { width = v.number / referenceWidth * 100; break; }
+        if (v.isLength()) {
+            em = v.number > 0 && v.number < referenceWidth * kSmallShare;
+            width = em ? v.number : v.number / referenceWidth * 100;
+            break;
+        }
         if (v.kind == PropertyValue::Kind::Percent && id == P::Width) { width = v.number; break; }
     }
-    if (width > 0) {
+    if (width > 0 && em) {
+        out += "width:";
+        appendEm(out, width, values[index(P::FontSize)].number);
+        out += ';';
+    } else if (width > 0) {
         out += "width:";
         appendNumber(out, std::min(width, 100.0));
         out += "%;";
