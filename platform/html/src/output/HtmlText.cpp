@@ -51,13 +51,11 @@ void appendEscapedAttribute(std::string& out, std::string_view text) { appendEsc
 void appendNumber(std::string& out, double value)
 {
     // CSS has no infinity or NaN; such a value can only come from a hostile expression.
-    if (!std::isfinite(value)) value = 0;
-    double rounded = std::round(value * 10000) / 10000;
-    if (!std::isfinite(rounded)) rounded = value;   // too large to scale: already whole
-    if (rounded == 0) rounded = 0;   // no "-0"
+    // Whatever rounds to zero is written "0", never "-0".
+    if (!std::isfinite(value) || std::abs(value) < 0.00005) value = 0;
     // Fixed notation of the largest double takes 309 digits before the point.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 4);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
     auto n = static_cast<std::size_t>(result.ptr - buffer);
     while (n > 0 && buffer[n - 1] == '0') --n;
     if (n > 0 && buffer[n - 1] == '.') --n;
