@@ -74,6 +74,30 @@ const checks = [
     const s = document.getElementById('spanned').getBoundingClientRect();
     return Math.abs(s.left - a.left) < 0.5 && Math.abs(s.right - b.right) < 0.5 ? null : `span ${s.left}-${s.right}, columns ${a.left}-${b.right}`;
   }],
+  ['code keeps the size of its text', () => {
+    const text = parseFloat(getComputedStyle(document.getElementById('codeText')).fontSize);
+    const problems = [];
+    for (const id of ['code', 'listing']) {
+      const size = parseFloat(getComputedStyle(document.getElementById(id)).fontSize);
+      if (Math.abs(size - text) > 0.01) problems.push(`${id} ${size}px in ${text}px text`);
+    }
+    return problems.length ? problems.join('; ') : null;
+  }],
+  ['long tokens and URLs wrap inside the screen', () => {
+    const width = document.documentElement.clientWidth;
+    const problems = [];
+    for (const id of ['listing', 'url']) {
+      const box = document.getElementById(id);
+      if (box.scrollWidth > box.clientWidth + 1) problems.push(`${id} scrolls ${box.scrollWidth}px in ${box.clientWidth}px`);
+    }
+    if (document.documentElement.scrollWidth > width) problems.push(`page ${document.documentElement.scrollWidth}px wide in ${width}px`);
+    return problems.length ? problems.join('; ') : null;
+  }],
+  ['a small image keeps a visible size beside its text', () => {
+    const icon = document.getElementById('icon').getBoundingClientRect();
+    const em = parseFloat(getComputedStyle(document.getElementById('icon')).fontSize);
+    return Math.abs(icon.width - 0.7 * em) < 0.5 ? null : `icon ${icon.width}x${icon.height}px, 0.7em = ${0.7 * em}px`;
+  }],
   ['footnote marker and note link both ways', () => {
     const marker = [...document.querySelectorAll('a[href^="#"]')].find(a => a.textContent === '1' && a.id);
     if (!marker) return 'no marker link';

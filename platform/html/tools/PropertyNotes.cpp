@@ -105,7 +105,7 @@ constexpr PropertyNote kNotes[] = {
     {"width", "`fo:table`: `width` as a share of the body; `fo:block-container`: `max-width` as a share; `fo:external-graphic`: `width` as a share.", "50%",
      "<fo:block-container @><fo:block>Boxed</fo:block></fo:block-container>"},
     {"height", "Ignored: a screen has no fixed height.", {}, {}},
-    {"content-width", "`fo:external-graphic`: `width` as a share of the body width.", "2in", GRAPHIC},
+    {"content-width", "`fo:external-graphic`: `width` in em below a quarter of the body width (icons, callouts), else as a share of it.", "4in", GRAPHIC},
     {"content-height", "Ignored: the image keeps its aspect ratio at its width.", {}, {}},
     {"float", "`fo:float`: `float` left or right for the start and end sides.", "start",
      "<fo:float @><fo:block>Aside</fo:block></fo:float><fo:block>Text</fo:block>"},

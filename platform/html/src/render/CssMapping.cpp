@@ -210,7 +210,10 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     std::string_view ownFamily = get(own, P::FontFamily).text, parentFamily = get(parent, P::FontFamily).text;
     if (body || ownFamily.data() != parentFamily.data() || ownFamily.size() != parentFamily.size()) {
         std::string_view family = genericFamily(ownFamily);
-        if (body || family != genericFamily(parentFamily)) declare(out, "font-family", family);
+        // A lone generic monospace makes WebKit and Blink fall back to their 13px code size;
+        // naming it twice keeps the FO's size.
+        if (body || family != genericFamily(parentFamily))
+            declare(out, "font-family", family == "monospace" ? std::string_view("monospace,monospace") : family);
     }
     if (!same(get(own, P::FontWeight).number, get(parent, P::FontWeight).number))
         declare(out, "font-weight", fontWeight(get(own, P::FontWeight).number));
@@ -266,7 +269,11 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
             }
         }
     }
-    if (body) return;
+    if (body) {
+        // Long URLs and unbroken tokens would run off a phone's screen.
+        declare(out, "word-wrap", "break-word");
+        return;
+    }
 
     // Not inherited: written where they are not initial.
     std::string_view decoration = textDecoration(get(own, P::TextDecoration));
