@@ -3,7 +3,7 @@
 #include "properties/Shorthands.h"
 
 #include <algorithm>
-#include <bitset>
+#include <bit>
 #include <cmath>
 
 namespace HTML {
@@ -109,9 +109,9 @@ PropertyValue normalizeValue(P id, PropertyValue v, const ComputedValues& parent
 // What every resolver starts from; the same for all, so computed once.
 struct ResolverTables {
     ComputedValues initial;
+    std::vector<InheritanceRun> runs;
     std::array<PropertyId, kPropertyCount> relativeOfLtr, relativeOfRtl;
     std::array<bool, kPropertyCount> relative{};
-    std::vector<PropertyId> notInherited;
 };
 
 ResolverTables makeTables()
@@ -135,7 +135,8 @@ ResolverTables makeTables()
     for (std::size_t i = 0; i < kPropertyCount; ++i) {
         const PropertyInfo& info = propertyInfo(static_cast<P>(i));
         t.relative[i] = info.lrTbCorresponding != P::Count;
-        if (!info.inherited) t.notInherited.push_back(info.id);
+        if (t.runs.empty() || t.runs.back().inherited != info.inherited) t.runs.push_back({i, 0, info.inherited});
+        ++t.runs.back().count;
     }
     return t;
 }
@@ -149,7 +150,7 @@ PropertyResolver::PropertyResolver(double referenceWidth) : referenceWidth_(refe
     relativeOfLtr_ = tables.relativeOfLtr;
     relativeOfRtl_ = tables.relativeOfRtl;
     relative_ = tables.relative;
-    notInherited_ = tables.notInherited;
+    runs_ = tables.runs;
     levels_.reserve(64);
 }
 
@@ -189,18 +190,21 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     auto shorthandText = [&](std::size_t i) { return anyShorthand ? fromShorthand[i] : std::string_view(); };
 
     // Inherited values from the parent, the others initial (5.1.4).
-    level.values = parent;
-    for (P id : notInherited_) level.values[index(id)] = initial_[index(id)];
+    for (const InheritanceRun& run : runs_)
+        std::copy_n((run.inherited ? parent : initial_).begin() + run.start, run.count, level.values.begin() + run.start);
 
     const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
     // Only what the element specifies (and what corresponds to it) needs computing.
-    std::bitset<kPropertyCount> touched;
+    // A bit per property, walked by the set bits alone.
+    std::uint64_t touched[2] = {0, 0};
+    static_assert(kPropertyCount <= 128);
+    auto set = [&](std::size_t i) { touched[i / 64] |= std::uint64_t(1) << (i % 64); };
     auto touch = [&](std::size_t i) {
-        touched.set(i);
+        set(i);
         P id = static_cast<P>(i);
-        if (relative_[i]) touched.set(index(correspondingAbsolute(id, rtl)));
+        if (relative_[i]) set(index(correspondingAbsolute(id, rtl)));
         P rel = (rtl ? relativeOfRtl_ : relativeOfLtr_)[i];
-        if (rel != P::Count) touched.set(index(rel));
+        if (rel != P::Count) set(index(rel));
     };
     for (std::uint8_t i : level.specifiedIds)
         if (!level.specified[i].empty()) touch(i);
@@ -224,7 +228,7 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     };
 
     // font-size first: em everywhere else refers to it (5.9.13).
-    if (touched.test(index(P::FontSize))) {
+    if ((touched[index(P::FontSize) / 64] >> (index(P::FontSize) % 64)) & 1) {
         std::string_view text = chosenText(P::FontSize);
         if (!text.empty()) {
             computing_ = P::FontSize;
@@ -235,8 +239,9 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
         }
     }
 
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
-        if (!touched.test(i)) continue;
+    for (std::size_t word = 0; word < 2; ++word)
+    for (std::uint64_t bits = touched[word]; bits != 0; bits &= bits - 1) {
+        const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
         P id = static_cast<P>(i);
         if (id == P::FontSize || id == P::StartIndent || id == P::EndIndent) continue;
         std::string_view text = chosenText(id);

@@ -18,6 +18,13 @@ struct Attribute {
     std::string_view value;
 };
 
+// Consecutive properties (in PropertyId order) that all inherit, or all start from their
+// initial value (5.1.4): a new element's values are copied run by run.
+struct InheritanceRun {
+    std::size_t start, count;
+    bool inherited;
+};
+
 // How margins of the element take part in the indent model (7.11.7-8, 5.3.2).
 enum class BoxRole : std::uint8_t { Inline, Block, ListBlock };
 
@@ -71,7 +78,7 @@ private:
     // absolute property -> the relative one that corresponds to it, per direction
     std::array<PropertyId, kPropertyCount> relativeOfLtr_{}, relativeOfRtl_{};
     std::array<bool, kPropertyCount> relative_{};
-    std::vector<PropertyId> notInherited_;
+    std::vector<InheritanceRun> runs_;   // in PropertyId order, covering every property
     std::array<std::string_view, kPropertyCount> shorthandScratch_;
     std::vector<Level> levels_;   // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;
