@@ -7,15 +7,20 @@ Generates the books into WORK_DIR (once), then measures, best of 3 runs each:
 - the floor (fo2epub_floor: one pugixml parse and one level-6 deflate of the FO),
 - the tool, `fo2epub IN -o OUT`, as a whole process, with its peak resident memory,
 and prints the ratio to the floor, the time for twice the input (with about 4,400, 100
-and 10,000 bookmarks), the peak memory against the input size and the renderer's MB/s.
+and 10,000 bookmarks), the peak memory against the input size, the renderer's MB/s and the
+deflate level table (size and time of the standard book's XHTML at each level tried).
 --strict exits 1 when a target is missed; --quick uses books a tenth the size.
 """
 import json
 import os
+import struct
 import subprocess
 import sys
 import time
 import zipfile
+
+# The level the package uses (DocumentZipper's default).
+PACKAGE_LEVEL = 6
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNS = 3
@@ -114,6 +119,24 @@ def micro_benchmarks(build):
     return rates
 
 
+def deflate_levels(build, book, work):
+    """(level, compressed bytes, seconds) of the book's XHTML entries, each deflated alone."""
+    probe = os.path.join(build, "bench", "fo2epub_deflate_levels")
+    entries = os.path.join(work, "xhtml-entries.bin")
+    total = 0
+    with zipfile.ZipFile(book) as z, open(entries, "wb") as out:
+        for info in z.infolist():
+            if info.filename.endswith(".html"):
+                data = z.read(info)
+                out.write(struct.pack("<Q", len(data)))
+                out.write(data)
+                total += len(data)
+    _, text = run_child([probe, entries])
+    os.remove(entries)
+    rows = [line.split() for line in text.decode().splitlines() if line.strip()]
+    return total, [(int(level), int(size), float(seconds)) for level, size, seconds in rows]
+
+
 def main(argv):
     strict, quick = "--strict" in argv, "--quick" in argv
     argv = [a for a in argv if not a.startswith("--")]
@@ -149,6 +172,18 @@ def main(argv):
         target("time for %.2fx input, %s" % (grown, label), results[base + "-x2"][0] / results[base][0], 2.2)
     target("peak RSS / input, standard book", results["standard"][1] / size["standard"], 4.0)
     target("peak RSS / input, worst book", max(results[n][1] / size[n] for n in paths), 4.0)
+    print("\nthroughput, standard book: tool %.1f MB/s of FO, floor %.1f MB/s"
+          % (size["standard"] / 1e6 / results["standard"][0], size["standard"] / 1e6 / floor))
+    try:
+        total, levels = deflate_levels(build, os.path.join(work, os.path.basename(paths["standard"])[:-3] + ".epub"),
+                                       work)
+        print("\ndeflate levels, the standard book's XHTML (%.1f MB in its files, each deflated alone):" % (total / 1e6))
+        print("  level   deflated      ratio   seconds")
+        for level, deflated, seconds in levels:
+            print("  %5d  %6.2f MB  %8.3f  %8.3f%s" % (level, deflated / 1e6, deflated / total, seconds,
+                                                     "   <- the package's level" if level == PACKAGE_LEVEL else ""))
+    except (RuntimeError, OSError, ValueError) as e:
+        print("deflate level table failed: %s" % e)
     try:
         print("\nmicro-benchmarks (MB/s of input; BM_RenderWhole is the renderer alone on a 3.4 MB book):")
         for name, rate in micro_benchmarks(build).items():
