@@ -5,6 +5,7 @@
 #include "engine/FoTree.h"
 
 #include <core/io/XmlWriter.h>
+#include <html/HTMLEngine.h>
 
 #include <algorithm>
 #include <string_view>
@@ -27,7 +28,8 @@ bool isWrapperBinding(std::string_view name, std::string_view value)
 }
 
 // Declarations in scope at a page-sequence's flows that the fragment would otherwise lose:
-// the wrapper replaces the root and the page-sequence, so prefixes they bound go with them.
+// the wrapper replaces the root and the page-sequence, so prefixes they bound go with them,
+// and so do the inherited properties they set (the root's font-size is the body text's).
 NamespaceDeclarations inheritedDeclarations(const Xml::Element* pageSequence)
 {
     std::vector<const Xml::Element*> holders;
@@ -37,7 +39,7 @@ NamespaceDeclarations inheritedDeclarations(const Xml::Element* pageSequence)
     for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
         for (Xml::Attribute* attribute : (*holder)->get_attributes()) {
             std::string_view name = attribute->nameUtf8();
-            if (!isNamespaceDeclaration(name))
+            if (!isNamespaceDeclaration(name) && !HTML::isInheritedProperty(name))
                 continue;
             auto same = std::find_if(declarations.begin(), declarations.end(),
                                      [&](const auto& declaration) { return declaration.first == name; });

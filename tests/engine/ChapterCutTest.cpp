@@ -256,5 +256,22 @@ TEST(ChapterCutTest, NamespacesDeclaredAboveTheFlowTravelWithEachFragment)
     }
 }
 
+TEST(ChapterCutTest, InheritedPropertiesOfRootAndPageSequenceTravelWithEachFragment)
+{
+    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" font-size=\"10pt\" text-align=\"justify\" "
+                     "font-family=\"serif\"><fo:bookmark-tree><fo:bookmark internal-destination=\"a\"/></fo:bookmark-tree>"
+                     "<fo:page-sequence master-reference=\"m\" initial-page-number=\"1\" "
+                     "language=\"en\" font-size=\"11pt\"><fo:flow flow-name=\"b\" font-family=\"sans-serif\">"
+                     "<fo:block>front</fo:block><fo:block id=\"a\">one</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    CutBook book = cut(fo);
+    ASSERT_EQ(book.chapters.size(), 2u);
+    for (const Cut& chapter : book.chapters) {
+        // The nearest setting wins, the flow's own above all; page properties stay behind.
+        EXPECT_TRUE(chapter.xml.starts_with("<fo:flow font-size=\"11pt\" "
+                                            "text-align=\"justify\" language=\"en\" flow-name=\"b\" font-family=\"sans-serif\">"))
+            << chapter.xml;
+    }
+}
+
 }  // namespace
 }  // namespace EPUB::engine

@@ -46,4 +46,9 @@ public:
 // Links, the NCX and the renderer all use this, so fragments always match.
 std::string xhtmlId(std::string_view foId);
 
+// Whether an FO attribute ("font-size", "font", "xml:lang") sets a property the renderer
+// resolves and children inherit (XSL 1.1 7.x "Inherited"): what a flow cut from its
+// page-sequence and root must carry with it to look the same.
+bool isInheritedProperty(std::string_view attributeName);
+
 }  // namespace HTML
