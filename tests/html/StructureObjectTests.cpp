@@ -84,6 +84,16 @@ const ObjectCase kObjects[] = {
     {"FootnoteWithoutRepeatedLabel",
      "<fo:block>T<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>Plain note.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
      {"<a id=\"fnref-1\" href=\"#fn-1\">*</a>", "<div id=\"fn-1\"><p><a href=\"#fnref-1\">*</a> Plain note.</p></div>"}, {}},
+    {"FootnoteKeepsItsLinks",
+     "<fo:block id=\"t\">Text<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block><fo:inline>1</fo:inline> See "
+     "<fo:basic-link internal-destination=\"t\">there</fo:basic-link> and <fo:basic-link external-destination=\"url(http://x.org/)\">"
+     "<fo:inline font-style=\"italic\">x</fo:inline></fo:basic-link>.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
+     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">1</a> See <a href=\"#t\">there</a> and <a href=\"http://x.org/\"><span class=\"c1\">x</span></a>.</p></div>"},
+     {}},
+    {"FootnoteStartingWithALinkBacksLinkFirst",
+     "<fo:block id=\"t\">T<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>"
+     "<fo:basic-link internal-destination=\"t\">There</fo:basic-link> too.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
+     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">*</a> <a href=\"#t\">There</a> too.</p></div>"}, {"<a href=\"#fnref-1\">*</a></a>"}},
     {"FootnoteIdsNeverCollide",
      "<fo:block id=\"fn-1\">T<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>n</fo:block></fo:footnote-body></fo:footnote></fo:block>",
      {"<p id=\"fn-1\">", "href=\"#fn-1x\""}, {}},

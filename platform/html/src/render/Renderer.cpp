@@ -308,8 +308,10 @@ bool Renderer::ensureInline()
             Frame& link = frames_[i];
             if (link.kind == FoKind::FootnoteBody) break;
             if (!link.link) continue;
-            if (link.open < 0 && mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::A))
+            if (link.open < 0 && mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::A)) {
+                if (!backLink_.empty()) writeBackLink({});   // never inside the note's own link
                 openElement(Tag::A, static_cast<int>(i), 0, {}, link.href);
+            }
             break;
         }
     }
@@ -324,6 +326,7 @@ bool Renderer::ensureInline()
             out_ += ' ';
             pendingSpace_ = false;
         }
+        if (tag == Tag::A && !backLink_.empty()) writeBackLink({});   // never inside the note's own link
         if (tag == Tag::Bdo) extraAttributes_ = f.rightToLeft ? " dir=\"rtl\"" : " dir=\"ltr\"";
         openElement(tag, static_cast<int>(i), f.classId, f.id, f.href);
         f.id.clear();   // the first piece carries the id
@@ -826,8 +829,11 @@ std::string_view Renderer::currentLanguage() const
 
 bool Renderer::insideLink(int frame) const
 {
-    for (int i = frame - 1; i >= 0; --i)
+    for (int i = frame - 1; i >= 0; --i) {
         if (frames_[i].link) return true;
+        // A note is written apart from its marker's link: its own links stay links.
+        if (frames_[i].kind == FoKind::FootnoteBody && frames_[i].footnote >= 0) return false;
+    }
     return false;
 }
 
