@@ -39,7 +39,10 @@ NamespaceDeclarations inheritedDeclarations(const Xml::Element* pageSequence)
     for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
         for (Xml::Attribute* attribute : (*holder)->get_attributes()) {
             std::string_view name = attribute->nameUtf8();
-            if (!isNamespaceDeclaration(name) && !HTML::isInheritedProperty(name))
+            // Text alignment stays behind: the body's is the reader's, and justified lines
+            // without hyphenation gape on a phone.
+            bool carried = HTML::isInheritedProperty(name) && name != "text-align" && name != "text-align-last";
+            if (!isNamespaceDeclaration(name) && !carried)
                 continue;
             auto same = std::find_if(declarations.begin(), declarations.end(),
                                      [&](const auto& declaration) { return declaration.first == name; });

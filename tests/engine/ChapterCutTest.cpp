@@ -266,9 +266,9 @@ TEST(ChapterCutTest, InheritedPropertiesOfRootAndPageSequenceTravelWithEachFragm
     CutBook book = cut(fo);
     ASSERT_EQ(book.chapters.size(), 2u);
     for (const Cut& chapter : book.chapters) {
-        // The nearest setting wins, the flow's own above all; page properties stay behind.
-        EXPECT_TRUE(chapter.xml.starts_with("<fo:flow font-size=\"11pt\" "
-                                            "text-align=\"justify\" language=\"en\" flow-name=\"b\" font-family=\"sans-serif\">"))
+        // The nearest setting wins, the flow's own above all; page properties and the
+        // alignment stay behind.
+        EXPECT_TRUE(chapter.xml.starts_with("<fo:flow font-size=\"11pt\" language=\"en\" flow-name=\"b\" font-family=\"sans-serif\">"))
             << chapter.xml;
     }
 }
