@@ -95,3 +95,17 @@ TEST(WriteTest, AcceptedDocumentsWriteBackStably)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WriteTest, SubtreesWithCommentsOrUnusualNamesOrRefusedValuesGoThroughTheWriter)
+{
+    auto parser = XmlTest::parse("<r><a x=\"1\"><!-- c --><?p d?><b/></a><\xC3\xA9 y=\"&gt;\"/></r>");
+    Xml::Element* r = XmlTest::rootOf(parser);
+    EXPECT_EQ(XmlTest::written(*r), "<r><a x=\"1\"><!-- c --><?p d?><b/></a><\xC3\xA9 y=\">\"/></r>");
+    Xml::Element* b = static_cast<Xml::Element*>(r->get_children("a")[0]->get_children("b")[0]);
+    b->set_attribute("z", Core::String(std::string_view("\x01")));
+    EXPECT_THROW(XmlTest::written(*r), Core::FormatException);
+}
+
+}  // namespace

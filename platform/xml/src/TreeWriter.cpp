@@ -1,8 +1,159 @@
 #include "DocumentImpl.h"
 
+#include "XmlChars.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
 namespace Xml::Detail {
 
 namespace {
+
+constexpr int kPlainOptions = Core::IO::XmlWriter::EscapeGreaterThan | Core::IO::XmlWriter::SelfCloseEmpty;
+
+// What a byte of a checked value becomes: itself (0) or one of kEscapes, as XmlWriter
+// escapes text and attribute values under kPlainOptions.
+constexpr std::string_view kEscapes[] = {"", "&amp;", "&lt;", "&gt;", "&quot;", "&#9;", "&#10;", "&#13;"};
+
+constexpr std::array<std::uint8_t, 256> makeEscapes(bool attribute)
+{
+    std::array<std::uint8_t, 256> t{};
+    t['&'] = 1;
+    t['<'] = 2;
+    t['\r'] = 7;
+    if (attribute) {
+        t['"'] = 4;
+        t['\t'] = 5;
+        t['\n'] = 6;
+    } else {
+        t['>'] = 3;
+    }
+    return t;
+}
+
+constexpr auto kTextEscapes = makeEscapes(false);
+constexpr auto kAttributeEscapes = makeEscapes(true);
+
+constexpr std::array<bool, 256> makeNameChars()
+{
+    std::array<bool, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
+    for (int c = '0'; c <= '9'; ++c) t[c] = true;
+    t['_'] = t['-'] = t['.'] = t[':'] = true;
+    return t;
+}
+
+constexpr auto kNameChars = makeNameChars();
+
+// The name's length when it is plain ASCII that XmlWriter would take as it is; 0 otherwise.
+std::size_t plainName(const char* name)
+{
+    std::size_t n = 0;
+    while (name[n]) {
+        if (!kNameChars[static_cast<unsigned char>(name[n])]) return 0;
+        ++n;
+    }
+    return n;
+}
+
+// Appends the value escaped; false when XmlWriter would refuse a character of it.
+bool appendValue(std::string& out, const char* value, const std::array<std::uint8_t, 256>& escapes)
+{
+    const std::size_t n = std::strlen(value);
+    if (findCharFault(value, value + n)) return false;
+    const char* run = value;
+    const char* const end = value + n;
+    for (const char* p = value; p != end; ++p) {
+        const std::uint8_t e = escapes[static_cast<unsigned char>(*p)];
+        if (e == 0) continue;
+        out.append(run, static_cast<std::size_t>(p - run));
+        out += kEscapes[e];
+        run = p + 1;
+    }
+    out.append(run, static_cast<std::size_t>(end - run));
+    return true;
+}
+
+bool appendStartTag(std::string& out, pugi::xml_node element)
+{
+    const char* name = element.name();
+    const std::size_t length = plainName(name);
+    if (length == 0) return false;
+    out += '<';
+    out.append(name, length);
+    constexpr int kFew = 16;
+    int count = 0;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        // XmlWriter refuses a repeated name; a parsed tree has none, so a large element
+        // simply goes the ordinary way.
+        if (++count > kFew) return false;
+        for (pugi::xml_attribute b = element.first_attribute(); b != a; b = b.next_attribute())
+            if (std::strcmp(a.name(), b.name()) == 0) return false;
+        const std::size_t nameLength = plainName(a.name());
+        if (nameLength == 0) return false;
+        out += ' ';
+        out.append(a.name(), nameLength);
+        out += "=\"";
+        if (!appendValue(out, a.value(), kAttributeEscapes)) return false;
+        out += '"';
+    }
+    return true;
+}
+
+// The subtree as XmlWriter writes it under kPlainOptions, in one pass without its per-call
+// costs. False, with `out` to be dropped, when the subtree holds anything that takes more
+// care (a comment, a processing instruction, a name outside [A-Za-z0-9._:-]) or that the
+// writer would refuse: the caller then goes through the writer.
+bool serializePlain(pugi::xml_node start, std::string& out)
+{
+    pugi::xml_node node = start;
+    bool startTagOpen = false;   // its '>' waits for content, as XmlWriter's does
+    auto endElement = [&](pugi::xml_node element) {
+        if (startTagOpen) {
+            out += "/>";
+            startTagOpen = false;
+        } else {
+            out += "</";
+            out += element.name();
+            out += '>';
+        }
+    };
+    for (;;) {
+        switch (node.type()) {
+        case pugi::node_element:
+            if (startTagOpen) out += '>';
+            if (!appendStartTag(out, node)) return false;
+            startTagOpen = true;
+            break;
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            if (*node.value()) {
+                if (startTagOpen) out += '>';
+                startTagOpen = false;
+                if (!appendValue(out, node.value(), kTextEscapes)) return false;
+            }
+            break;
+        default:
+            return false;
+        }
+        if (node.type() == pugi::node_element) {
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+            endElement(node);
+        }
+        while (node != start && !node.next_sibling()) {
+            node = node.parent();
+            endElement(node);
+        }
+        if (node == start) return true;
+        node = node.next_sibling();
+    }
+}
 
 // Writes one node; for an element only its start tag and attributes.
 void writeOpening(pugi::xml_node node, Core::IO::XmlWriter& writer)
@@ -55,6 +206,13 @@ void writeNodes(pugi::xml_node start, Core::IO::XmlWriter& writer)
 
 void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer)
 {
+    if (start.type() == pugi::node_element && writer.options() == kPlainOptions) {
+        std::string markup;
+        if (serializePlain(start, markup)) {
+            writer.addMarkup(markup);
+            return;
+        }
+    }
     writer.hold();
     try {
         writeNodes(start, writer);

@@ -395,6 +395,15 @@ void XmlWriter::addProcessingInstruction(const String& target, const String& dat
     endCall();
 }
 
+void XmlWriter::addMarkup(std::string_view markup)
+{
+    beginCall();
+    closeStartTag();
+    scratch_ += markup;
+    trailingBrackets_ = 0;
+    endCall();
+}
+
 void XmlWriter::endElement()
 {
     if (openStarts_.empty()) throw FormatException("endElement without an open element");

@@ -42,6 +42,11 @@ public:
     void endElement();
     int openElements() const { return static_cast<int>(openStarts_.size()); }
 
+    int options() const { return options_; }
+    // Markup that is complete and escaped as this writer escapes (a serialised subtree):
+    // written as it is, after the '>' of an open start tag.
+    void addMarkup(std::string_view markup);
+
     // From hold() to the matching release(), the bytes gather in the writer and reach the
     // stream in one write at release(): for a whole subtree, where a write per call would
     // cost more than the escaping. A refused call still writes nothing.
