@@ -106,6 +106,7 @@ void Sha1::block(const std::uint8_t* p)
 
 void Sha1::update(const void* data, std::size_t size)
 {
+    if (size == 0) return;   // data may then be null, which memcpy does not allow
     const auto* p = static_cast<const std::uint8_t*>(data);
     total_ += size;
     if (buffered_ > 0) {
