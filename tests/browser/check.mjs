@@ -63,6 +63,30 @@ const checks = [
     }
     return problems.length ? problems.join('; ') : null;
   }],
+  ['a label longer than its box keeps a gap before the body text', () => {
+    const label = document.getElementById('label10');
+    const range = document.createRange();
+    range.selectNodeContents(label);
+    const text = range.getBoundingClientRect();
+    const word = document.getElementById('word10').getBoundingClientRect();
+    const em = parseFloat(getComputedStyle(label).fontSize);
+    const lines = new Set([...range.getClientRects()].map(r => Math.round(r.top)));
+    if (lines.size !== 1) return `the label breaks over ${lines.size} lines`;
+    if (Math.abs(word.top - text.top) > 2) return `"Using" at ${word.top}, label at ${text.top}`;
+    return word.left - text.right >= 0.15 * em ? null : `label text ends at ${text.right}, body text starts at ${word.left}`;
+  }],
+  ['a print-wide term column stacks the term above a modestly indented definition', () => {
+    const list = document.getElementById('terms').getBoundingClientRect();
+    const term = document.getElementById('term').getBoundingClientRect();
+    const definition = document.getElementById('definition');
+    const d = definition.getBoundingClientRect();
+    const em = parseFloat(getComputedStyle(definition).fontSize);
+    const problems = [];
+    if (d.top < term.bottom - 0.5) problems.push(`definition top ${d.top} above the term's bottom ${term.bottom}`);
+    if (d.left - list.left > 2 * em + 0.5) problems.push(`definition indented ${d.left - list.left}px`);
+    if (d.width < list.width - 2 * em - 0.5) problems.push(`definition only ${d.width}px wide in ${list.width}px`);
+    return problems.length ? problems.join('; ') : null;
+  }],
   ['proportional columns keep their ratio', () => {
     const a = document.getElementById('cellA').getBoundingClientRect().width;
     const b = document.getElementById('cellB').getBoundingClientRect().width;

@@ -30,9 +30,23 @@ const char* kList =
 
 const ObjectCase kObjects[] = {
     {"ListLabelFloatsBesideBody", kList,
-     {".c1{clear:both}", ".c2{float:left;width:3em}", ".c3{margin-left:3.4em}",
+     {".c1{clear:both}", ".c2{float:left;min-width:3em;margin-right:0.4em}", ".c3{margin-left:3.4em}",
       "<div class=\"c1\"><div class=\"c2\"><p>1.</p></div><div class=\"c3\"><p>Body</p></div></div>"},
      {"<table", "<ul", "margin-left:-"}},
+    // Print's wide term columns: the term stands above its definition, which keeps a small indent.
+    {"WideLabelColumnStacksTheLabel",
+     "<fo:list-block start-indent=\"12pt\" provisional-distance-between-starts=\"2in\" provisional-label-separation=\"0.25in\">"
+     "<fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>yacas</fo:block></fo:list-item-label>"
+     "<fo:list-item-body start-indent=\"body-start()\"><fo:block space-before=\"6pt\">Body <fo:block start-indent=\"body-start() + 1em\">"
+     "Deeper</fo:block></fo:block></fo:list-item-body></fo:list-item></fo:list-block>",
+     {".c1{margin-left:1em}", ".c2{clear:both}", ".c3{margin-left:2em}",
+      "<div class=\"c2\"><div><p>yacas</p></div><div class=\"c3\"><div>Body<p class=\"c1\">Deeper</p></div></div></div>"},
+     {"float", "width:", "margin-top"}},
+    {"ExpressionLabelColumnStacksWhenWide",
+     "<fo:list-block provisional-distance-between-starts=\"24em * 0.60+1em\"><fo:list-item><fo:list-item-label end-indent=\"label-end()\">"
+     "<fo:block>${parameter}</fo:block></fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block>Same</fo:block>"
+     "</fo:list-item-body></fo:list-item></fo:list-block>",
+     {".c2{margin-left:2em}", "<div><p>${parameter}</p></div><div class=\"c2\"><p>Same</p></div>"}, {"float", "15.4em"}},
     {"ProportionalColumnsAsPercent",
      "<fo:table width=\"100%\"><fo:table-column column-width=\"proportional-column-width(1)\"/>"
      "<fo:table-column column-width=\"proportional-column-width(3)\"/><fo:table-body><fo:table-row>"

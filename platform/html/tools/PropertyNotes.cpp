@@ -100,7 +100,7 @@ constexpr PropertyNote kNotes[] = {
     {"keep-together", "`page-break-inside: avoid`, for a box short enough to keep on one screen.", "always", {}},
     {"orphans", "`orphans`.", "3", {}},
     {"widows", "`widows`.", "3", {}},
-    {"provisional-distance-between-starts", "Lists: the label width, through body-start().", "48pt", LIST("@")},
+    {"provisional-distance-between-starts", "Lists: the label width, through body-start(); above 6em the label stands above its body, which keeps a 2em indent.", "48pt", LIST("@")},
     {"provisional-label-separation", "Lists: the gap after the label, through label-end().", "12pt", LIST("@")},
     {"width", "`fo:table`: `width` as a share of the body; `fo:block-container`: `max-width` as a share; `fo:external-graphic`: `width` as a share.", "50%",
      "<fo:block-container @><fo:block>Boxed</fo:block></fo:block-container>"},

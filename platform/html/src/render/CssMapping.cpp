@@ -156,6 +156,12 @@ bool isKeep(const PropertyValue& v) { return v.kind == K::Number || v.is("always
 
 }  // namespace
 
+bool stacksLabels(const ComputedValues& values)
+{
+    constexpr double kWidestColumnEm = 6;
+    return get(values, P::ProvisionalDistanceBetweenStarts).number > kWidestColumnEm * fontSizeOf(values);
+}
+
 void appendEm(std::string& out, double points, double fontSize)
 {
     if (same(points, 0)) { out += '0'; return; }
@@ -296,12 +302,15 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     const bool blockBox = role == CssRole::Block || role == CssRole::ListItem || role == CssRole::ListLabel ||
                           role == CssRole::FloatStart || role == CssRole::FloatEnd || role == CssRole::Container ||
                           role == CssRole::Table;
-    if (role == CssRole::ListLabel) {
-        // 7.30.12: the label box spans [start-indent, body-start() - separation].
+    if (role == CssRole::ListLabel && !base.stackedLabel) {
+        // 7.30.12: the label box spans [start-indent, body-start() - separation]. It may
+        // grow with a longer label ("10."), pushing the body's first line aside, never into it.
         declare(out, "float", rtl ? "right" : "left");
-        out += "width:";
+        out += "min-width:";
         appendEm(out, base.labelWidth, size);
         out += ';';
+        double gap = std::max(get(own, P::ProvisionalDistanceBetweenStarts).number - base.labelWidth, 0.25 * size);
+        if (!rtl) lengthDeclaration(out, "margin-right", gap, size);
     } else if (role == CssRole::FloatStart || role == CssRole::FloatEnd) {
         // A side float takes at most half of the width, so that text flows beside it.
         declare(out, "float", (role == CssRole::FloatStart) != rtl ? "left" : "right");
@@ -342,6 +351,7 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         // body text), but never left of the reference area: FO lets padding and borders reach
         // into the page margin, and a screen has none.
         double leftBase = rtl ? base.endIndent : base.startIndent, rightBase = rtl ? base.startIndent : base.endIndent;
+        if (base.startMarginCap >= 0) (rtl ? rightMargin : leftMargin) = std::min(rtl ? rightMargin : leftMargin, base.startMarginCap);
         lengthDeclaration(out, "margin-left", std::max(-leftBase, leftMargin), size);
         // A label's end-indent (label-end()) only bounds its width.
         if (role != CssRole::ListLabel) lengthDeclaration(out, "margin-right", std::max(-rightBase, rightMargin), size);

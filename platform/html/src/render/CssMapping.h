@@ -29,6 +29,10 @@ struct CssBase {
     double endIndent = 0;
     double referenceWidth = 0;
     double labelWidth = 0;    // ListLabel: points
+    // ListLabel: a label column too wide for a phone; the label stands above its body.
+    bool stackedLabel = false;
+    // The largest start margin (points) the box may have, or -1: the body of a stacked label.
+    double startMarginCap = -1;
     // 4.3.1: a conditional space-before at the start of a reference area (the file, a
     // cell, a note) or of a page is discarded.
     bool discardSpaceBefore = false;
@@ -43,6 +47,10 @@ struct CssBase {
 // other lengths in em of the element's own size, start-indent as a margin relative to
 // the parent box (7.11.7-8).
 void appendDeclarations(std::string& out, const ComputedValues& own, const CssBase& base, CssRole role);
+
+// Whether a list's label column (provisional-distance-between-starts) is too wide to stand
+// beside its bodies on a phone: print's 2in term columns would leave a few words a line.
+bool stacksLabels(const ComputedValues& values);
 
 // The generic family (serif, sans-serif, monospace) an FO font-family list maps to.
 std::string_view genericFamily(std::string_view families);

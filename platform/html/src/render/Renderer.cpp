@@ -160,7 +160,11 @@ std::size_t Renderer::classOf(int frameIndex, bool blockLevel, CssRole role, con
         double fallback = values[index(P::ProvisionalDistanceBetweenStarts)].number - values[index(P::ProvisionalLabelSeparation)].number;
         if (width <= 0 || width > values[index(P::ProvisionalDistanceBetweenStarts)].number) width = fallback;
         base.labelWidth = std::max(width, 0.0);
+        base.stackedLabel = stacksLabels(values);
     }
+    // Under a label that stands above it, the body keeps a modest indent only.
+    if (f.kind == FoKind::ListItemBody && stacksLabels(values))
+        base.startMarginCap = 2 * values[index(P::FontSize)].number;
     base.discardSpaceBefore = discardSpaceBefore_;
     base.spaceBefore = spaceBeforeOverride_;
     spaceBeforeOverride_ = -1;
@@ -661,6 +665,8 @@ void Renderer::enterBlock(Frame& f)
     f.contentOffset = hadId ? std::string::npos : out_.size();
     if (tag == Tag::Table) writeCaption();
     if (tag == Tag::Td || f.kind == FoKind::BlockContainer) areaHasContent_ = false;   // a new reference area
+    // A body under its stacked label starts right below it, as it started beside it.
+    if (f.kind == FoKind::ListItemBody && stacksLabels(resolver_.top())) areaHasContent_ = false;
     if (!pendingAnchors_.empty() && (tag == Tag::P || tag == Tag::Div || tag == Tag::Td)) flushPendingAnchors();
 }
 
