@@ -109,3 +109,16 @@ TEST(WriteTest, SubtreesWithCommentsOrUnusualNamesOrRefusedValuesGoThroughTheWri
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WriteTest, AValueEditedInPlaceIsCheckedAgain)
+{
+    // pugixml writes a value no longer than the old one into the parsed bytes.
+    auto parser = XmlTest::parse("<r a=\"long value\"/>");
+    Xml::Element* r = XmlTest::rootOf(parser);
+    r->set_attribute("a", Core::String(std::string_view("\x01")));
+    EXPECT_THROW(XmlTest::written(*r), Core::FormatException);
+}
+
+}  // namespace

@@ -20,6 +20,8 @@ struct XmlDocument::Impl {
     std::unique_ptr<char[]> buffer;
     std::size_t bufferSize = 0;
     std::string ownedBytes;   // instead of the buffer, when the caller gave its bytes up
+    // Set by any edit: pugixml may write a new value into the parsed bytes, unchecked.
+    bool edited = false;
     pugi::xml_document tree;
 
     // Wrappers, made on first access; deques keep their addresses stable as they grow.
@@ -56,8 +58,17 @@ inline std::string_view prefixPart(std::string_view qualified)
     return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
 }
 
-// Writes a subtree without recursion.
-void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer);
+// The bytes the tree was parsed in: every name and value that still lies there was checked
+// at parse time (characters, references), so writing need not check it again.
+inline std::string_view parsedText(const XmlDocument::Impl& document)
+{
+    if (document.edited) return {};
+    if (!document.ownedBytes.empty()) return document.ownedBytes;
+    return {document.buffer.get(), document.bufferSize};
+}
+
+// Writes a subtree without recursion; `checked` holds the parsed bytes (see parsedText).
+void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer, std::string_view checked = {});
 
 // Parses UTF-8 or another accepted encoding into the document. Throws ParseException.
 void loadDocument(XmlDocument::Impl& document, std::string_view bytes);

@@ -93,6 +93,7 @@ AttributeList Element::get_attributes() const
 Attribute* Element::set_attribute(const String& name, const String& value, const String& nameSpace)
 {
     pugi::xml_node element = pugiNode(node_);
+    document_->impl().edited = true;
     std::string qualified = name.toUtf8();
     std::string uri = nameSpace.toUtf8();
     pugi::xml_attribute a = findAttribute(element, qualified, uri);
@@ -138,7 +139,10 @@ bool Element::hasAttribute(std::string_view name) const
     return false;
 }
 
-void Element::writeTo(SmartPtr<Core::IO::XmlWriter> writer) const { Detail::writeSubtree(pugiNode(node_), *writer); }
+void Element::writeTo(SmartPtr<Core::IO::XmlWriter> writer) const
+{
+    Detail::writeSubtree(pugiNode(node_), *writer, Detail::parsedText(document_->impl()));
+}
 
 ElementView Element::view() const { return ElementView(document_, node_); }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace Xml::Detail {
@@ -59,11 +60,15 @@ std::size_t plainName(const char* name)
     return n;
 }
 
-// Appends the value escaped; false when XmlWriter would refuse a character of it.
-bool appendValue(std::string& out, const char* value, const std::array<std::uint8_t, 256>& escapes)
+// Appends the value escaped; false when XmlWriter would refuse a character of it. A value
+// that lies in the checked text was checked when it was parsed.
+bool appendValue(std::string& out, const char* value, const std::array<std::uint8_t, 256>& escapes,
+                 std::string_view checked)
 {
     const std::size_t n = std::strlen(value);
-    if (findCharFault(value, value + n)) return false;
+    const std::less_equal<const char*> notAfter;
+    const bool parsed = !checked.empty() && notAfter(checked.data(), value) && notAfter(value + n, checked.data() + checked.size());
+    if (!parsed && findCharFault(value, value + n)) return false;
     const char* run = value;
     const char* const end = value + n;
     for (const char* p = value; p != end; ++p) {
@@ -77,7 +82,7 @@ bool appendValue(std::string& out, const char* value, const std::array<std::uint
     return true;
 }
 
-bool appendStartTag(std::string& out, pugi::xml_node element)
+bool appendStartTag(std::string& out, pugi::xml_node element, std::string_view checked)
 {
     const char* name = element.name();
     const std::size_t length = plainName(name);
@@ -97,7 +102,7 @@ bool appendStartTag(std::string& out, pugi::xml_node element)
         out += ' ';
         out.append(a.name(), nameLength);
         out += "=\"";
-        if (!appendValue(out, a.value(), kAttributeEscapes)) return false;
+        if (!appendValue(out, a.value(), kAttributeEscapes, checked)) return false;
         out += '"';
     }
     return true;
@@ -107,7 +112,7 @@ bool appendStartTag(std::string& out, pugi::xml_node element)
 // costs. False, with `out` to be dropped, when the subtree holds anything that takes more
 // care (a comment, a processing instruction, a name outside [A-Za-z0-9._:-]) or that the
 // writer would refuse: the caller then goes through the writer.
-bool serializePlain(pugi::xml_node start, std::string& out)
+bool serializePlain(pugi::xml_node start, std::string& out, std::string_view checked)
 {
     pugi::xml_node node = start;
     bool startTagOpen = false;   // its '>' waits for content, as XmlWriter's does
@@ -125,7 +130,7 @@ bool serializePlain(pugi::xml_node start, std::string& out)
         switch (node.type()) {
         case pugi::node_element:
             if (startTagOpen) out += '>';
-            if (!appendStartTag(out, node)) return false;
+            if (!appendStartTag(out, node, checked)) return false;
             startTagOpen = true;
             break;
         case pugi::node_pcdata:
@@ -133,7 +138,7 @@ bool serializePlain(pugi::xml_node start, std::string& out)
             if (*node.value()) {
                 if (startTagOpen) out += '>';
                 startTagOpen = false;
-                if (!appendValue(out, node.value(), kTextEscapes)) return false;
+                if (!appendValue(out, node.value(), kTextEscapes, checked)) return false;
             }
             break;
         default:
@@ -204,11 +209,11 @@ void writeNodes(pugi::xml_node start, Core::IO::XmlWriter& writer)
 
 }  // namespace
 
-void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer)
+void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer, std::string_view checked)
 {
     if (start.type() == pugi::node_element && writer.options() == kPlainOptions) {
         std::string markup;
-        if (serializePlain(start, markup)) {
+        if (serializePlain(start, markup, checked)) {
             writer.addMarkup(markup);
             return;
         }

@@ -28,7 +28,7 @@ void XmlDocument::writeToStream(SmartPtr<Core::IO::Stream> stream, const String&
     for (pugi::xml_node child = impl_->tree.first_child(); child; child = child.next_sibling()) {
         pugi::xml_node_type type = child.type();
         if (type == pugi::node_element || type == pugi::node_comment || type == pugi::node_pi)
-            Detail::writeSubtree(child, *writer);
+            Detail::writeSubtree(child, *writer, Detail::parsedText(*impl_));
     }
     target.flush();
 }
