@@ -1,9 +1,12 @@
 #include "properties/Expression.h"
 
+#include "properties/NameLookup.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <string>
 
 namespace HTML {
@@ -354,14 +357,20 @@ bool parseColor(std::string_view text, std::uint32_t& rgb)
         rgb = value;
         return true;
     }
-    // Compared without a lowered copy: nearly every keyword reaches here and is no color.
-    for (const NamedColor& named : kColors) {
-        if (named.name.size() != text.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; same && i < text.size(); ++i) same = asciiLower(text[i]) == named.name[i];
-        if (same) { rgb = named.rgb; return true; }
-    }
-    return false;
+    // Nearly every keyword reaches here and is no color: one lookup of its lowered form.
+    static const NameLookup<std::uint32_t> colors = [] {
+        NameLookup<std::uint32_t> t(std::size(kColors));
+        for (const NamedColor& named : kColors) t.add(named.name, named.rgb);
+        return t;
+    }();
+    constexpr std::size_t kLongest = 16;   // longer than any color name
+    if (text.size() > kLongest) return false;
+    char lowered[kLongest];
+    for (std::size_t i = 0; i < text.size(); ++i) lowered[i] = asciiLower(text[i]);
+    const std::uint32_t* found = colors.find(std::string_view(lowered, text.size()));
+    if (!found) return false;
+    rgb = *found;
+    return true;
 }
 
 PropertyValue evaluateExpression(std::string_view text, const EvaluationContext& context)
