@@ -50,6 +50,17 @@ const StructureCase kStructureCases[] = {
      "<fo:block><fo:block>[in <fo:inline font-style=\"italic\">list</fo:inline>]<fo:block/>  do <fo:block/>   "
      "<fo:inline font-style=\"italic\">command</fo:inline>... <fo:block/><fo:block/>   break <fo:block/>  done </fo:block></fo:block>",
      "<div>[in <span class=\"c1\">list</span>]<br/>do<br/><span class=\"c1\">command</span>...<br/>break<br/>done</div>", "<br/><br/>"},
+    // Titles: bold and two steps or more of the 1.2 scale above the body text (12pt here).
+    {"LargeBoldTitleIsHeading", "<fo:block font-weight=\"bold\"><fo:block font-size=\"20.736pt\">Using echo</fo:block></fo:block>",
+     "<div class=\"c1\"><h3 class=\"c2\">Using echo</h3></div>", "<p"},
+    {"HeadingLevelFollowsTheSize",
+     "<fo:block font-weight=\"bold\" font-size=\"29.86pt\">Chapter 1</fo:block><fo:block font-weight=\"bold\" font-size=\"17.28pt\">A</fo:block>",
+     "<h1 class=\"c1\">Chapter 1</h1><h4 class=\"c2\">A</h4>", ""},
+    {"BoldAtBodySizeIsNoHeading", "<fo:block font-weight=\"bold\" font-size=\"14pt\">Figure 1. A cover</fo:block>", "<p class=\"c1\">Figure", "<h"},
+    {"LargePlainTextIsNoHeading", "<fo:block font-size=\"30pt\">Big</fo:block>", "<p class=\"c1\">Big</p>", "<h"},
+    {"TitleInACellIsNoHeading",
+     "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block font-weight=\"bold\" font-size=\"30pt\">T</fo:block>"
+     "</fo:table-cell></fo:table-row></fo:table-body></fo:table>", "<td><p class=\"c1\">T</p></td>", "<h"},
     {"EmptyBlockAtLineStartAddsNoBreak", "<fo:block><fo:block/>a<fo:block/></fo:block>", "<div>a</div>", "<br/>"},
 };
 
@@ -75,6 +86,13 @@ const char* kPrefixed =
     "<x:flow flow-name=\"b\"><x:block>one</x:block><svg:g/><q:block>unbound</q:block></x:flow>"
     "</x:page-sequence><x:page-sequence master-reference=\"p\"><x:flow flow-name=\"b\"><x:block>two</x:block>"
     "</x:flow><x:flow flow-name=\"c\"><x:block>three</x:block></x:flow></x:page-sequence></x:root>";
+
+TEST(RendererDocument, HeadingsAreResetToTheirClassesOnlyWhereThereAreAny)
+{
+    const char* reset = "h1,h2,h3,h4,h5,h6{margin:0;font-size:1em;font-weight:inherit}";
+    EXPECT_NE(renderFlow("<fo:block font-weight=\"bold\" font-size=\"24pt\">T</fo:block>").find(reset), std::string::npos);
+    EXPECT_EQ(renderFlow("<fo:block>t</fo:block>").find("h1,"), std::string::npos);
+}
 
 TEST(RendererDocument, RendersEveryFlowInOrderWhateverThePrefix)
 {

@@ -25,6 +25,12 @@ std::string_view tagName(Tag tag)
     case Tag::Ul: return "ul";
     case Tag::Li: return "li";
     case Tag::Svg: return "svg";
+    case Tag::H1: return "h1";
+    case Tag::H2: return "h2";
+    case Tag::H3: return "h3";
+    case Tag::H4: return "h4";
+    case Tag::H5: return "h5";
+    case Tag::H6: return "h6";
     }
     return "div";
 }
@@ -35,7 +41,7 @@ bool isBlockTag(Tag tag)
     case Tag::Div: case Tag::P: case Tag::Hr: case Tag::Table: case Tag::Ul:
         return true;
     default:
-        return false;
+        return isHeadingTag(tag);
     }
 }
 
@@ -54,7 +60,10 @@ namespace {
 // Elements whose content model is %Flow; (blocks, inlines and text).
 bool takesFlow(Tag tag) { return tag == Tag::Div || tag == Tag::Li || tag == Tag::Td; }
 // Elements whose content model is %Inline; (inlines and text).
-bool takesInline(Tag tag) { return tag == Tag::P || tag == Tag::Span || tag == Tag::A || tag == Tag::Bdo || tag == Tag::Caption; }
+bool takesInline(Tag tag)
+{
+    return tag == Tag::P || tag == Tag::Span || tag == Tag::A || tag == Tag::Bdo || tag == Tag::Caption || isHeadingTag(tag);
+}
 
 }  // namespace
 

@@ -10,7 +10,11 @@ enum class Tag : std::uint8_t {
     Body, Div, P, Span, A, Img, Br, Bdo, Hr,
     Table, Caption, Col, Thead, Tfoot, Tbody, Tr, Td,
     Ul, Li, Svg,
+    H1, H2, H3, H4, H5, H6,
 };
+
+// Headings take what p takes; h1 is the highest level.
+constexpr bool isHeadingTag(Tag tag) { return tag >= Tag::H1 && tag <= Tag::H6; }
 
 std::string_view tagName(Tag tag);
 

@@ -3,6 +3,7 @@
 #include "output/HtmlText.h"
 #include "render/CssMapping.h"
 #include "render/FlowWalker.h"
+#include "render/Headings.h"
 #include "render/Links.h"
 #include "render/PageGeometry.h"
 
@@ -600,6 +601,16 @@ void Renderer::enterBlock(Frame& f)
     f.afterInline = afterText;
     closeInlines();
     Tag tag = tableTag(f);
+    if (tag == Tag::P && noteDepth_ == 0 && captionDepth_ == 0 && !open_.empty() && (open_.back().tag == Tag::Div || open_.back().tag == Tag::Body)) {
+        // Titles of the text itself; a large bold line in a cell, list or float is not one.
+        bool boxed = false;
+        for (int i = self - 1; i >= 0 && !boxed; --i) {
+            FoKind k = frames_[i].kind;
+            boxed = k == FoKind::TableCell || k == FoKind::ListItem || k == FoKind::Float || k == FoKind::TableCaption ||
+                    k == FoKind::InlineContainer;
+        }
+        if (!boxed) tag = headingTag(resolver_.top(), bodyValues_, f.textLength);
+    }
     if (tag == Tag::Td) {
         makeRoomFor(Tag::Td);
         openCellRow(f);
@@ -618,6 +629,7 @@ void Renderer::enterBlock(Frame& f)
     }
     f.tag = tag;
     f.element = true;
+    headingsWritten_ = headingsWritten_ || isHeadingTag(tag);
     CssRole role = blockRole(f);
     {
         const ComputedValues& v = resolver_.top();
@@ -657,7 +669,7 @@ void Renderer::enterBlock(Frame& f)
     if (tag == Tag::Thead || tag == Tag::Tfoot || tag == Tag::Tbody) {
         if (TableState* t = currentTable()) writeColumns(*t);
     }
-    if (title_.empty() && (tag == Tag::P || tag == Tag::Div)) considerTitle(f);
+    if (title_.empty() && (tag == Tag::P || tag == Tag::Div || isHeadingTag(tag))) considerTitle(f);
     f.startOffset = out_.size();
     bool hadId = !f.id.empty();
     openElement(tag, self, f.classId, f.id, {});
@@ -951,6 +963,8 @@ void Renderer::assembleDocument(std::string& doc, std::string& tail)
         doc += body;
         doc += "}\n";
     }
+    // Headings look exactly as their classes say; without our CSS, like headings.
+    if (headingsWritten_) doc += "h1,h2,h3,h4,h5,h6{margin:0;font-size:1em;font-weight:inherit}\n";
     styles_.write(doc);
     doc += "</style>\n</head>\n<body>";
     tail = "</body>\n</html>\n";

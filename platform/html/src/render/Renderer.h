@@ -230,6 +230,7 @@ private:
     bool breakPending_ = false;   // a dropped empty block ended the line: br before more inline content
     bool lineStart_ = true;
     int linkDepth_ = 0;
+    bool headingsWritten_ = false;   // the sheet resets h1-h6 to what the classes say
 };
 
 }  // namespace HTML
