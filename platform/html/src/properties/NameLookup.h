@@ -2,14 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 namespace HTML {
 
 // A fixed set of names and their values, filled once and then only read. Open addressing
-// over a table at least four times the size of the set, with a byte-wise hash: a lookup is
-// a short hash and nearly always a single comparison, where std::unordered_map also
+// over a table at least four times the size of the set: a lookup is a short hash and
+// nearly always a single comparison, where std::unordered_map also
 // divides and follows a node.
 template <class Value>
 class NameLookup {
@@ -51,11 +52,19 @@ private:
         bool used = false;
     };
 
+    // From the length and the first and last eight bytes (which overlap in a short name):
+    // names of one family ("border-top-width", "border-top-style") differ in length or
+    // at an end, and reading them costs two loads instead of a step per byte.
     std::size_t slotOf(std::string_view name) const
     {
-        std::uint32_t h = 2166136261u;   // FNV-1a
-        for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return (h ^ (h >> 15)) & (slots_.size() - 1);
+        std::uint64_t head = 0, tail = 0;
+        const std::size_t n = name.size();
+        std::memcpy(&head, name.data(), n < 8 ? n : 8);
+        if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+        std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
     }
 
     std::vector<Slot> slots_;
