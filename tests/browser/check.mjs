@@ -110,7 +110,7 @@ const checks = [
   ['long tokens and URLs wrap inside the screen', () => {
     const width = document.documentElement.clientWidth;
     const problems = [];
-    for (const id of ['listing', 'url']) {
+    for (const id of ['listing', 'url', 'fixedTable']) {
       const box = document.getElementById(id);
       if (box.scrollWidth > box.clientWidth + 1) problems.push(`${id} scrolls ${box.scrollWidth}px in ${box.clientWidth}px`);
     }

@@ -54,6 +54,10 @@ const ObjectCase kObjects[] = {
      "</fo:table-row></fo:table-body></fo:table>",
      {".c1{width:100%}", "{width:25%}", "{width:75%}", "<table class=\"c1\"><col class=\"c2\"/><col class=\"c3\"/><tbody><tr><td><p>a</p></td><td><p>b</p></td></tr></tbody></table>"},
      {}},
+    {"FixedLayoutKept",
+     "<fo:table table-layout=\"fixed\" width=\"100%\"><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell>"
+     "</fo:table-row></fo:table-body></fo:table>",
+     {".c1{table-layout:fixed;width:100%}", "<table class=\"c1\">"}, {}},
     {"FixedAndProportionalColumns",
      "<fo:table><fo:table-column column-width=\"102.24pt\"/><fo:table-column column-width=\"proportional-column-width(1)\" "
      "number-columns-repeated=\"2\"/><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell>"

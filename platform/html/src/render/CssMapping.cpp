@@ -319,6 +319,9 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         declare(out, "clear", "both");
     } else if (role == CssRole::Table) {
         if (get(own, P::BorderCollapse).is("separate")) declare(out, "border-collapse", "separate");
+        // 7.28.16: the columns keep their widths; a long token in a cell breaks rather than
+        // widen the table past the screen.
+        if (base.fixedLayout) declare(out, "table-layout", "fixed");
         const PropertyValue& width = get(own, P::Width);
         double share = width.kind == K::Percent ? width.number
                      : width.isLength() && base.referenceWidth > 0 ? width.number / base.referenceWidth * 100 : -1;

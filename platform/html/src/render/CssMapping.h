@@ -33,6 +33,8 @@ struct CssBase {
     bool stackedLabel = false;
     // The largest start margin (points) the box may have, or -1: the body of a stacked label.
     double startMarginCap = -1;
+    // Table: table-layout="fixed", so that long words break inside their columns.
+    bool fixedLayout = false;
     // 4.3.1: a conditional space-before at the start of a reference area (the file, a
     // cell, a note) or of a page is discarded.
     bool discardSpaceBefore = false;

@@ -166,6 +166,7 @@ std::size_t Renderer::classOf(int frameIndex, bool blockLevel, CssRole role, con
     // Under a label that stands above it, the body keeps a modest indent only.
     if (f.kind == FoKind::ListItemBody && stacksLabels(values))
         base.startMarginCap = 2 * values[index(P::FontSize)].number;
+    base.fixedLayout = role == CssRole::Table && std::string_view(f.node.attribute("table-layout").value()) == "fixed";
     base.discardSpaceBefore = discardSpaceBefore_;
     base.spaceBefore = spaceBeforeOverride_;
     spaceBeforeOverride_ = -1;
