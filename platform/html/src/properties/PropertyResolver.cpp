@@ -151,6 +151,8 @@ PropertyResolver::PropertyResolver(double referenceWidth) : referenceWidth_(refe
     relativeOfRtl_ = tables.relativeOfRtl;
     relative_ = tables.relative;
     runs_ = tables.runs;
+    for (const InheritanceRun& run : runs_)
+        for (std::size_t i = run.start; i < run.start + run.count; ++i) inherited_[i] = run.inherited;
     levels_.reserve(64);
 }
 
@@ -189,9 +191,19 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     }
     auto shorthandText = [&](std::size_t i) { return anyShorthand ? fromShorthand[i] : std::string_view(); };
 
-    // Inherited values from the parent, the others initial (5.1.4).
-    for (const InheritanceRun& run : runs_)
-        std::copy_n((run.inherited ? parent : initial_).begin() + run.start, run.count, level.values.begin() + run.start);
+    // Inherited values from the parent, the others initial (5.1.4). A level used before
+    // holds initial values already where its last element did not write any.
+    if (level.initialised) {
+        for (std::uint8_t i : level.written) level.values[i] = initial_[i];
+        for (const InheritanceRun& run : runs_)
+            if (run.inherited)
+                std::copy_n(parent.begin() + run.start, run.count, level.values.begin() + run.start);
+    } else {
+        for (const InheritanceRun& run : runs_)
+            std::copy_n((run.inherited ? parent : initial_).begin() + run.start, run.count, level.values.begin() + run.start);
+        level.initialised = true;
+    }
+    level.written.clear();
 
     const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
     // Only what the element specifies (and what corresponds to it) needs computing.
@@ -250,7 +262,10 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
         PropertyValue v = evaluate(id, text, level, parent);
         if (v.is("inherit")) v = parent[i];
         v = normalizeValue(id, v, parent);
-        if (!v.isNone()) level.values[i] = v;
+        if (!v.isNone()) {
+            level.values[i] = v;
+            if (!inherited_[i]) level.written.push_back(static_cast<std::uint8_t>(i));
+        }
     }
 
     // The relative box properties in terms of the absolute ones they correspond to.

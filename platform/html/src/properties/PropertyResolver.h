@@ -63,6 +63,10 @@ private:
         std::string_view language;
         int listBlock = -1;   // the level of the closest list-block at or above this one
         const ComputedValues* column = nullptr;
+        // Not inherited and written by the level's last element: all else not inherited is
+        // initial still (the relative box properties are rewritten by every push).
+        std::vector<std::uint8_t> written;
+        bool initialised = false;
     };
 
     PropertyValue fromParent(std::string_view property) const override;
@@ -78,7 +82,8 @@ private:
     // absolute property -> the relative one that corresponds to it, per direction
     std::array<PropertyId, kPropertyCount> relativeOfLtr_{}, relativeOfRtl_{};
     std::array<bool, kPropertyCount> relative_{};
-    std::vector<InheritanceRun> runs_;   // in PropertyId order, covering every property
+    std::vector<InheritanceRun> runs_;
+    std::array<bool, kPropertyCount> inherited_{};   // in PropertyId order, covering every property
     std::array<std::string_view, kPropertyCount> shorthandScratch_;
     std::vector<Level> levels_;   // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;
