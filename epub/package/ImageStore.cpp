@@ -6,12 +6,30 @@
 
 #include <core/Sha1.h>
 
+#include <cstring>
+
 namespace EPUB {
 
 namespace {
 
 constexpr std::string_view kDataScheme = "data:";
 constexpr std::size_t kShortNameDigits = 16;
+
+// The next "data:" from `from` on, or npos. Looks for the rare ':' and checks the four
+// bytes before it, instead of stopping at every 'd', which book text is full of; every
+// chapter is searched whole.
+std::size_t findDataScheme(std::string_view xhtml, std::size_t from)
+{
+    constexpr std::size_t kBefore = kDataScheme.size() - 1;   // "data"
+    for (std::size_t at = from + kBefore; at < xhtml.size();) {
+        const void* colon = std::memchr(xhtml.data() + at, ':', xhtml.size() - at);
+        if (!colon) return std::string_view::npos;
+        at = static_cast<std::size_t>(static_cast<const char*>(colon) - xhtml.data());
+        if (xhtml.compare(at - kBefore, kBefore, kDataScheme.substr(0, kBefore)) == 0) return at - kBefore;
+        ++at;
+    }
+    return std::string_view::npos;
+}
 
 bool isImageElement(std::string_view localName) { return localName == "img" || localName == "image"; }
 
@@ -48,13 +66,13 @@ void declareSvg11(std::string& svg)
 
 std::optional<std::string> ImageStore::externalise(std::string_view xhtml, std::vector<NewImage>& added)
 {
-    std::size_t found = xhtml.find(kDataScheme);
+    std::size_t found = findDataScheme(xhtml, 0);
     if (found == std::string_view::npos) return std::nullopt;
 
     std::string out;
     out.reserve(xhtml.size());
     std::size_t copied = 0;  // xhtml[0, copied) is in out, rewritten
-    for (; found != std::string_view::npos; found = xhtml.find(kDataScheme, found + kDataScheme.size())) {
+    for (; found != std::string_view::npos; found = findDataScheme(xhtml, found + kDataScheme.size())) {
         if (found < copied || found == 0 || (xhtml[found - 1] != '"' && xhtml[found - 1] != '\'')) continue;
         // '<' never occurs inside markup values, so the nearest one before is our tag's.
         const std::size_t tagStart = xhtml.rfind('<', found);
