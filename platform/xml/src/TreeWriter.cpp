@@ -92,11 +92,13 @@ bool appendStartTag(std::string& out, pugi::xml_node element, std::string_view c
     constexpr int kFew = 16;
     int count = 0;
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-        // XmlWriter refuses a repeated name; a parsed tree has none, so a large element
-        // simply goes the ordinary way.
-        if (++count > kFew) return false;
-        for (pugi::xml_attribute b = element.first_attribute(); b != a; b = b.next_attribute())
-            if (std::strcmp(a.name(), b.name()) == 0) return false;
+        // XmlWriter refuses a repeated name. The parse refused them, so only an edited
+        // tree (no checked text) needs looking; a large element there goes the ordinary way.
+        if (checked.empty()) {
+            if (++count > kFew) return false;
+            for (pugi::xml_attribute b = element.first_attribute(); b != a; b = b.next_attribute())
+                if (std::strcmp(a.name(), b.name()) == 0) return false;
+        }
         const std::size_t nameLength = plainName(a.name());
         if (nameLength == 0) return false;
         out += ' ';
