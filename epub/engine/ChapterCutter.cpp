@@ -80,46 +80,48 @@ public:
     void finish() { end(); }
 
 private:
+    // Only branches and chapter starts have wrappers (the plan made them); the walk looks
+    // at every other child through views, so cutting makes no wrapper of its own.
     struct Frame {
         const Xml::Element* element;
-        Xml::NodeList children;
-        std::size_t next;
+        Xml::NodeView next;   // the child to visit next
     };
 
     void visitFlow(const Xml::Element* flow)
     {
-        open_.push_back(Frame{flow, flow->get_children(), 0});
+        open_.push_back(Frame{flow, flow->view().firstChild()});
         openElement(flow, true, false);
         while (!open_.empty()) {
             Frame& frame = open_.back();
-            if (frame.next == frame.children.size()) {
+            if (!frame.next) {
                 writer_->endElement();
                 open_.pop_back();
                 continue;
             }
-            Xml::Node* child = frame.children[frame.next++];
-            if (child->is_text()) {
-                if (!hasContent_ && !isWhiteSpace(static_cast<Xml::ContentNode*>(child)->contentUtf8()))
+            const Xml::NodeView child = frame.next;
+            frame.next = child.nextSibling();
+            if (child.isText()) {
+                if (!hasContent_ && !isWhiteSpace(child.contentUtf8()))
                     hasContent_ = true;
-                child->writeTo(writer_);
+                child.writeTo(*writer_);
                 continue;
             }
-            auto* element = asElement(child);
+            const Xml::ElementView element = child.element();
             if (!element) {
-                if (!dynamic_cast<Xml::Attribute*>(child))
-                    child->writeTo(writer_);
+                child.writeTo(*writer_);
                 continue;
             }
-            if (isOutOfFlow(element->localNameUtf8()))
+            if (isOutOfFlow(element.localNameUtf8()))
                 continue;
-            if (atNextStart(element))
+            const Xml::Element* planned = element.existingElement();
+            if (planned && atNextStart(planned))
                 startNextChapter();
             hasContent_ = true;
-            if (plan_.branches.count(element)) {
-                openElement(element, false, false);
-                open_.push_back(Frame{element, element->get_children(), 0});
+            if (planned && plan_.branches.count(planned)) {
+                openElement(planned, false, false);
+                open_.push_back(Frame{planned, element.firstChild()});
             } else {
-                element->writeTo(writer_);
+                child.writeTo(*writer_);
             }
         }
     }

@@ -186,4 +186,34 @@ Element* ElementView::element() const
     return node_ ? static_cast<Element*>(document_->wrap(node_)) : nullptr;
 }
 
+Element* ElementView::existingElement() const
+{
+    return node_ ? static_cast<Element*>(document_->impl().wrappers.find(node_)) : nullptr;
+}
+
+NodeView ElementView::firstChild() const { return NodeView(document_, pugiNode(node_).first_child().internal_object()); }
+
+bool NodeView::isElement() const { return pugiNode(node_).type() == pugi::node_element; }
+
+bool NodeView::isText() const
+{
+    pugi::xml_node_type type = pugiNode(node_).type();
+    return type == pugi::node_pcdata || type == pugi::node_cdata;
+}
+
+ElementView NodeView::element() const { return isElement() ? ElementView(document_, node_) : ElementView(); }
+
+std::string_view NodeView::contentUtf8() const { return pugiNode(node_).value(); }
+
+NodeView NodeView::nextSibling() const { return NodeView(document_, pugiNode(node_).next_sibling().internal_object()); }
+
+void NodeView::writeTo(Core::IO::XmlWriter& writer) const
+{
+    // As the wrappers' writeTo: text through the writer, even when empty; the rest whole.
+    if (isText())
+        writer.addTextUtf8(contentUtf8());
+    else
+        Detail::writeSubtree(pugiNode(node_), writer, isElement() ? Detail::parsedText(document_->impl()) : std::string_view());
+}
+
 }  // namespace Xml

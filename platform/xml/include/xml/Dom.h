@@ -22,6 +22,7 @@ using Core::SmartPtr;
 class Element;
 class XmlDocument;
 class ElementView;
+class NodeView;
 
 // A parse failure, with the line and column (both from 1; the column counts characters) of
 // the fault. The message reads "LINE:COLUMN: reason".
@@ -150,13 +151,39 @@ public:
     ElementView firstChildElement() const;
     ElementView nextSiblingElement() const;
     ElementView parent() const;            // empty above the root element
+    NodeView firstChild() const;           // any kind of node
     Element* element() const;              // the wrapper, the same one every time
+    // The wrapper when one was made already, else null: finds an element among those a
+    // walk kept without making wrappers for the others.
+    Element* existingElement() const;
 
 private:
     ElementView(XmlDocument* document, pugi::xml_node_struct* node) : document_(document), node_(node) {}
     XmlDocument* document_ = nullptr;
     pugi::xml_node_struct* node_ = nullptr;
     friend class Element;
+    friend class NodeView;
+};
+
+// A child node seen by a walk, as cheap as ElementView: an element, character data or
+// another node (a comment, a processing instruction).
+class NodeView {
+public:
+    NodeView() = default;
+    explicit operator bool() const { return node_ != nullptr; }
+    bool isElement() const;
+    bool isText() const;                       // character data, CDATA included
+    ElementView element() const;               // empty unless isElement()
+    std::string_view contentUtf8() const;      // the characters of text
+    NodeView nextSibling() const;
+    // Writes the node as Node::writeTo writes its wrapper.
+    void writeTo(Core::IO::XmlWriter& writer) const;
+
+private:
+    NodeView(XmlDocument* document, pugi::xml_node_struct* node) : document_(document), node_(node) {}
+    XmlDocument* document_ = nullptr;
+    pugi::xml_node_struct* node_ = nullptr;
+    friend class ElementView;
 };
 
 // The parsed tree; owns its nodes.
