@@ -135,3 +135,22 @@ TEST(NavigationTest, ElementViewsSkipOtherNodesAndWrapOnlyWhenAsked)
     EXPECT_FALSE(root->view().parent());
     EXPECT_EQ(a.element(), root->get_children("a")[0]);
 }
+
+TEST(NavigationTest, NodeViewsSeeEveryKindOfChild)
+{
+    auto parser = XmlTest::parse("<r>t<a/><!-- c --></r>");
+    Xml::ElementView r = XmlTest::rootOf(parser)->view();
+    Xml::NodeView text = r.firstChild();
+    ASSERT_TRUE(text.isText());
+    EXPECT_EQ(text.contentUtf8(), "t");
+    EXPECT_FALSE(text.element());
+    Xml::NodeView a = text.nextSibling();
+    ASSERT_TRUE(a.isElement());
+    EXPECT_EQ(a.element().existingElement(), nullptr) << "no wrapper until one is asked for";
+    Xml::Element* wrapper = a.element().element();
+    EXPECT_EQ(a.element().existingElement(), wrapper);
+    Xml::NodeView comment = a.nextSibling();
+    EXPECT_FALSE(comment.isElement());
+    EXPECT_FALSE(comment.isText());
+    EXPECT_FALSE(comment.nextSibling());
+}
