@@ -192,18 +192,28 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     auto shorthandText = [&](std::size_t i) { return anyShorthand ? fromShorthand[i] : std::string_view(); };
 
     // Inherited values from the parent, the others initial (5.1.4). A level used before
-    // holds initial values already where its last element did not write any.
+    // differs from that only where its last element wrote, unless the parent changed
+    // since (a sibling keeps its parent: most elements have one before them).
+    const std::uint64_t parentGeneration = depth_ >= 2 ? levels_[depth_ - 2].generation : 0;
     if (level.initialised) {
-        for (std::uint8_t i : level.written) level.values[i] = initial_[i];
-        for (const InheritanceRun& run : runs_)
-            if (run.inherited)
-                std::copy_n(parent.begin() + run.start, run.count, level.values.begin() + run.start);
+        const bool sameParent = level.parentGeneration == parentGeneration;
+        for (std::uint8_t i : level.written) level.values[i] = inherited_[i] ? parent[i] : initial_[i];
+        if (!sameParent)
+            for (const InheritanceRun& run : runs_)
+                if (run.inherited)
+                    std::copy_n(parent.begin() + run.start, run.count, level.values.begin() + run.start);
     } else {
         for (const InheritanceRun& run : runs_)
             std::copy_n((run.inherited ? parent : initial_).begin() + run.start, run.count, level.values.begin() + run.start);
         level.initialised = true;
     }
     level.written.clear();
+    level.generation = ++generations_;
+    level.parentGeneration = parentGeneration;
+    auto write = [&](std::size_t i, const PropertyValue& v) {
+        level.values[i] = v;
+        level.written.push_back(static_cast<std::uint8_t>(i));
+    };
 
     const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
     // Only what the element specifies (and what corresponds to it) needs computing.
@@ -247,7 +257,7 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
             PropertyValue v = evaluate(P::FontSize, text, level, parent);
             if (v.is("inherit") || v.isNone()) v = parent[index(P::FontSize)];
             else if (v.kind == K::Keyword) v = PropertyValue::length(fontSizeKeyword(v.text, parent[index(P::FontSize)].number));
-            if (v.isLength() && v.number > 0) level.values[index(P::FontSize)] = v;
+            if (v.isLength() && v.number > 0) write(index(P::FontSize), v);
         }
     }
 
@@ -262,10 +272,7 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
         PropertyValue v = evaluate(id, text, level, parent);
         if (v.is("inherit")) v = parent[i];
         v = normalizeValue(id, v, parent);
-        if (!v.isNone()) {
-            level.values[i] = v;
-            if (!inherited_[i]) level.written.push_back(static_cast<std::uint8_t>(i));
-        }
+        if (!v.isNone()) write(i, v);
     }
 
     // The relative box properties in terms of the absolute ones they correspond to.
@@ -286,7 +293,7 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
             computing_ = indentId;
             PropertyValue v = evaluate(indentId, text, level, parent);
             if (v.is("inherit")) v = parent[index(indentId)];
-            if (v.isLength()) level.values[index(indentId)] = v;
+            if (v.isLength()) write(index(indentId), v);
             return;
         }
         if (role == BoxRole::Inline) return;
@@ -295,8 +302,8 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
         const PropertyValue& margin = level.values[index(marginId)];
         double border = level.values[index(borderStyleId)].is("none") ? 0 : level.values[index(borderWidthId)].number;
         double m = margin.isLength() ? margin.number : 0;
-        level.values[index(indentId)] =
-            PropertyValue::length(parent[index(indentId)].number + m + level.values[index(paddingId)].number + border);
+        write(index(indentId),
+              PropertyValue::length(parent[index(indentId)].number + m + level.values[index(paddingId)].number + border));
     };
     P startMargin = rtl ? P::MarginRight : P::MarginLeft;
     P endMargin = rtl ? P::MarginLeft : P::MarginRight;

@@ -63,10 +63,12 @@ private:
         std::string_view language;
         int listBlock = -1;   // the level of the closest list-block at or above this one
         const ComputedValues* column = nullptr;
-        // Not inherited and written by the level's last element: all else not inherited is
-        // initial still (the relative box properties are rewritten by every push).
+        // Written by the level's last element: all else is initial or its parent's still
+        // (the relative box properties are rewritten by every push).
         std::vector<std::uint8_t> written;
         bool initialised = false;
+        std::uint64_t generation = 0;         // which push filled the level
+        std::uint64_t parentGeneration = 0;   // the parent's, when it did
     };
 
     PropertyValue fromParent(std::string_view property) const override;
@@ -83,7 +85,8 @@ private:
     std::array<PropertyId, kPropertyCount> relativeOfLtr_{}, relativeOfRtl_{};
     std::array<bool, kPropertyCount> relative_{};
     std::vector<InheritanceRun> runs_;
-    std::array<bool, kPropertyCount> inherited_{};   // in PropertyId order, covering every property
+    std::array<bool, kPropertyCount> inherited_{};
+    std::uint64_t generations_ = 0;   // in PropertyId order, covering every property
     std::array<std::string_view, kPropertyCount> shorthandScratch_;
     std::vector<Level> levels_;   // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;
