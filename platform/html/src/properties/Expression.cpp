@@ -366,7 +366,10 @@ bool parseColor(std::string_view text, std::uint32_t& rgb)
     constexpr std::size_t kLongest = 16;   // longer than any color name
     if (text.size() > kLongest) return false;
     char lowered[kLongest];
-    for (std::size_t i = 0; i < text.size(); ++i) lowered[i] = asciiLower(text[i]);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isAsciiAlpha(text[i])) return false;   // "treat-as-space", "lr-tb": no color
+        lowered[i] = asciiLower(text[i]);
+    }
     const std::uint32_t* found = colors.find(std::string_view(lowered, text.size()));
     if (!found) return false;
     rgb = *found;
