@@ -88,7 +88,11 @@ void FoDocument::parse(std::string_view bytes)
         position(bytes, result.offset, line, column);
         throw Xml::ParseException(reason(result.status), line, column);
     }
-    // Every later walk keeps a frame per level; refuse what no real FO comes near.
+    // Every later walk keeps a frame per level; refuse what no real FO comes near. Each
+    // element starts at a '<' byte (in any encoding), so a document with no more of them
+    // than the limit cannot nest deeper, and needs no walk: a chapter seldom has more.
+    if (static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<')) <= static_cast<std::size_t>(Xml::kMaxDepth))
+        return;
     auto element = [](pugi::xml_node n) {
         while (n && n.type() != pugi::node_element) n = n.next_sibling();
         return n;
