@@ -307,18 +307,9 @@ void XmlWriter::addAttribute(const String& name, const String& value)
 {
     if (!startTagOpen_) throw FormatException("an attribute can only follow the start of its element");
     const std::string checked = rawUtf8(name);
-    checkName(checked, "attribute");
-    if (containsName(attributeNames_, checked))
-        throw FormatException("the attribute \"" + std::string(checked) + "\" is already set on this element");
-    beginCall();
-    scratch_ += ' ';
-    scratch_ += checked;
-    scratch_ += "=\"";
+    beginAttribute(checked);
     escapeUtf16(value.str(), Mode::Attribute, false, 0, scratch_);
-    scratch_ += '"';
-    attributeNames_ += checked;
-    attributeNames_ += '\0';
-    endCall();
+    endAttribute(checked);
 }
 
 void XmlWriter::addAttributeUtf8(std::string_view name, std::string_view value)
@@ -326,16 +317,26 @@ void XmlWriter::addAttributeUtf8(std::string_view name, std::string_view value)
     if (!startTagOpen_) throw FormatException("an attribute can only follow the start of its element");
     std::string storage;
     const std::string_view checked = checkedUtf8(name, storage);
-    checkName(checked, "attribute");
-    if (containsName(attributeNames_, checked))
-        throw FormatException("the attribute \"" + std::string(checked) + "\" is already set on this element");
+    beginAttribute(checked);
+    putEscaped(value, true);
+    endAttribute(checked);
+}
+
+void XmlWriter::beginAttribute(std::string_view name)
+{
+    checkName(name, "attribute");
+    if (containsName(attributeNames_, name))
+        throw FormatException("the attribute \"" + std::string(name) + "\" is already set on this element");
     beginCall();
     scratch_ += ' ';
-    scratch_ += checked;
+    scratch_ += name;
     scratch_ += "=\"";
-    putEscaped(value, true);
+}
+
+void XmlWriter::endAttribute(std::string_view name)
+{
     scratch_ += '"';
-    attributeNames_ += checked;
+    attributeNames_ += name;
     attributeNames_ += '\0';
     endCall();
 }

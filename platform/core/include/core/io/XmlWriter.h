@@ -64,6 +64,8 @@ private:
     void beginCall();   // each writing call's bytes gather in scratch_ from here...
     void endCall();     // ...and go to the stream here, unless held
     void putEscaped(std::string_view utf8, bool attribute);
+    void beginAttribute(std::string_view name);   // checks the name, writes ` name="`
+    void endAttribute(std::string_view name);     // closes the value, remembers the name
 
     Stream* stream_;
     int options_;
