@@ -43,7 +43,39 @@ void appendEscaped(std::string& out, std::string_view text, const std::array<std
     out.append(run, static_cast<std::size_t>(end - run));
 }
 
+// kTextTable plus the XML white space: 6 for a space, 7 for tab, line feed and return.
+constexpr std::array<std::uint8_t, 256> makeWordTable()
+{
+    std::array<std::uint8_t, 256> t = kTextTable;
+    t[' '] = 6;
+    t['\t'] = t['\n'] = t['\r'] = 7;
+    return t;
+}
+
+constexpr auto kWordTable = makeWordTable();
+
 }  // namespace
+
+std::size_t appendEscapedWords(std::string& out, std::string_view text)
+{
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    const char* p = run;
+    for (; p != end; ++p) {
+        const std::uint8_t kind = kWordTable[static_cast<unsigned char>(*p)];
+        if (kind == 0) continue;
+        if (kind == 6) {
+            if (p + 1 != end && kWordTable[static_cast<unsigned char>(p[1])] < 6) continue;
+            break;
+        }
+        if (kind == 7) break;
+        out.append(run, static_cast<std::size_t>(p - run));
+        out += kReplacements[kind];
+        run = p + 1;
+    }
+    out.append(run, static_cast<std::size_t>(p - run));
+    return static_cast<std::size_t>(p - text.data());
+}
 
 void appendEscapedText(std::string& out, std::string_view text) { appendEscaped(out, text, kTextTable); }
 void appendEscapedAttribute(std::string& out, std::string_view text) { appendEscaped(out, text, kAttributeTable); }

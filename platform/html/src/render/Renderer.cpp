@@ -376,6 +376,7 @@ void Renderer::text(std::string_view data)
     const bool verbatim = !collapse && (preserveLinefeeds || preserveSpaces);
 
     std::size_t i = 0;
+    bool ready = false;
     while (i < data.size()) {
         char c = data[i];
         if (isXmlSpace(c)) {
@@ -401,10 +402,22 @@ void Renderer::text(std::string_view data)
             ++i;
             continue;
         }
+        if (ready) {
+            // Once one word stands, the next ones find the same open elements; words joined
+            // by single spaces come out as they stand, escaped in the same pass.
+            if (pendingSpace_) {
+                out_ += ' ';
+                pendingSpace_ = false;
+            }
+            i += appendEscapedWords(out_, data.substr(i));
+            lineStart_ = false;
+            continue;
+        }
         std::size_t end = i;
         while (end < data.size() && !isXmlSpace(data[end])) ++end;
         if (captionOwner_ >= 0) flushWaitingCaption();
         if (!ensureInline()) return;
+        ready = !verbatim && backLink_.empty() && captionOwner_ < 0;
         if (pendingSpace_) {
             out_ += ' ';
             pendingSpace_ = false;
