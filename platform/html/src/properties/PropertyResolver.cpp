@@ -47,7 +47,7 @@ double borderWidthKeyword(std::string_view keyword)
 namespace {
 
 // The computed form of a value, or None when the property cannot take it.
-PropertyValue normalizeValue(P id, PropertyValue v, const ComputedValues& parent)
+PropertyValue normalizeValue(P id, const PropertyValue& v, const ComputedValues& parent)
 {
     switch (id) {
     case P::FontWeight:
@@ -170,7 +170,8 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     if (role == BoxRole::ListBlock) level.listBlock = static_cast<int>(depth_);
     ++depth_;
 
-    std::array<std::string_view, kShorthandCount> shorthandTexts{};
+    // Cleared only for an element that uses a shorthand: most do not.
+    std::array<std::string_view, kShorthandCount>& shorthandTexts = shorthandTextScratch_;
     bool anyShorthand = false;
     std::string_view xmlLang;
     for (const Attribute& a : attributes) {
@@ -178,6 +179,7 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
             level.specified[index(*id)] = a.value;
             level.specifiedIds.push_back(static_cast<std::uint8_t>(index(*id)));
         } else if (auto sh = shorthandByName(a.name)) {
+            if (!anyShorthand) shorthandTexts.fill({});
             shorthandTexts[static_cast<std::size_t>(*sh)] = a.value;
             anyShorthand = true;
             if (*sh == ShorthandId::XmlLang) xmlLang = a.value;

@@ -88,6 +88,7 @@ private:
     std::array<bool, kPropertyCount> inherited_{};
     std::uint64_t generations_ = 0;   // in PropertyId order, covering every property
     std::array<std::string_view, kPropertyCount> shorthandScratch_;
+    std::array<std::string_view, kShorthandCount> shorthandTextScratch_;
     std::vector<Level> levels_;   // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;
     PropertyId computing_ = PropertyId::Count;   // for from-parent() without argument
