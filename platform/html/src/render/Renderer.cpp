@@ -117,10 +117,16 @@ void Renderer::collectAttributes(pugi::xml_node node)
     }
 }
 
-std::string Renderer::takeId(pugi::xml_node node)
+std::string_view Renderer::ownAttribute(std::string_view name) const
 {
-    const char* raw = node.attribute("id").value();
-    if (!*raw) return {};
+    for (const Attribute& a : attributes_)
+        if (a.name == name) return a.value;
+    return {};
+}
+
+std::string Renderer::takeId(std::string_view raw)
+{
+    if (raw.empty()) return {};
     std::string id = xhtmlId(raw);
     if (!writtenIds_.insert(id).second) return {};   // only the first occurrence keeps it
     return id;
@@ -519,7 +525,7 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     if (kind == FoKind::ListBlock) boxRole = BoxRole::ListBlock;
     if (kind == FoKind::Flow || kind == FoKind::Root || kind == FoKind::PageSequence) boxRole = BoxRole::Block;
     resolver_.push(attributes_, boxRole, column);
-    f.id = takeId(node);
+    f.id = takeId(ownAttribute("id"));
 
     const ComputedValues& v = resolver_.top();
     f.childStartIndent = isReferenceArea(kind) ? 0 : v[index(P::StartIndent)].number;
@@ -528,7 +534,7 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     // language differs from its parent's says so with xml:lang.
     f.language.clear();
     bool statesLanguage = resolver_.specifiedOnTop(P::Language) || resolver_.specifiedOnTop(P::Country) ||
-                          *node.attribute("xml:lang").value();
+                          !ownAttribute("xml:lang").empty();
     if (statesLanguage && !resolver_.language().empty()) {
         std::string lang(resolver_.language());
         const PropertyValue& country = v[index(P::Country)];
@@ -649,14 +655,14 @@ void Renderer::enterBlock(Frame& f)
         const ComputedValues& v = resolver_.top();
         bool pageStart = v[index(P::BreakBefore)].is("page") || v[index(P::BreakBefore)].is("odd-page") ||
                          v[index(P::BreakBefore)].is("even-page");
-        bool retained = std::string_view(f.node.attribute("space-before.conditionality").value()) == "retain";
+        bool retained = ownAttribute("space-before.conditionality") == "retain";
         discardSpaceBefore_ = (!areaHasContent_ || pageStart) && !retained;
         // 4.3.1: this space-before meets the space-after of the block just closed. CSS
         // collapsing keeps the larger of the two; FO lets a higher precedence win and adds
         // forced spaces, so adjust this side for what CSS would get wrong.
         spaceBeforeOverride_ = -1;
         if (lastSpaceAfter_.valid && !discardSpaceBefore_) {
-            Precedence mine = precedenceOf(f.node.attribute("space-before.precedence").value());
+            Precedence mine = precedenceOf(ownAttribute("space-before.precedence"));
             if (mine.force && lastSpaceAfter_.precedence.force)
                 spaceBeforeOverride_ = v[index(P::SpaceBefore)].number + lastSpaceAfter_.points;
             else if (lastSpaceAfter_.precedence.force || lastSpaceAfter_.precedence.value > mine.value)

@@ -175,7 +175,9 @@ private:
     std::string resolveLink(pugi::xml_node node);
     bool insideLink(int frame) const;
     std::string_view currentLanguage() const;
-    std::string takeId(pugi::xml_node node);
+    std::string takeId(std::string_view raw);
+    // The entered element's attribute, from attributes_ (empty when it has none).
+    std::string_view ownAttribute(std::string_view name) const;
 
     pugi::xml_node root_;
     const HtmlOuptSettings& settings_;
