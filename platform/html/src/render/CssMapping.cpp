@@ -107,6 +107,8 @@ std::string_view textDecoration(const PropertyValue& v)
 std::string_view borderStyle(const PropertyValue& v)
 {
     static constexpr std::string_view kStyles[] = {"dotted", "dashed", "solid", "double", "groove", "ridge", "inset", "outset"};
+    // Most boxes have none: no need to try every style on them.
+    if (v.kind != K::Keyword || v.text == "none") return {};
     for (std::string_view s : kStyles)
         if (v.is(s)) return s;
     return {};
@@ -234,7 +236,12 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         appendColor(out, color.color);
         out += ';';
     }
-    {
+    // The same value (at the same size, for a length) is the same text: most elements
+    // inherit it unchanged, so only a change is written out to compare.
+    const PropertyValue& ownLine = get(own, P::LineHeight);
+    const PropertyValue& parentLine = get(parent, P::LineHeight);
+    if (ownLine.kind != parentLine.kind || ownLine.number != parentLine.number ||
+        (ownLine.isLength() && fontSizeOf(own) != fontSizeOf(parent))) {
         std::string mine, theirs;
         lineHeight(mine, own);
         lineHeight(theirs, parent);
@@ -251,7 +258,9 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
             out += ';';
         }
     }
-    {
+    // Both "normal" unless one is a length.
+    if (get(own, P::LetterSpacing).isLength() || get(parent, P::LetterSpacing).isLength() ||
+        get(own, P::WordSpacing).isLength() || get(parent, P::WordSpacing).isLength()) {
         std::string mine = spacing(get(own, P::LetterSpacing), size), theirs = spacing(get(parent, P::LetterSpacing), fontSizeOf(parent));
         if (mine != theirs) declare(out, "letter-spacing", mine);
         mine = spacing(get(own, P::WordSpacing), size);
