@@ -5,6 +5,7 @@
 #include <xml/Dom.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace HTML {
 
@@ -91,8 +92,14 @@ void FoDocument::parse(std::string_view bytes)
     // Every later walk keeps a frame per level; refuse what no real FO comes near. Each
     // element starts at a '<' byte (in any encoding), so a document with no more of them
     // than the limit cannot nest deeper, and needs no walk: a chapter seldom has more.
-    if (static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<')) <= static_cast<std::size_t>(Xml::kMaxDepth))
-        return;
+    // memchr hops from '<' to '<' and stops counting past the limit.
+    std::size_t lessThans = 0;
+    for (const char *p = bytes.data(), *end = p + bytes.size();
+         lessThans <= static_cast<std::size_t>(Xml::kMaxDepth) &&
+         (p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)))) != nullptr;
+         ++p)
+        ++lessThans;
+    if (lessThans <= static_cast<std::size_t>(Xml::kMaxDepth)) return;
     auto element = [](pugi::xml_node n) {
         while (n && n.type() != pugi::node_element) n = n.next_sibling();
         return n;
