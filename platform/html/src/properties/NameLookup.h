@@ -59,8 +59,13 @@ private:
     {
         std::uint64_t head = 0, tail = 0;
         const std::size_t n = name.size();
-        std::memcpy(&head, name.data(), n < 8 ? n : 8);
-        if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+        // Fixed-size copies become plain loads; a variable one would be a call.
+        if (n >= 8) {
+            std::memcpy(&head, name.data(), 8);
+            if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+        }
         std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
         h ^= h >> 29;
         h *= 0xBF58476D1CE4E5B9ull;
