@@ -347,26 +347,26 @@ PropertyValue PropertyResolver::evaluate(P id, std::string_view text, const Leve
     return evaluateExpression(text, context);
 }
 
+std::optional<PropertyId> PropertyResolver::argumentProperty(std::string_view property) const
+{
+    if (property.empty()) return computing_;
+    return propertyByName(property);
+}
+
 PropertyValue PropertyResolver::fromParent(std::string_view property) const
 {
-    P id = computing_;
-    if (!property.empty()) {
-        auto found = propertyByName(property);
-        if (!found) return {};
-        id = *found;
-    }
+    const std::optional<P> named = argumentProperty(property);
+    if (!named) return {};
+    const P id = *named;
     if (id == P::Count) return {};
     return parentOfTop()[index(id)];
 }
 
 PropertyValue PropertyResolver::nearestSpecified(std::string_view property) const
 {
-    P id = computing_;
-    if (!property.empty()) {
-        auto found = propertyByName(property);
-        if (!found) return {};
-        id = *found;
-    }
+    const std::optional<P> named = argumentProperty(property);
+    if (!named) return {};
+    const P id = *named;
     if (id == P::Count) return {};
     // 5.10.4: the closest ancestor (the element itself excluded) that specified it.
     for (std::size_t d = depth_ - 1; d-- > 0;) {
@@ -377,12 +377,9 @@ PropertyValue PropertyResolver::nearestSpecified(std::string_view property) cons
 
 PropertyValue PropertyResolver::fromTableColumn(std::string_view property) const
 {
-    P id = computing_;
-    if (!property.empty()) {
-        auto found = propertyByName(property);
-        if (!found) return {};
-        id = *found;
-    }
+    const std::optional<P> named = argumentProperty(property);
+    if (!named) return {};
+    const P id = *named;
     const ComputedValues* column = levels_[depth_ - 1].column;
     if (id == P::Count || !column) return initial_[index(id == P::Count ? P::FontSize : id)];
     return (*column)[index(id)];

@@ -5,6 +5,7 @@
 #include "properties/PropertyValue.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     bool specifiedOnTop(PropertyId id) const { return !levels_[depth_ - 1].specified[index(id)].empty(); }
 
 private:
+    // The property a function's argument names (the one being computed when it names none);
+    // nothing for a name that is no property.
+    std::optional<PropertyId> argumentProperty(std::string_view property) const;
     struct Level {
         ComputedValues values;
         std::array<std::string_view, kPropertyCount> specified;
