@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string output;
     bool converted = false;
     {
-        auto input = Core::makeObject<Core::IO::MemoryStream>(
-            std::string_view(reinterpret_cast<const char*>(data), size));
+        auto input =
+            Core::makeObject<Core::IO::MemoryStream>(std::string_view(reinterpret_cast<const char*>(data), size));
         auto out = Core::makeObject<Core::IO::MemoryStream>();
         EPUB::EPUBEngine::Options options;
         int warnings = 0;

@@ -29,9 +29,9 @@ std::uint64_t nextRandom(std::uint64_t& state)
 // A few thousand made-up words from syllables, so that the text has the vocabulary of prose.
 std::vector<std::string> makeVocabulary()
 {
-    static const char* const syllables[] = {"ta", "re", "in", "con", "ver", "sion", "of", "the", "ment", "al",
-                                            "pro", "ex", "an", "or", "ing", "ed", "de", "form", "at", "ly",
-                                            "com", "pa", "ge", "struc", "ture", "el", "e", "is", "un", "der"};
+    static const char* const syllables[] = {"ta",  "re", "in", "con",   "ver",  "sion", "of", "the",  "ment", "al",
+                                            "pro", "ex", "an", "or",    "ing",  "ed",   "de", "form", "at",   "ly",
+                                            "com", "pa", "ge", "struc", "ture", "el",   "e",  "is",   "un",   "der"};
     std::vector<std::string> words;
     std::uint64_t state = 7;
     for (int i = 0; i < 4000; ++i) {
@@ -54,7 +54,7 @@ std::vector<std::string> makePhrases(const std::vector<std::string>& words)
         for (std::uint64_t n = 2 + nextRandom(state) % 5; n > 0; --n) {
             const std::uint64_t a = nextRandom(state) % words.size();
             const std::uint64_t b = nextRandom(state) % words.size();
-            phrase += words[a * b / words.size()];   // skewed towards the first words
+            phrase += words[a * b / words.size()];  // skewed towards the first words
             phrase += n > 1 ? " " : "";
         }
         phrases.push_back(phrase);
@@ -65,9 +65,10 @@ std::vector<std::string> makePhrases(const std::vector<std::string>& words)
 // Paragraphs and inlines with the repeated style attributes of rendered XSL-FO.
 std::string makeChapter(const std::vector<std::string>& phrases, std::uint64_t& state)
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
-                       "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
-                       "<head><title>Chapter</title></head><body>\n";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+        "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+        "<head><title>Chapter</title></head><body>\n";
     for (int paragraph = 0; text.size() < chapterSize; ++paragraph) {
         text += "<p id=\"p" + std::to_string(paragraph) +
                 "\" style=\"margin-top:6pt;margin-bottom:6pt;text-indent:12pt;text-align:justify\">";
@@ -93,8 +94,7 @@ std::string makeChapter(const std::vector<std::string>& phrases, std::uint64_t& 
 std::vector<std::string> chaptersOfFile(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(std::string("cannot read ") + path);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + path);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const std::string text = bytes.str();
@@ -107,13 +107,11 @@ std::vector<std::string> chaptersOfFile(const char* path)
 const std::vector<std::string>& book()
 {
     static const std::vector<std::string> chapters = [] {
-        if (const char* path = std::getenv("FO2EPUB_ZIP_BENCH_INPUT"))
-            return chaptersOfFile(path);
+        if (const char* path = std::getenv("FO2EPUB_ZIP_BENCH_INPUT")) return chaptersOfFile(path);
         const std::vector<std::string> phrases = makePhrases(makeVocabulary());
         std::vector<std::string> result;
         std::uint64_t state = 42;
-        for (std::size_t i = 0; i < chapterCount; ++i)
-            result.push_back(makeChapter(phrases, state));
+        for (std::size_t i = 0; i < chapterCount; ++i) result.push_back(makeChapter(phrases, state));
         return result;
     }();
     return chapters;
@@ -124,8 +122,7 @@ void zipBook(benchmark::State& state)
     const int level = static_cast<int>(state.range(0));
     const std::vector<std::string>& chapters = book();
     std::size_t inputSize = 0;
-    for (const std::string& chapter : chapters)
-        inputSize += chapter.size();
+    for (const std::string& chapter : chapters) inputSize += chapter.size();
     std::uint64_t archiveSize = 0;
     for (auto _ : state) {
         Core::SmartPtr<Core::IO::MemoryStream> output = Core::makeObject<Core::IO::MemoryStream>();

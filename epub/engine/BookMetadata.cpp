@@ -13,8 +13,7 @@ constexpr std::string_view kDefaultLanguage = "en-us";
 std::string_view trim(std::string_view text)
 {
     std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
@@ -25,18 +24,14 @@ std::string xmpValue(const Xml::Element* property, bool allItems)
     bool anyItem = false;
     PreorderWalk walk(property);
     while (Xml::Node* node = walk.next()) {
-        if (!isElementNamed(node, "li"))
-            continue;
+        if (!isElementNamed(node, "li")) continue;
         walk.skipChildren();
         std::string item(trim(textContent(static_cast<Xml::Element*>(node))));
-        if (item.empty())
-            continue;
-        if (anyItem)
-            joined += ", ";
+        if (item.empty()) continue;
+        if (anyItem) joined += ", ";
         joined += item;
         anyItem = true;
-        if (!allItems)
-            break;
+        if (!allItems) break;
     }
     return anyItem ? joined : std::string(trim(textContent(property)));
 }
@@ -44,12 +39,10 @@ std::string xmpValue(const Xml::Element* property, bool allItems)
 void readXmp(const Xml::Element* root, std::string& title, std::string& author)
 {
     const Xml::Element* declarations = firstChildNamed(root, "declarations");
-    if (!declarations)
-        return;
+    if (!declarations) return;
     PreorderWalk walk(declarations);
     while (Xml::Node* node = walk.next()) {
-        if (!node->is_element() || !isElementNamed(node->get_parent(), "Description"))
-            continue;
+        if (!node->is_element() || !isElementNamed(node->get_parent(), "Description")) continue;
         const auto* property = static_cast<const Xml::Element*>(node);
         if (title.empty() && property->localNameUtf8() == "title")
             title = xmpValue(property, false);
@@ -60,12 +53,10 @@ void readXmp(const Xml::Element* root, std::string& title, std::string& author)
 
 bool isLanguageTag(std::string_view tag)
 {
-    if (tag.empty() || tag.size() > 35 || tag == "none")
-        return false;
+    if (tag.empty() || tag.size() > 35 || tag == "none") return false;
     for (char c : tag) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-        if (!ok)
-            return false;
+        if (!ok) return false;
     }
     return true;
 }
@@ -76,12 +67,10 @@ std::string readLanguage(const Xml::Element* root)
         if (attribute->nameUtf8() == "xml:lang" && isLanguageTag(trim(attribute->valueUtf8())))
             return std::string(trim(attribute->valueUtf8()));
     std::string_view language = trim(root->attributeUtf8("language"));
-    if (!isLanguageTag(language))
-        return std::string(kDefaultLanguage);
+    if (!isLanguageTag(language)) return std::string(kDefaultLanguage);
     std::string tag(language);
     std::string_view country = trim(root->attributeUtf8("country"));
-    if (isLanguageTag(country))
-        tag += "-" + std::string(country);
+    if (isLanguageTag(country)) tag += "-" + std::string(country);
     return tag;
 }
 
@@ -94,8 +83,7 @@ BookMetadata readBookMetadata(const Xml::Element* root)
         title = std::string(info->attributeUtf8("title"));
         author = std::string(info->attributeUtf8("author"));
     }
-    if (title.empty() || author.empty())
-        readXmp(root, title, author);
+    if (title.empty() || author.empty()) readXmp(root, title, author);
     BookMetadata metadata;
     metadata.title = Core::String(std::string_view(title));
     metadata.author = Core::String(std::string_view(author));

@@ -6,12 +6,10 @@ namespace EPUB::engine {
 
 BookmarkIndex::BookmarkIndex(const Xml::Element* bookmarkTree)
 {
-    if (!bookmarkTree)
-        return;
+    if (!bookmarkTree) return;
     ElementWalk walk(bookmarkTree->view());
     while (Xml::ElementView bookmark = walk.next()) {
-        if (bookmark.localNameUtf8() != "bookmark")
-            continue;
+        if (bookmark.localNameUtf8() != "bookmark") continue;
         std::string_view destination = bookmark.attributeUtf8("internal-destination");
         if (!destination.empty() && first_.emplace(std::string(destination), count_).second)
             destinations_.emplace_back(destination);

@@ -33,8 +33,7 @@ bool isWrapperBinding(std::string_view name, std::string_view value)
 NamespaceDeclarations inheritedDeclarations(const Xml::Element* pageSequence)
 {
     std::vector<const Xml::Element*> holders;
-    for (const Xml::Element* holder = pageSequence; holder; holder = holder->get_parent())
-        holders.push_back(holder);
+    for (const Xml::Element* holder = pageSequence; holder; holder = holder->get_parent()) holders.push_back(holder);
     NamespaceDeclarations declarations;
     for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
         for (Xml::Attribute* attribute : (*holder)->get_attributes()) {
@@ -42,8 +41,7 @@ NamespaceDeclarations inheritedDeclarations(const Xml::Element* pageSequence)
             // Text alignment stays behind: the body's is the reader's, and justified lines
             // without hyphenation gape on a phone.
             bool carried = HTML::isInheritedProperty(name) && name != "text-align" && name != "text-align-last";
-            if (!isNamespaceDeclaration(name) && !carried)
-                continue;
+            if (!isNamespaceDeclaration(name) && !carried) continue;
             auto same = std::find_if(declarations.begin(), declarations.end(),
                                      [&](const auto& declaration) { return declaration.first == name; });
             if (same != declarations.end())
@@ -56,10 +54,7 @@ NamespaceDeclarations inheritedDeclarations(const Xml::Element* pageSequence)
     return declarations;
 }
 
-bool isWhiteSpace(std::string_view text)
-{
-    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool isWhiteSpace(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 class Cutter {
 public:
@@ -70,11 +65,9 @@ public:
 
     void visitPageSequence(const Xml::Element* pageSequence)
     {
-        if (atNextStart(pageSequence))
-            startNextChapter();
+        if (atNextStart(pageSequence)) startNextChapter();
         declarations_ = inheritedDeclarations(pageSequence);
-        for (Xml::Element* flow : childElementsNamed(pageSequence, "flow"))
-            visitFlow(flow);
+        for (Xml::Element* flow : childElementsNamed(pageSequence, "flow")) visitFlow(flow);
     }
 
     void finish() { end(); }
@@ -84,7 +77,7 @@ private:
     // at every other child through views, so cutting makes no wrapper of its own.
     struct Frame {
         const Xml::Element* element;
-        Xml::NodeView next;   // the child to visit next
+        Xml::NodeView next;  // the child to visit next
     };
 
     void visitFlow(const Xml::Element* flow)
@@ -101,8 +94,7 @@ private:
             const Xml::NodeView child = frame.next;
             frame.next = child.nextSibling();
             if (child.isText()) {
-                if (!hasContent_ && !isWhiteSpace(child.contentUtf8()))
-                    hasContent_ = true;
+                if (!hasContent_ && !isWhiteSpace(child.contentUtf8())) hasContent_ = true;
                 child.writeTo(*writer_);
                 continue;
             }
@@ -111,11 +103,9 @@ private:
                 child.writeTo(*writer_);
                 continue;
             }
-            if (isOutOfFlow(element.localNameUtf8()))
-                continue;
+            if (isOutOfFlow(element.localNameUtf8())) continue;
             const Xml::Element* planned = element.existingElement();
-            if (planned && atNextStart(planned))
-                startNextChapter();
+            if (planned && atNextStart(planned)) startNextChapter();
             hasContent_ = true;
             if (planned && plan_.branches.count(planned)) {
                 openElement(planned, false, false);
@@ -135,13 +125,11 @@ private:
     // ids, in the one that begins, so the content keeps its context.
     void startNextChapter()
     {
-        for (std::size_t i = 0; i < open_.size(); ++i)
-            writer_->endElement();
+        for (std::size_t i = 0; i < open_.size(); ++i) writer_->endElement();
         end();
         const ChapterStart& start = plan_.starts[nextStart_++];
         begin(ChapterFragment{start.fileName, start.id, start.index, false, nullptr});
-        for (const Frame& frame : open_)
-            openElement(frame.element, frame.element == open_.front().element, true);
+        for (const Frame& frame : open_) openElement(frame.element, frame.element == open_.front().element, true);
     }
 
     void openElement(const Xml::Element* element, bool isFlow, bool reopened)
@@ -151,14 +139,11 @@ private:
         if (isFlow)
             for (const auto& [name, value] : declarations_) {
                 bool own = false;
-                for (Xml::Attribute* attribute : attributes)
-                    own = own || attribute->nameUtf8() == name;
-                if (!own)
-                    writer_->addAttributeUtf8(name, value);
+                for (Xml::Attribute* attribute : attributes) own = own || attribute->nameUtf8() == name;
+                if (!own) writer_->addAttributeUtf8(name, value);
             }
         for (Xml::Attribute* attribute : attributes) {
-            if (reopened && attribute->nameUtf8() == "id")
-                continue;
+            if (reopened && attribute->nameUtf8() == "id") continue;
             writer_->addAttributeUtf8(attribute->nameUtf8(), attribute->valueUtf8());
         }
     }
@@ -168,7 +153,7 @@ private:
         current_ = std::move(fragment);
         current_.xml = Core::makeObject<Core::IO::MemoryStream>();
         writer_ = Core::makeObject<Core::IO::XmlWriter>(current_.xml.get(), Core::IO::Encoding::UTF8, kWriterOptions);
-        writer_->hold();   // the fragment is read only once it is complete
+        writer_->hold();  // the fragment is read only once it is complete
         hasContent_ = false;
     }
 
@@ -179,8 +164,7 @@ private:
         bool keep = !current_.front || hasContent_ || plan_.starts.empty();
         ChapterFragment fragment = std::move(current_);
         current_ = ChapterFragment();
-        if (keep)
-            sink_(fragment);
+        if (keep) sink_(fragment);
     }
 
     const ChapterPlan& plan_;
@@ -198,17 +182,15 @@ private:
 void cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan, const FragmentSink& sink)
 {
     Cutter cutter(plan, sink);
-    for (const Xml::Element* pageSequence : pageSequences)
-        cutter.visitPageSequence(pageSequence);
+    for (const Xml::Element* pageSequence : pageSequences) cutter.visitPageSequence(pageSequence);
     cutter.finish();
 }
 
 std::vector<ChapterFragment> cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan)
 {
     std::vector<ChapterFragment> fragments;
-    cutChapters(pageSequences, plan, [&fragments](ChapterFragment& fragment) {
-        fragments.push_back(std::move(fragment));
-    });
+    cutChapters(pageSequences, plan,
+                [&fragments](ChapterFragment& fragment) { fragments.push_back(std::move(fragment)); });
     return fragments;
 }
 

@@ -16,8 +16,8 @@ namespace EPUB::engine {
 // without the page-sequence around them. UTF-8, no XML declaration.
 struct ChapterFragment {
     std::string fileName;
-    std::string chapterId;   // empty for the front file
-    int index = 0;           // spine slot; unused for the front file
+    std::string chapterId;  // empty for the front file
+    int index = 0;          // spine slot; unused for the front file
     bool front = false;
     Core::SmartPtr<Core::IO::MemoryStream> xml;
 };
@@ -32,9 +32,8 @@ void cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterP
 // The same, collecting the fragments.
 std::vector<ChapterFragment> cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan);
 // The same; the root is no longer needed (kept for the callers written against it).
-inline std::vector<ChapterFragment> cutChapters(const Xml::Element* /*root*/,
-                                                const std::vector<Xml::Element*>& pageSequences,
-                                                const ChapterPlan& plan)
+inline std::vector<ChapterFragment>
+cutChapters(const Xml::Element* /*root*/, const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan)
 {
     return cutChapters(pageSequences, plan);
 }

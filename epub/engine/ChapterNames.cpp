@@ -15,8 +15,7 @@ char foldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' 
 std::string folded(std::string_view text)
 {
     std::string result(text);
-    for (char& c : result)
-        c = foldCase(c);
+    for (char& c : result) c = foldCase(c);
     return result;
 }
 
@@ -32,8 +31,7 @@ bool isDeviceName(std::string_view stem)
     std::string base = folded(stem.substr(0, stem.find('.')));
     static constexpr std::array<std::string_view, 4> fixed = {"con", "prn", "aux", "nul"};
     for (std::string_view name : fixed)
-        if (base == name)
-            return true;
+        if (base == name) return true;
     if (base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '0' && base[3] <= '9')
         return true;
     return false;
@@ -43,11 +41,9 @@ bool isDeviceName(std::string_view stem)
 
 bool isPlainFileStem(std::string_view id)
 {
-    if (id.empty() || id.size() > kMaxStemLength || id.front() == '.')
-        return false;
+    if (id.empty() || id.size() > kMaxStemLength || id.front() == '.') return false;
     for (char c : id)
-        if (!isPlainCharacter(c))
-            return false;
+        if (!isPlainCharacter(c)) return false;
     return !isDeviceName(id);
 }
 
@@ -55,19 +51,14 @@ std::string ChapterNamer::nameFor(std::string_view id)
 {
     if (isPlainFileStem(id)) {
         std::string name = std::string(id) + ".html";
-        if (take(name))
-            return name;
+        if (take(name)) return name;
     }
     std::string stem = "chapter-" + Core::Sha1::hex(Core::Sha1::digest(id)).substr(0, 12);
     std::string name = stem + ".html";
-    for (int suffix = 2; !take(name); ++suffix)
-        name = stem + "-" + std::to_string(suffix) + ".html";
+    for (int suffix = 2; !take(name); ++suffix) name = stem + "-" + std::to_string(suffix) + ".html";
     return name;
 }
 
-bool ChapterNamer::take(const std::string& name)
-{
-    return takenFolded_.insert(folded(name)).second;
-}
+bool ChapterNamer::take(const std::string& name) { return takenFolded_.insert(folded(name)).second; }
 
 }  // namespace EPUB::engine

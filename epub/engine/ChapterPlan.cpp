@@ -22,8 +22,7 @@ public:
         // The page-sequence is not rendered itself, so its id is not a link target.
         if (!id.empty() && seen_.insert(std::string(id)).second && bookmarks_.isDestination(id))
             startChapter(pageSequence, true, id);
-        for (Xml::Element* flow : childElementsNamed(pageSequence, "flow"))
-            visitFlow(flow);
+        for (Xml::Element* flow : childElementsNamed(pageSequence, "flow")) visitFlow(flow);
     }
 
     ChapterPlan finish() { return std::move(plan_); }
@@ -31,15 +30,14 @@ public:
 private:
     struct Frame {
         Xml::ElementView element;
-        Xml::ElementView next;   // the child element to visit next
-        bool blockContext;       // every element from the flow down to this one is a block container
+        Xml::ElementView next;  // the child element to visit next
+        bool blockContext;      // every element from the flow down to this one is a block container
     };
 
     void visitFlow(const Xml::Element* flow)
     {
         // A flow's id is not rendered as an element of its own, so it is no link target.
-        if (std::string_view id = flow->attributeUtf8("id"); !id.empty())
-            seen_.insert(std::string(id));
+        if (std::string_view id = flow->attributeUtf8("id"); !id.empty()) seen_.insert(std::string(id));
         std::vector<Frame> stack;
         Xml::ElementView top = flow->view();
         stack.push_back(Frame{top, top.firstChildElement(), true});
@@ -84,14 +82,12 @@ private:
     void markBranch(const std::vector<Frame>& stack)
     {
         for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame)
-            if (!plan_.branches.insert(frame->element.element()).second)
-                break;
+            if (!plan_.branches.insert(frame->element.element()).second) break;
     }
 
     void recordId(std::string_view id)
     {
-        if (id.empty())
-            return;
+        if (id.empty()) return;
         seen_.insert(std::string(id));
         plan_.chapterOfId.emplace(std::string(id), plan_.starts.size());
     }
@@ -115,10 +111,7 @@ bool canStartChapter(std::string_view localName)
            localName == "table" || localName == "list-block";
 }
 
-bool isOutOfFlow(std::string_view localName)
-{
-    return localName == "marker";
-}
+bool isOutOfFlow(std::string_view localName) { return localName == "marker"; }
 
 bool isBlockContainer(std::string_view localName)
 {
@@ -128,8 +121,7 @@ bool isBlockContainer(std::string_view localName)
 ChapterPlan planChapters(const std::vector<Xml::Element*>& pageSequences, const BookmarkIndex& bookmarks)
 {
     Planner planner(bookmarks);
-    for (const Xml::Element* pageSequence : pageSequences)
-        planner.visitPageSequence(pageSequence);
+    for (const Xml::Element* pageSequence : pageSequences) planner.visitPageSequence(pageSequence);
     return planner.finish();
 }
 

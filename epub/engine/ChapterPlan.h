@@ -18,14 +18,14 @@ struct ChapterStart {
     const Xml::Element* element = nullptr;
     bool atPageSequence = false;
     std::string id;
-    int index = 0;            // first bookmark position of the id: the spine slot
+    int index = 0;  // first bookmark position of the id: the spine slot
     std::string fileName;
 };
 
 // Decided in one walk over the flows, before anything is written: where chapters begin,
 // which elements must be cut open, and which file each id ends up in.
 struct ChapterPlan {
-    std::vector<ChapterStart> starts;   // document order
+    std::vector<ChapterStart> starts;  // document order
     // Elements from a flow down to the parent of a chapter start or of an out-of-flow element:
     // written open, not whole.
     std::unordered_set<const Xml::Element*> branches;

@@ -5,16 +5,13 @@ namespace EPUB::engine {
 void recordIdLocations(const ChapterPlan& plan, HTML::IdLocations& locations)
 {
     locations.fileOf.reserve(plan.chapterOfId.size());
-    for (const auto& [id, chapter] : plan.chapterOfId)
-        locations.fileOf.emplace(id, plan.fileOfChapter(chapter));
+    for (const auto& [id, chapter] : plan.chapterOfId) locations.fileOf.emplace(id, plan.fileOfChapter(chapter));
 }
 
-std::unordered_map<std::string, std::string> navigationTargets(const ChapterPlan& plan,
-                                                               const BookmarkIndex& bookmarks)
+std::unordered_map<std::string, std::string> navigationTargets(const ChapterPlan& plan, const BookmarkIndex& bookmarks)
 {
     StringMap<const std::string*> startFiles;
-    for (const ChapterStart& start : plan.starts)
-        startFiles.emplace(start.id, &start.fileName);
+    for (const ChapterStart& start : plan.starts) startFiles.emplace(start.id, &start.fileName);
     std::unordered_map<std::string, std::string> targets;
     for (const std::string& destination : bookmarks.destinations()) {
         if (auto start = startFiles.find(destination); start != startFiles.end())

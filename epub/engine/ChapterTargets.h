@@ -15,7 +15,6 @@ void recordIdLocations(const ChapterPlan& plan, HTML::IdLocations& locations);
 
 // Where each bookmark destination that exists is: "file.html" where the id starts its file,
 // else "file.html#" + its XHTML id. Destinations found nowhere are left out.
-std::unordered_map<std::string, std::string> navigationTargets(const ChapterPlan& plan,
-                                                               const BookmarkIndex& bookmarks);
+std::unordered_map<std::string, std::string> navigationTargets(const ChapterPlan& plan, const BookmarkIndex& bookmarks);
 
 }  // namespace EPUB::engine

@@ -22,10 +22,10 @@ std::string buildPrologue()
     text += "<fo:simple-page-master master-name=\"Letter Page\" page-width=\"8.500in\" page-height=\"11.000in\">" +
             separator;
     text += "<fo:region-body region-name=\"xsl-region-body\" margin=\"0.700in\" />" + separator;
-    text += "<fo:region-before region-name=\"xsl-region-before\" display-align=\"after\" extent=\"0.700in\"/>" +
-            separator;
-    text += "<fo:region-after region-name=\"xsl-region-after\" display-align=\"before\" extent=\"0.700in\"/>" +
-            separator;
+    text +=
+        "<fo:region-before region-name=\"xsl-region-before\" display-align=\"after\" extent=\"0.700in\"/>" + separator;
+    text +=
+        "<fo:region-after region-name=\"xsl-region-after\" display-align=\"before\" extent=\"0.700in\"/>" + separator;
     text += "<fo:region-start region-name=\"xsl-region-start\" extent=\"0.700in\"/>" + separator;
     text += "<fo:region-end region-name=\"xsl-region-end\" extent=\"0.700in\"/>" + separator;
     text += "</fo:simple-page-master>" + separator;
@@ -42,10 +42,7 @@ std::string_view chapterPrologue()
     return prologue;
 }
 
-std::string_view chapterEpilogue()
-{
-    return "</fo:page-sequence>\t\t\t\t\t\t\t    </fo:root>";
-}
+std::string_view chapterEpilogue() { return "</fo:page-sequence>\t\t\t\t\t\t\t    </fo:root>"; }
 
 void wrapXmlIntoFo(std::string_view fragment, Core::IO::MemoryStream& output)
 {

@@ -41,8 +41,7 @@ void writeChapteredBook(const Xml::Element* root, const Xml::Element* bookmarkTr
     document->setNavigationTargets(navigationTargets(plan, bookmarks));
 
     // Each chapter is rendered as soon as it is cut, so only one fragment is held at a time.
-    cutChapters(pageSequences, plan,
-                [&](ChapterFragment& fragment) { renderFragment(fragment, *document, context); });
+    cutChapters(pageSequences, plan, [&](ChapterFragment& fragment) { renderFragment(fragment, *document, context); });
 }
 
 }  // namespace EPUB::engine

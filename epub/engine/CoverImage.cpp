@@ -12,8 +12,7 @@ namespace EPUB::engine {
 std::string readCoverImage(const Core::String& path)
 {
     const std::string failure = "the cover image '" + path.toUtf8() + "' cannot be used: ";
-    if (std::string reason = unreadableFileReason(path); !reason.empty())
-        throw Core::IOException(failure + reason);
+    if (std::string reason = unreadableFileReason(path); !reason.empty()) throw Core::IOException(failure + reason);
     Core::ByteArray bytes;
     try {
         bytes.loadFromUrl(path);

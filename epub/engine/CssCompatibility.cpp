@@ -19,8 +19,7 @@ bool isNameChar(char c)
 std::string lower(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -28,8 +27,7 @@ std::string lower(std::string_view text)
 std::string_view withoutVendorPrefix(std::string_view name)
 {
     for (std::string_view prefix : {"-webkit-", "-moz-", "-ms-", "-o-"})
-        if (name.substr(0, prefix.size()) == prefix)
-            return name.substr(prefix.size());
+        if (name.substr(0, prefix.size()) == prefix) return name.substr(prefix.size());
     return name;
 }
 
@@ -39,12 +37,10 @@ public:
 
     std::vector<std::string> problems()
     {
-        while (at_ < css_.size())
-            step();
+        while (at_ < css_.size()) step();
         std::vector<std::string> sentences;
         for (std::size_t kind = 0; kind < kNames.size(); ++kind) {
-            if (firstLine_[kind] == 0)
-                continue;
+            if (firstLine_[kind] == 0) continue;
             sentences.push_back("the stylesheet uses " + std::string(kNames[kind]) + " (first on line " +
                                 std::to_string(firstLine_[kind]) +
                                 "), which Adobe's reading engine rejects; it may ignore the rule or the whole "
@@ -57,15 +53,13 @@ private:
     void found(Construct kind)
     {
         int& line = firstLine_[static_cast<std::size_t>(kind)];
-        if (line == 0)
-            line = line_;
+        if (line == 0) line = line_;
     }
 
     void advance(std::size_t count)
     {
         for (std::size_t end = std::min(css_.size(), at_ + count); at_ < end; ++at_)
-            if (css_[at_] == '\n')
-                ++line_;
+            if (css_[at_] == '\n') ++line_;
     }
 
     void step()
@@ -76,20 +70,16 @@ private:
             advance(close == std::string_view::npos ? css_.size() : close + 2 - at_);
         } else if (c == '"' || c == '\'') {
             std::size_t end = at_ + 1;
-            while (end < css_.size() && css_[end] != c && css_[end] != '\n')
-                end += css_[end] == '\\' ? 2 : 1;
+            while (end < css_.size() && css_[end] != c && css_[end] != '\n') end += css_[end] == '\\' ? 2 : 1;
             advance(end + 1 - at_);
         } else if (c == '@') {
             std::size_t end = at_ + 1;
-            while (end < css_.size() && isNameChar(css_[end]))
-                ++end;
-            if (lower(css_.substr(at_ + 1, end - at_ - 1)) == "media")
-                found(Construct::MediaQuery);
+            while (end < css_.size() && isNameChar(css_[end])) ++end;
+            if (lower(css_.substr(at_ + 1, end - at_ - 1)) == "media") found(Construct::MediaQuery);
             advance(end - at_);
         } else if (c == '#') {
-            std::size_t end = at_ + 1;   // a colour or id selector, never a unit
-            while (end < css_.size() && isNameChar(css_[end]))
-                ++end;
+            std::size_t end = at_ + 1;  // a colour or id selector, never a unit
+            while (end < css_.size() && isNameChar(css_[end])) ++end;
             advance(end - at_);
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
                    (c == '.' && at_ + 1 < css_.size() && std::isdigit(static_cast<unsigned char>(css_[at_ + 1])))) {
@@ -97,8 +87,7 @@ private:
         } else if (isNameChar(c)) {
             name();
         } else {
-            if (c == '{' || c == ';' || c == '}')
-                lastName_.clear();
+            if (c == '{' || c == ';' || c == '}') lastName_.clear();
             advance(1);
         }
     }
@@ -106,37 +95,35 @@ private:
     void number()
     {
         std::size_t end = at_;
-        while (end < css_.size() && (std::isdigit(static_cast<unsigned char>(css_[end])) || css_[end] == '.'))
-            ++end;
+        while (end < css_.size() && (std::isdigit(static_cast<unsigned char>(css_[end])) || css_[end] == '.')) ++end;
         std::size_t unitEnd = end;
-        while (unitEnd < css_.size() && isNameChar(css_[unitEnd]))
-            ++unitEnd;
+        while (unitEnd < css_.size() && isNameChar(css_[unitEnd])) ++unitEnd;
         const std::string unit = lower(css_.substr(end, unitEnd - end));
-        if (unit == "vw" || unit == "vh" || unit == "vmin" || unit == "vmax")
-            found(Construct::ViewportUnit);
+        if (unit == "vw" || unit == "vh" || unit == "vmin" || unit == "vmax") found(Construct::ViewportUnit);
         advance(unitEnd - at_);
     }
 
     void name()
     {
         std::size_t end = at_;
-        while (end < css_.size() && isNameChar(css_[end]))
-            ++end;
+        while (end < css_.size() && isNameChar(css_[end])) ++end;
         const std::string word = lower(css_.substr(at_, end - at_));
         const std::string_view bare = withoutVendorPrefix(word);
         std::size_t next = end;
-        while (next < css_.size() && std::isspace(static_cast<unsigned char>(css_[next])))
-            ++next;
+        while (next < css_.size() && std::isspace(static_cast<unsigned char>(css_[next]))) ++next;
         if (end < css_.size() && css_[end] == '(') {
-            if (bare == "calc") found(Construct::Calc);
-            else if (bare == "min") found(Construct::Min);
-            else if (bare == "max") found(Construct::Max);
-            else if (bare == "clamp") found(Construct::Clamp);
+            if (bare == "calc")
+                found(Construct::Calc);
+            else if (bare == "min")
+                found(Construct::Min);
+            else if (bare == "max")
+                found(Construct::Max);
+            else if (bare == "clamp")
+                found(Construct::Clamp);
         } else if (next < css_.size() && css_[next] == ':') {
             // A property name, or a selector's pseudo-class (a:hover): both are harmless
             // unless they name flexbox.
-            if (bare == "flex" || bare.substr(0, 5) == "flex-")
-                found(Construct::Flexbox);
+            if (bare == "flex" || bare.substr(0, 5) == "flex-") found(Construct::Flexbox);
             lastName_ = word;
         } else if (withoutVendorPrefix(lastName_) == "display" &&
                    (bare == "flex" || bare == "inline-flex" || bare == "box" || bare == "flexbox")) {
@@ -148,7 +135,7 @@ private:
     std::string_view css_;
     std::size_t at_ = 0;
     int line_ = 1;
-    std::string lastName_;   // the property whose value is being read
+    std::string lastName_;  // the property whose value is being read
     std::array<int, kNames.size()> firstLine_{};
 };
 

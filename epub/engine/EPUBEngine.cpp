@@ -34,8 +34,8 @@ Core::String chosen(const Core::String& override, Core::String fromDocument)
 // output untouched. A stream in memory is used where it lies.
 struct Input {
     std::string bytes;
-    std::string_view text;                 // the bytes to parse
-    std::optional<std::uint64_t> start;   // where to read again from, for a file
+    std::string_view text;               // the bytes to parse
+    std::optional<std::uint64_t> start;  // where to read again from, for a file
 };
 
 Input readInput(const Core::SmartPtr<Core::IO::Stream>& stream)
@@ -44,7 +44,7 @@ Input readInput(const Core::SmartPtr<Core::IO::Stream>& stream)
     if (auto* memory = dynamic_cast<Core::IO::MemoryStream*>(stream.get())) {
         std::string_view all = memory->view();
         input.text = all.substr(std::min<std::size_t>(memory->position(), all.size()));
-        memory->seek(0, Core::IO::SeekOrigin::End);   // read to its end, as any stream is
+        memory->seek(0, Core::IO::SeekOrigin::End);  // read to its end, as any stream is
         return input;
     }
     input.start = engine::rereadablePosition(*stream);
@@ -66,11 +66,10 @@ Core::SmartPtr<Xml::DomParser> parseInput(Input& input, const Core::SmartPtr<Cor
     const std::uint64_t start = *input.start;
     const bool parsed = parser->parseInPlace(std::move(input.bytes));
     input = Input();
-    if (parsed)
-        return parser;
+    if (parsed) return parser;
     stream->seek(static_cast<std::int64_t>(start), Core::IO::SeekOrigin::Begin);
     const std::string bytes = engine::readAllBytes(stream);
-    parser->parseMemory(bytes);   // throws where the document is malformed
+    parser->parseMemory(bytes);  // throws where the document is malformed
     throw Core::IOException("the input changed while it was read");
 }
 
@@ -88,11 +87,9 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     // Before the output is touched, so that a bad option leaves it empty.
     engine::checkOptions(options);
     std::string cover;
-    if (!options.coverImage.empty())
-        cover = engine::readCoverImage(options.coverImage);
+    if (!options.coverImage.empty()) cover = engine::readCoverImage(options.coverImage);
     if (options.warning)
-        for (const std::string& problem : engine::adobeCssProblems(options.userStylesheet))
-            options.warning(problem);
+        for (const std::string& problem : engine::adobeCssProblems(options.userStylesheet)) options.warning(problem);
 
     Input bytes = readInput(input);
     // From the bytes as read, before the parse reuses them.
@@ -102,16 +99,14 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     // which completes the archive.
     auto document = Core::makeObject<EPUBDocument>(output);
     document->writeContainer();
-    if (!cover.empty())
-        document->setCover(std::move(cover));
+    if (!cover.empty()) document->setCover(std::move(cover));
     document->setUserStylesheet(options.userStylesheet);
 
     auto parser = parseInput(bytes, input);
     Xml::XmlDocument& dom = *parser->getDocument();
     Xml::Element* root = dom.getRootNode();
     if (!root) {
-        if (options.requireContent)
-            throw Core::FormatException("the document has no root element");
+        if (options.requireContent) throw Core::FormatException("the document has no root element");
         return;
     }
 

@@ -9,8 +9,7 @@ void renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo, Core::SmartPtr<Co
 {
     HTML::HtmlOuptSettings settings;
     settings.firstFlag = false;
-    if (!chapterId.empty())
-        settings.chapterId = chapterId;
+    if (!chapterId.empty()) settings.chapterId = chapterId;
     settings.secondFlag = true;
     settings.fileName = fileName;
     settings.idLocations = context.idLocations;

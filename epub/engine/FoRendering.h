@@ -10,7 +10,7 @@ namespace EPUB::engine {
 // What every rendering call of one conversion shares.
 struct RenderContext {
     Core::String language;
-    Core::SmartPtr<HTML::IdLocations> idLocations;   // one per conversion, for all chapters
+    Core::SmartPtr<HTML::IdLocations> idLocations;  // one per conversion, for all chapters
 };
 
 // Renders the FO document in `fo` as the XHTML file `fileName` into the empty `xhtml`.

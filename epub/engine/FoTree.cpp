@@ -6,16 +6,14 @@ std::vector<Xml::Element*> childElementsNamed(const Xml::Element* parent, std::s
 {
     std::vector<Xml::Element*> found;
     for (Xml::ElementView child = parent->view().firstChildElement(); child; child = child.nextSiblingElement())
-        if (child.localNameUtf8() == localName)
-            found.push_back(child.element());
+        if (child.localNameUtf8() == localName) found.push_back(child.element());
     return found;
 }
 
 Xml::Element* firstChildNamed(const Xml::Element* parent, std::string_view localName)
 {
     for (Xml::ElementView child = parent->view().firstChildElement(); child; child = child.nextSiblingElement())
-        if (child.localNameUtf8() == localName)
-            return child.element();
+        if (child.localNameUtf8() == localName) return child.element();
     return nullptr;
 }
 
@@ -25,10 +23,8 @@ std::vector<Xml::Element*> pageSequencesOf(const Xml::Element* root)
     ElementWalk walk(root->view());
     while (Xml::ElementView element = walk.next()) {
         std::string_view name = element.localNameUtf8();
-        if (name == "page-sequence")
-            sequences.push_back(element.element());
-        if (name != "page-sequence-wrapper")
-            walk.skipChildren();
+        if (name == "page-sequence") sequences.push_back(element.element());
+        if (name != "page-sequence-wrapper") walk.skipChildren();
     }
     return sequences;
 }
@@ -51,7 +47,7 @@ Xml::ElementView ElementWalk::next()
             current_ = sibling;
             return current_;
         }
-    current_ = top_;   // the end, and it stays there
+    current_ = top_;  // the end, and it stays there
     descend_ = false;
     return {};
 }
@@ -61,15 +57,11 @@ std::string textContent(const Xml::Element* element)
     std::string text;
     PreorderWalk walk(element);
     while (Xml::Node* node = walk.next())
-        if (node->is_text())
-            text += static_cast<Xml::ContentNode*>(node)->contentUtf8();
+        if (node->is_text()) text += static_cast<Xml::ContentNode*>(node)->contentUtf8();
     return text;
 }
 
-PreorderWalk::PreorderWalk(const Xml::Element* top)
-{
-    stack_.push_back(Frame{top->get_children(), 0});
-}
+PreorderWalk::PreorderWalk(const Xml::Element* top) { stack_.push_back(Frame{top->get_children(), 0}); }
 
 Xml::Node* PreorderWalk::next()
 {
@@ -84,8 +76,7 @@ Xml::Node* PreorderWalk::next()
             continue;
         }
         Xml::Node* node = frame.children[frame.next++];
-        if (node->is_element())
-            descend_ = node;
+        if (node->is_element()) descend_ = node;
         return node;
     }
     return nullptr;

@@ -16,12 +16,10 @@ namespace {
 std::string labelledInlineData(const std::string& dataUri)
 {
     std::string_view payload = unlabelledBase64(dataUri);
-    if (payload.empty())
-        return normalizeInlineData(dataUri);
+    if (payload.empty()) return normalizeInlineData(dataUri);
     try {
         std::string_view type = mediaTypeOf(EPUB::sniffImageType(Core::Encoder::decodeBase64(payload).view()));
-        if (!type.empty())
-            return "data:" + std::string(type) + ";base64," + std::string(payload);
+        if (!type.empty()) return "data:" + std::string(type) + ";base64," + std::string(payload);
     } catch (const Core::FormatException&) {
         // Not Base64 after all: the URI stays as written.
     }
@@ -31,22 +29,19 @@ std::string labelledInlineData(const std::string& dataUri)
 void embedImage(Xml::Element* graphic, ImageLoader& loader)
 {
     std::string_view src = graphic->attributeUtf8("src");
-    if (src.empty())
-        return;
+    if (src.empty()) return;
     ImageSource source = parseImageSource(src);
     std::string rewritten;
     if (source.kind == ImageSource::Kind::InlineData) {
         rewritten = labelledInlineData(source.uri);
     } else if (source.kind == ImageSource::Kind::Reference) {
         std::optional<std::string> dataUri = loader.dataUriFor(source.uri);
-        if (!dataUri)
-            return;
+        if (!dataUri) return;
         rewritten = std::move(*dataUri);
     } else {
         return;
     }
-    if (rewritten != src)
-        graphic->set_attribute("src", Core::String(std::string_view(rewritten)));
+    if (rewritten != src) graphic->set_attribute("src", Core::String(std::string_view(rewritten)));
 }
 
 }  // namespace
@@ -60,8 +55,7 @@ void embedImages(Xml::Element* root, const Core::String& basePath, const ImageOp
     }
     ElementWalk walk(root->view());
     while (Xml::ElementView element = walk.next()) {
-        if (element.localNameUtf8() != "external-graphic")
-            continue;
+        if (element.localNameUtf8() != "external-graphic") continue;
         walk.skipChildren();
         embedImage(element.element(), loader);
     }

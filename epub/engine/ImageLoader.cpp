@@ -23,11 +23,9 @@ std::filesystem::path toPath(const Core::String& text) { return std::filesystem:
 
 std::string unreadableFileReason(const Core::String& path)
 {
-    if (!Core::FileSystem::exists(path))
-        return "the file does not exist";
+    if (!Core::FileSystem::exists(path)) return "the file does not exist";
     // Checked before reading: a FIFO or device would block or never end.
-    if (!Core::FileSystem::isRegularFile(path))
-        return "it is not a regular file";
+    if (!Core::FileSystem::isRegularFile(path)) return "it is not a regular file";
     return {};
 }
 
@@ -51,14 +49,12 @@ std::optional<std::string> ImageLoader::dataUriFor(std::string_view uri)
     }
     auto found = outcomes_.find(key);
     if (found == outcomes_.end()) {
-        if (outcome.failure.empty())
-            outcome = resolve(path);
+        if (outcome.failure.empty()) outcome = resolve(path);
         found = outcomes_.emplace(key, std::move(outcome)).first;
         if (found->second.dataUri.empty() && warning_)
             warning_("image '" + std::string(uri) + "' could not be embedded: " + found->second.failure);
     }
-    if (found->second.dataUri.empty())
-        return std::nullopt;
+    if (found->second.dataUri.empty()) return std::nullopt;
     return found->second.dataUri;
 }
 
@@ -68,8 +64,7 @@ ImageLoader::Outcome ImageLoader::resolve(const Core::String& path)
         Outcome outcome = load(path);
         if (outcome.failure == kUnusableFormat) {
             Outcome sibling = loadSibling(path);
-            if (!sibling.dataUri.empty())
-                return sibling;
+            if (!sibling.dataUri.empty()) return sibling;
             outcome.failure += ", and no file of the same name in one of those formats lies beside it";
         }
         return outcome;
@@ -86,8 +81,7 @@ ImageLoader::Outcome ImageLoader::load(const Core::String& path)
     Core::ByteArray bytes;
     bytes.loadFromUrl(path);
     std::string_view type = mediaTypeOf(EPUB::sniffImageType(bytes.view()));
-    if (type.empty())
-        return Outcome{std::string(), std::string(kUnusableFormat)};
+    if (type.empty()) return Outcome{std::string(), std::string(kUnusableFormat)};
     std::string dataUri = "data:";
     dataUri += type;
     dataUri += ";base64,";
@@ -102,15 +96,12 @@ ImageLoader::Outcome ImageLoader::loadSibling(const Core::String& path)
     for (const char* extension : extensions) {
         std::filesystem::path sibling = original;
         sibling.replace_extension(extension);
-        if (sibling == original)
-            continue;
+        if (sibling == original) continue;
         Core::String siblingPath(sibling.u16string());
-        if (!Core::FileSystem::isRegularFile(siblingPath))
-            continue;
+        if (!Core::FileSystem::isRegularFile(siblingPath)) continue;
         try {
             Outcome outcome = load(siblingPath);
-            if (!outcome.dataUri.empty())
-                return outcome;
+            if (!outcome.dataUri.empty()) return outcome;
         } catch (const Core::Exception&) {
             // An unreadable sibling is no reason to give up on the others.
         }
@@ -120,10 +111,8 @@ ImageLoader::Outcome ImageLoader::loadSibling(const Core::String& path)
 
 void ImageLoader::checkConfinement(const Core::String& path)
 {
-    if (!confineToBase_)
-        return;
-    if (!canonicalBase_)
-        canonicalBase_ = Core::FileSystem::canonicalPath(basePath_).str();
+    if (!confineToBase_) return;
+    if (!canonicalBase_) canonicalBase_ = Core::FileSystem::canonicalPath(basePath_).str();
     std::filesystem::path base(*canonicalBase_);
     std::filesystem::path image = toPath(Core::FileSystem::canonicalPath(path));
     std::filesystem::path relative = image.lexically_relative(base);

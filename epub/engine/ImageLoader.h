@@ -28,7 +28,7 @@ public:
 
 private:
     struct Outcome {
-        std::string dataUri;   // empty on failure
+        std::string dataUri;  // empty on failure
         std::string failure;
     };
 

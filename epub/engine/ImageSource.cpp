@@ -10,8 +10,7 @@ constexpr std::string_view kWhiteSpace = " \t\r\n";
 std::string_view trim(std::string_view text)
 {
     std::size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     std::size_t last = text.find_last_not_of(kWhiteSpace);
     return text.substr(first, last - first + 1);
 }
@@ -20,11 +19,9 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    if (text.size() < prefix.size())
-        return false;
+    if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[i]) != prefix[i])
-            return false;
+        if (lower(text[i]) != prefix[i]) return false;
     return true;
 }
 
@@ -42,8 +39,7 @@ std::string_view insideUrl(std::string_view afterOpening)
     std::string_view inner = trim(afterOpening);
     if (!inner.empty() && isQuote(inner.front())) {
         std::size_t close = inner.find(inner.front(), 1);
-        if (close != std::string_view::npos)
-            return inner.substr(1, close - 1);
+        if (close != std::string_view::npos) return inner.substr(1, close - 1);
         inner.remove_prefix(1);
     }
     std::size_t close = inner.rfind(')');
@@ -52,11 +48,9 @@ std::string_view insideUrl(std::string_view afterOpening)
 
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
+    if (c >= '0' && c <= '9') return c - '0';
     c = lower(c);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
@@ -83,14 +77,12 @@ std::string percentDecoded(std::string_view text)
 std::string_view schemeOf(std::string_view uri)
 {
     std::size_t colon = uri.find(':');
-    if (colon == std::string_view::npos || colon < 2)
-        return {};
+    if (colon == std::string_view::npos || colon < 2) return {};
     for (std::size_t i = 0; i < colon; ++i) {
         char c = lower(uri[i]);
         bool letter = c >= 'a' && c <= 'z';
         bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!letter && !(i > 0 && other))
-            return {};
+        if (!letter && !(i > 0 && other)) return {};
     }
     return uri.substr(0, colon);
 }
@@ -108,10 +100,9 @@ std::string_view pathOfFileUrl(std::string_view uri)
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
     }
 #if defined(_WIN32)
-    bool driveLetter = rest.size() >= 3 && rest[0] == '/' && lower(rest[1]) >= 'a' && lower(rest[1]) <= 'z' &&
-                       rest[2] == ':';
-    if (driveLetter)
-        rest.remove_prefix(1);
+    bool driveLetter =
+        rest.size() >= 3 && rest[0] == '/' && lower(rest[1]) >= 'a' && lower(rest[1]) <= 'z' && rest[2] == ':';
+    if (driveLetter) rest.remove_prefix(1);
 #endif
     return rest;
 }
@@ -142,19 +133,16 @@ std::string normalizeInlineData(std::string_view dataUri)
     std::string header(dataUri.substr(0, comma));
     for (std::size_t at = header.find("jpg"); at != std::string::npos; at = header.find("jpg", at + 4))
         header.replace(at, 3, "jpeg");
-    if (comma == std::string_view::npos)
-        return header;
+    if (comma == std::string_view::npos) return header;
     return header + std::string(dataUri.substr(comma));
 }
 
 std::string_view unlabelledBase64(std::string_view dataUri)
 {
     std::size_t comma = dataUri.find(',');
-    if (comma == std::string_view::npos)
-        return {};
+    if (comma == std::string_view::npos) return {};
     std::string_view header = dataUri.substr(5, comma - 5);
-    if (!header.empty() && header != ";base64")
-        return {};
+    if (!header.empty() && header != ";base64") return {};
     return dataUri.substr(comma + 1);
 }
 
@@ -167,8 +155,7 @@ Core::String filePathOf(std::string_view uri)
             throw Core::IOException("the URL scheme '" + std::string(scheme) + "' is not read; only local files are");
         path = pathOfFileUrl(uri);
     }
-    if (path.empty())
-        throw Core::IOException("the URL names no file");
+    if (path.empty()) throw Core::IOException("the URL names no file");
     return Core::String::fromUtf8(percentDecoded(path));
 }
 

@@ -11,7 +11,7 @@ namespace EPUB::engine {
 struct ImageSource {
     enum class Kind { None, InlineData, Reference };
     Kind kind = Kind::None;
-    std::string uri;   // without url(), quotes and surrounding white space
+    std::string uri;  // without url(), quotes and surrounding white space
 };
 
 // Accepts url(a.png), url('a.png'), url("a.png") with white space inside the parentheses,

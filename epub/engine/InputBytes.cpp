@@ -13,8 +13,7 @@ std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input)
     // One allocation when the length is known, instead of a copy at each doubling.
     try {
         const std::uint64_t here = input->position(), length = input->length();
-        if (length > here)
-            bytes.reserve(static_cast<std::size_t>(length - here) + 1);
+        if (length > here) bytes.reserve(static_cast<std::size_t>(length - here) + 1);
     } catch (const Core::IOException&) {
     }
     for (;;) {
@@ -24,8 +23,7 @@ std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input)
         bytes.resize(had + room);
         std::size_t got = input->read(bytes.data() + had, room);
         bytes.resize(had + got);
-        if (got == 0)
-            return bytes;
+        if (got == 0) return bytes;
     }
 }
 

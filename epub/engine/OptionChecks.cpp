@@ -15,16 +15,14 @@ bool isLanguageTagShape(std::string_view tag)
     bool primary = true;
     while (true) {
         std::size_t end = tag.find('-', start);
-        std::string_view subtag = tag.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (subtag.size() < (primary ? 2u : 1u) || subtag.size() > 8)
-            return false;
+        std::string_view subtag =
+            tag.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (subtag.size() < (primary ? 2u : 1u) || subtag.size() > 8) return false;
         for (char c : subtag) {
             const auto u = static_cast<unsigned char>(c);
-            if (primary ? !std::isalpha(u) : !std::isalnum(u))
-                return false;
+            if (primary ? !std::isalpha(u) : !std::isalnum(u)) return false;
         }
-        if (end == std::string_view::npos)
-            return true;
+        if (end == std::string_view::npos) return true;
         start = end + 1;
         primary = false;
     }

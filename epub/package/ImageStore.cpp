@@ -20,7 +20,7 @@ constexpr std::size_t kShortNameDigits = 16;
 // chapter is searched whole.
 std::size_t findDataScheme(std::string_view xhtml, std::size_t from)
 {
-    constexpr std::size_t kBefore = kDataScheme.size() - 1;   // "data"
+    constexpr std::size_t kBefore = kDataScheme.size() - 1;  // "data"
     for (std::size_t at = from + kBefore; at < xhtml.size();) {
         const void* colon = std::memchr(xhtml.data() + at, ':', xhtml.size() - at);
         if (!colon) return std::string_view::npos;

@@ -1,16 +1,15 @@
 // Converts a small FO document from memory with the installed library and checks the archive.
-#include <fo2epub/EPUBEngine.h>
 #include <core/io/MemoryStream.h>
+#include <fo2epub/EPUBEngine.h>
 
 #include <cstdio>
 #include <cstring>
 
 int main()
 {
-    const char* fo =
-        "<fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'><fo:info title='Consumer'/>"
-        "<fo:page-sequence master-reference='p'><fo:flow flow-name='xsl-region-body'>"
-        "<fo:block>Hello from a host program.</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    const char* fo = "<fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'><fo:info title='Consumer'/>"
+                     "<fo:page-sequence master-reference='p'><fo:flow flow-name='xsl-region-body'>"
+                     "<fo:block>Hello from a host program.</fo:block></fo:flow></fo:page-sequence></fo:root>";
     Core::SmartPtr<Core::IO::MemoryStream> in(new Core::IO::MemoryStream(std::string_view(fo)));
     Core::SmartPtr<Core::IO::MemoryStream> out(new Core::IO::MemoryStream());
     try {

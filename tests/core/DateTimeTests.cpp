@@ -12,14 +12,17 @@ using Core::DateTime;
 
 TEST(DateTime, CalendarFieldsInUtc)
 {
-    struct Case { std::int64_t seconds; int year, month, day, hour, minute, second; };
+    struct Case {
+        std::int64_t seconds;
+        int year, month, day, hour, minute, second;
+    };
     const Case cases[] = {
         {0, 1970, 1, 1, 0, 0, 0},
         {1236384000, 2009, 3, 7, 0, 0, 0},
         {1293281999, 2010, 12, 25, 12, 59, 59},
-        {951782400, 2000, 2, 29, 0, 0, 0},     // leap day of a year divisible by 400
+        {951782400, 2000, 2, 29, 0, 0, 0},  // leap day of a year divisible by 400
         {1709251199, 2024, 2, 29, 23, 59, 59},
-        {4107542400, 2100, 3, 1, 0, 0, 0},     // 2100 is not a leap year
+        {4107542400, 2100, 3, 1, 0, 0, 0},  // 2100 is not a leap year
         {-1, 1969, 12, 31, 23, 59, 59},
     };
     for (const Case& c : cases) {
@@ -40,13 +43,17 @@ public:
     explicit ScopedEpoch(const char* value)
     {
         if (const char* old = std::getenv("SOURCE_DATE_EPOCH")) old_ = old;
-        if (value) setenv("SOURCE_DATE_EPOCH", value, 1);
-        else unsetenv("SOURCE_DATE_EPOCH");
+        if (value)
+            setenv("SOURCE_DATE_EPOCH", value, 1);
+        else
+            unsetenv("SOURCE_DATE_EPOCH");
     }
     ~ScopedEpoch()
     {
-        if (old_) setenv("SOURCE_DATE_EPOCH", old_->c_str(), 1);
-        else unsetenv("SOURCE_DATE_EPOCH");
+        if (old_)
+            setenv("SOURCE_DATE_EPOCH", old_->c_str(), 1);
+        else
+            unsetenv("SOURCE_DATE_EPOCH");
     }
 
 private:

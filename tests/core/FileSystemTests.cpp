@@ -16,7 +16,11 @@ using Core::String;
 
 TEST(FileSystem, CombinePath)
 {
-    struct Case { const char* folder; const char* path; const char* expected; };
+    struct Case {
+        const char* folder;
+        const char* path;
+        const char* expected;
+    };
     const Case cases[] = {
         {"/books", "img/a.png", "/books/img/a.png"},
         {"/books/", "a.png", "/books/a.png"},
@@ -30,7 +34,7 @@ TEST(FileSystem, CombinePath)
         {"/books", "FILE:///abs/%C3%A9.png", "/abs/\xC3\xA9.png"},
         {"/books", "file:///abs/100%.png", "/abs/100%.png"},
         {"/books", "file:///abs/a.png#frag", "/abs/a.png"},
-        {"/books", "c:/x.png", "/books/c:/x.png"},   // one letter is no scheme; on POSIX it is a relative name
+        {"/books", "c:/x.png", "/books/c:/x.png"},  // one letter is no scheme; on POSIX it is a relative name
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileSystem::combinePath(c.folder, c.path).toUtf8(), c.expected) << c.folder << " + " << c.path;
@@ -38,8 +42,8 @@ TEST(FileSystem, CombinePath)
 
 TEST(FileSystem, CombinePathRefusesOtherSchemes)
 {
-    for (const char* url : {"http://example.com/a.png", "https://x/y", "ftp://x/y", "data:image/png;base64,AA==",
-                            "svn+ssh://h/p", "file://otherhost/share/a.png"}) {
+    for (const char* url : {"http://example.com/a.png", "https://x/y", "ftp://x/y",
+                            "data:image/png;base64,AA==", "svn+ssh://h/p", "file://otherhost/share/a.png"}) {
         try {
             FileSystem::combinePath("/books", url);
             ADD_FAILURE() << "accepted " << url;
@@ -114,7 +118,7 @@ TEST(ByteArray, LoadFromUrlRefusesAFifoWithoutOpeningIt)
     const std::string fifo = temp.file("pipe");
     if (std::system(("mkfifo '" + fifo + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "mkfifo is unavailable";
     Core::ByteArray bytes;
-    EXPECT_THROW(bytes.loadFromUrl(String(fifo)), Core::IOException);   // opening it would block
+    EXPECT_THROW(bytes.loadFromUrl(String(fifo)), Core::IOException);  // opening it would block
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(MemoryDirectory, PathsAndCreationOrder)
     root->createNewFile("mimetype")->write("application/epub+zip", 20);
     root->createSubDirectory("META-INF");
     root->createSubDirectory("OEBPS");
-    root->createSubDirectory("OEBPS");   // no-op
+    root->createSubDirectory("OEBPS");  // no-op
     SmartPtr<IDirectory> oebps = root->getSubDirectory("OEBPS");
     ASSERT_TRUE(oebps);
     EXPECT_EQ(oebps->getFullPath(), String("OEBPS"));
@@ -66,7 +66,7 @@ TEST(MemoryDirectory, FilesShowTheirWritersBytes)
     EXPECT_EQ(file->getName(), String("a.txt"));
 
     root->createNewFile("b.txt");
-    root->createNewFile("a.txt")->write("new", 3);   // replaces, keeping its place
+    root->createNewFile("a.txt")->write("new", 3);  // replaces, keeping its place
     const auto files = root->getFiles();
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0]->contents(), "new");

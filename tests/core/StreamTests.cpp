@@ -30,14 +30,14 @@ TEST(MemoryStream, WritesReadsAndSeeks)
     stream->write("hello world", 11);
     EXPECT_EQ(stream->position(), 11u);
     stream->seek(6, SeekOrigin::Begin);
-    stream->write("WORLD!", 6);          // overwrites and extends
+    stream->write("WORLD!", 6);  // overwrites and extends
     EXPECT_EQ(stream->view(), "hello WORLD!");
     stream->seek(-6, SeekOrigin::End);
     char buffer[16] = {};
     EXPECT_EQ(stream->read(buffer, sizeof buffer), 6u);
     EXPECT_EQ(std::string(buffer, 6), "WORLD!");
     EXPECT_EQ(stream->read(buffer, sizeof buffer), 0u);
-    stream->seek(2, SeekOrigin::End);    // beyond the end: the gap fills with zeros
+    stream->seek(2, SeekOrigin::End);  // beyond the end: the gap fills with zeros
     stream->write("x", 1);
     EXPECT_EQ(stream->view(), std::string("hello WORLD!\0\0x", 15));
     stream->seek(-3, SeekOrigin::Current);
@@ -53,7 +53,7 @@ TEST(MemoryStream, AppendsItsOwnBytes)
 {
     auto stream = makeObject<MemoryStream>(std::string_view("abc"));
     stream->seek(0, SeekOrigin::End);
-    for (int i = 0; i < 12; ++i) stream->write(stream->view().data(), stream->view().size());   // grows past capacity
+    for (int i = 0; i < 12; ++i) stream->write(stream->view().data(), stream->view().size());  // grows past capacity
     EXPECT_EQ(stream->length(), 3u << 12);
     EXPECT_EQ(stream->view().substr(stream->view().size() - 6), "abcabc");
 }
@@ -91,7 +91,7 @@ TEST(FileStream, WritesAndReadsAFile)
         out->write("abc\0def", 7);
         EXPECT_EQ(out->position(), 7u);
         out->close();
-        out->close();   // a second close does nothing
+        out->close();  // a second close does nothing
         EXPECT_THROW(out->write("x", 1), IOException);
     }
     EXPECT_EQ(readFile(path), std::string("abc\0def", 7));
@@ -135,7 +135,7 @@ TEST(FileStream, DashIsStandardOutput)
     {
         auto out = makeObject<FileStream>(String("-"), FileMode::CreateNew);
         out->write("to stdout", 9);
-    }   // flushed, not closed
+    }  // flushed, not closed
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "to stdout");
 }
 

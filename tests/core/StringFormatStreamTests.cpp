@@ -9,11 +9,16 @@ using Core::StringFormatStream;
 
 TEST(StringFormatStream, FillsPlaceholders)
 {
-    struct Case { StringFormatStream stream; const char* expected; };
+    struct Case {
+        StringFormatStream stream;
+        const char* expected;
+    };
     Case cases[] = {
         {StringFormatStream("id-{0}") << 12, "id-12"},
         {StringFormatStream("{0}:{1}") << 3 << 4, "3:4"},
-        {StringFormatStream("{1}{0}{1}") << "a" << "b", "bab"},
+        {StringFormatStream("{1}{0}{1}") << "a"
+                                         << "b",
+         "bab"},
         {StringFormatStream("{0:X02}") << 10, "0A"},
         {StringFormatStream("{0:X02}") << 255, "FF"},
         {StringFormatStream("{0:X02}") << 4096, "1000"},

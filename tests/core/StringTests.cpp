@@ -13,8 +13,12 @@ using Core::String;
 TEST(String, Utf8RoundTripsThroughUtf16)
 {
     const std::string samples[] = {
-        "", "plain ASCII", "caf\xC3\xA9", "\xE2\x82\xAC 20", "\xF0\x9F\x98\x80 smile",   // U+1F600 needs a pair
-        "\xF4\x8F\xBF\xBF",                                                               // U+10FFFF
+        "",
+        "plain ASCII",
+        "caf\xC3\xA9",
+        "\xE2\x82\xAC 20",
+        "\xF0\x9F\x98\x80 smile",  // U+1F600 needs a pair
+        "\xF4\x8F\xBF\xBF",        // U+10FFFF
         std::string("nul\0inside", 10),
     };
     for (const std::string& s : samples) {
@@ -28,7 +32,12 @@ TEST(String, Utf8RoundTripsThroughUtf16)
     EXPECT_EQ(smile[1], 0xDE00);
 }
 
-struct Malformed { const char* name; std::string bytes; std::size_t offset; std::string lenient; };
+struct Malformed {
+    const char* name;
+    std::string bytes;
+    std::size_t offset;
+    std::string lenient;
+};
 
 class MalformedUtf8 : public testing::TestWithParam<Malformed> {};
 
@@ -45,22 +54,26 @@ TEST_P(MalformedUtf8, StrictNamesTheOffsetLenientReplaces)
     EXPECT_EQ(String(std::string_view(m.bytes)).toUtf8(), m.lenient);
 }
 
-const std::string R = "\xEF\xBF\xBD";   // U+FFFD
+const std::string R = "\xEF\xBF\xBD";  // U+FFFD
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedUtf8, testing::Values(
-    Malformed{"stray continuation", "ab\x80" "c", 2, "ab" + R + "c"},
-    Malformed{"truncated at end", "abc\xE2\x82", 3, "abc" + R},
-    Malformed{"truncated before ASCII", "\xE2\x82x", 0, R + "x"},
-    Malformed{"overlong slash", "x\xC0\xAF", 1, "x" + R + R},
-    Malformed{"overlong three bytes", "\xE0\x80\xAF", 0, R + R + R},
-    Malformed{"encoded surrogate", "ok\xED\xA0\x80", 2, "ok" + R + R + R},
-    Malformed{"above U+10FFFF", "\xF4\x90\x80\x80", 0, R + R + R + R},
-    Malformed{"invalid lead", "\xFF", 0, R}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedUtf8,
+                         testing::Values(Malformed{"stray continuation",
+                                                   "ab\x80"
+                                                   "c",
+                                                   2, "ab" + R + "c"},
+                                         Malformed{"truncated at end", "abc\xE2\x82", 3, "abc" + R},
+                                         Malformed{"truncated before ASCII", "\xE2\x82x", 0, R + "x"},
+                                         Malformed{"overlong slash", "x\xC0\xAF", 1, "x" + R + R},
+                                         Malformed{"overlong three bytes", "\xE0\x80\xAF", 0, R + R + R},
+                                         Malformed{"encoded surrogate", "ok\xED\xA0\x80", 2, "ok" + R + R + R},
+                                         Malformed{"above U+10FFFF", "\xF4\x90\x80\x80", 0, R + R + R + R},
+                                         Malformed{"invalid lead", "\xFF", 0, R}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
 
 TEST(String, ArbitraryBytesDecodeSafely)
 {

@@ -15,7 +15,9 @@ struct Fixture {
     SmartPtr<MemoryStream> stream = makeObject<MemoryStream>();
     SmartPtr<XmlWriter> writer;
     explicit Fixture(int options = XmlWriter::EscapeGreaterThan | XmlWriter::SelfCloseEmpty)
-        : writer(makeObject<XmlWriter>(stream.get(), Encoding::UTF8, options)) {}
+        : writer(makeObject<XmlWriter>(stream.get(), Encoding::UTF8, options))
+    {
+    }
     std::string bytes() const { return std::string(stream->view()); }
 };
 
@@ -39,10 +41,9 @@ TEST(XmlWriter, WritesDocumentsWithoutAddedWhiteSpace)
     f.writer->addProcessingInstruction("pi", "x=1");
     f.writer->endElement();
     EXPECT_EQ(f.writer->openElements(), 0);
-    EXPECT_EQ(f.bytes(),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-              "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><item/><p>a <b>bold</b> z</p>"
-              "<!-- note --><?pi x=1?></package>");
+    EXPECT_EQ(f.bytes(), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><item/><p>a <b>bold</b> z</p>"
+                         "<!-- note --><?pi x=1?></package>");
 }
 
 TEST(XmlWriter, WritesThroughAtOnce)
@@ -64,7 +65,7 @@ TEST(XmlWriter, HeldBytesGoOutAtReleaseWithoutARefusedCall)
     f.writer->hold();
     f.writer->beginElement("b");
     f.writer->addTextUtf8("t");
-    f.writer->hold();   // nested: only the outer release writes
+    f.writer->hold();  // nested: only the outer release writes
     f.writer->endElement();
     f.writer->release();
     EXPECT_EQ(f.bytes(), "<a");
@@ -78,7 +79,10 @@ TEST(XmlWriter, HeldBytesGoOutAtReleaseWithoutARefusedCall)
 
 TEST(XmlWriter, OptionsChooseGreaterThanAndEmptyElementForms)
 {
-    struct Case { int options; const char* expected; };
+    struct Case {
+        int options;
+        const char* expected;
+    };
     const Case cases[] = {
         {0, "<a>x>y</a><e></e><f></f>"},
         {XmlWriter::EscapeGreaterThan, "<a>x&gt;y</a><e></e><f></f>"},
@@ -92,7 +96,7 @@ TEST(XmlWriter, OptionsChooseGreaterThanAndEmptyElementForms)
         f.writer->beginElement("e");
         f.writer->endElement();
         f.writer->beginElement("f");
-        f.writer->addText("");   // asks for the long form
+        f.writer->addText("");  // asks for the long form
         f.writer->endElement();
         EXPECT_EQ(f.bytes(), c.expected) << c.options;
     }
@@ -100,7 +104,11 @@ TEST(XmlWriter, OptionsChooseGreaterThanAndEmptyElementForms)
 
 TEST(XmlWriter, EscapesTextAndAttributeValues)
 {
-    struct Case { const char* value; const char* text; const char* attribute; };
+    struct Case {
+        const char* value;
+        const char* text;
+        const char* attribute;
+    };
     const Case cases[] = {
         {"a & b < c > d", "a &amp; b &lt; c &gt; d", "a &amp; b &lt; c > d"},
         {"\"quoted\" 'single'", "\"quoted\" 'single'", "&quot;quoted&quot; 'single'"},
@@ -111,8 +119,14 @@ TEST(XmlWriter, EscapesTextAndAttributeValues)
         for (bool utf8 : {false, true}) {
             Fixture f;
             f.writer->beginElement("e");
-            if (utf8) f.writer->addAttributeUtf8("v", c.value); else f.writer->addAttribute("v", c.value);
-            if (utf8) f.writer->addTextUtf8(c.value); else f.writer->addText(c.value);
+            if (utf8)
+                f.writer->addAttributeUtf8("v", c.value);
+            else
+                f.writer->addAttribute("v", c.value);
+            if (utf8)
+                f.writer->addTextUtf8(c.value);
+            else
+                f.writer->addText(c.value);
             f.writer->endElement();
             EXPECT_EQ(f.bytes(), std::string("<e v=\"") + c.attribute + "\">" + c.text + "</e>") << c.value << utf8;
         }
@@ -146,8 +160,10 @@ TEST(XmlWriter, NeverFormsCdataEndInText)
 TEST(XmlWriter, RefusesWhatXmlCannotCarry)
 {
     const std::u16string badUtf16[] = {
-        {u'a', char16_t(0x01)}, {char16_t(0x00)}, {char16_t(0x1F)}, {char16_t(0xFFFE)}, {char16_t(0xFFFF)},
-        {u'x', char16_t(0xD800)}, {char16_t(0xDC00), u'x'}, {char16_t(0xD800), char16_t(0xD800)},
+        {u'a', char16_t(0x01)},   {char16_t(0x00)},
+        {char16_t(0x1F)},         {char16_t(0xFFFE)},
+        {char16_t(0xFFFF)},       {u'x', char16_t(0xD800)},
+        {char16_t(0xDC00), u'x'}, {char16_t(0xD800), char16_t(0xD800)},
     };
     const std::string badUtf8[] = {
         std::string("\0", 1), "\x0B", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xED\xA0\x80", "\xC0\xAF", "\x80", "ab\xE2\x82",
@@ -189,7 +205,7 @@ TEST(XmlWriter, MisuseIsAnError)
     EXPECT_THROW(f.writer->addAttributeUtf8("a", "2"), FormatException);
     f.writer->addAttributeUtf8("ab", "3");
     f.writer->beginElement("inner");
-    f.writer->addAttribute("a", "4");   // another element, its own names
+    f.writer->addAttribute("a", "4");  // another element, its own names
     f.writer->addText("t");
     EXPECT_THROW(f.writer->addAttribute("b", "5"), FormatException);
     EXPECT_EQ(f.bytes(), "<e a=\"1\" ab=\"3\"><inner a=\"4\">t");

@@ -37,10 +37,8 @@ void collectText(const pugi::xml_node& node, std::string& text)
             child = child.first_child();
             continue;
         }
-        while (child != node && !child.next_sibling())
-            child = child.parent();
-        if (child == node)
-            break;
+        while (child != node && !child.next_sibling()) child = child.parent();
+        if (child == node) break;
         child = child.next_sibling();
     }
 }
@@ -59,8 +57,7 @@ std::vector<std::string> Book::contentFiles() const
 {
     std::vector<std::string> names;
     for (const std::string& entry : entries)
-        if (entry.starts_with("OEBPS/") && entry.ends_with(".html"))
-            names.push_back(entry);
+        if (entry.starts_with("OEBPS/") && entry.ends_with(".html")) names.push_back(entry);
     return names;
 }
 
@@ -95,8 +92,7 @@ Book convert(std::string_view fo, const std::filesystem::path& folder, EPUBEngin
     for (std::string name; std::getline(names, name);)
         if (!name.empty()) {
             book.entries.push_back(name);
-            if (!name.ends_with("/"))
-                book.files[name] = readFile(unpacked / name);
+            if (!name.ends_with("/")) book.files[name] = readFile(unpacked / name);
         }
     return book;
 }
@@ -109,15 +105,13 @@ std::vector<std::string> bodyWords(const std::string& xhtml)
     collectText(document.child("html").child("body"), text);
     std::istringstream stream(text);
     std::vector<std::string> words;
-    for (std::string word; stream >> word;)
-        words.push_back(word);
+    for (std::string word; stream >> word;) words.push_back(word);
     return words;
 }
 
 bool epubcheckAccepts(const std::filesystem::path& epub, std::string& report)
 {
-    if (!std::filesystem::exists("/usr/bin/epubcheck"))
-        return true;
+    if (!std::filesystem::exists("/usr/bin/epubcheck")) return true;
     std::filesystem::path out = epub.parent_path() / "epubcheck.txt";
     int status = run("java -jar /usr/bin/epubcheck -q " + quoted(epub) + " > " + quoted(out) + " 2>&1");
     report = readFile(out);

@@ -14,7 +14,7 @@ namespace EPUB::engine::testing {
 
 // A converted book, unpacked: its entry names in archive order and each entry's bytes.
 struct Book {
-    std::string archive;   // the .epub bytes
+    std::string archive;  // the .epub bytes
     std::vector<std::string> entries;
     std::map<std::string, std::string> files;
     std::vector<std::string> warnings;

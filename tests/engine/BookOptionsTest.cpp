@@ -19,8 +19,8 @@
 namespace EPUB::engine {
 namespace {
 
-using testing::bookmark;
 using testing::Book;
+using testing::bookmark;
 using testing::foBook;
 using testing::pageSequence;
 
@@ -37,10 +37,9 @@ const std::string kInfoBook = [] {
     return fo.insert(fo.find(root) + root.size(), "<fo:info title=\"Document Title\" author=\"Document Author\"/>");
 }();
 
-const std::string kChapteredBook =
-    foBook(bookmark("c1") + bookmark("c2"),
-           pageSequence("<fo:block>front</fo:block><fo:block id=\"c1\">one</fo:block>") +
-               pageSequence("<fo:block id=\"c2\">two</fo:block>"));
+const std::string kChapteredBook = foBook(bookmark("c1") + bookmark("c2"),
+                                          pageSequence("<fo:block>front</fo:block><fo:block id=\"c1\">one</fo:block>") +
+                                              pageSequence("<fo:block id=\"c2\">two</fo:block>"));
 
 pugi::xml_document parse(const std::string& xml)
 {
@@ -52,7 +51,7 @@ pugi::xml_document parse(const std::string& xml)
 struct OverrideCase {
     const char* name;
     void (*set)(EPUBEngine::Options&);
-    const char* xpath;   // into epb.opf
+    const char* xpath;  // into epb.opf
     const char* expected;
 };
 
@@ -72,22 +71,22 @@ TEST_P(MetadataOverrideTest, ReplacesWhatTheDocumentGives)
 
 INSTANTIATE_TEST_SUITE_P(
     Overrides, MetadataOverrideTest,
-    ::testing::Values(
-        OverrideCase{"NoOverride", [](EPUBEngine::Options&) {}, "//*[name()='dc:title']", "Document Title"},
-        OverrideCase{"Title", [](EPUBEngine::Options& o) { o.title = "Ein Titel \xE2\x80\x93 neu"; },
-                     "//*[name()='dc:title']", "Ein Titel \xE2\x80\x93 neu"},
-        OverrideCase{"Author", [](EPUBEngine::Options& o) { o.author = "Ann Other"; }, "//*[name()='dc:creator']",
-                     "Ann Other"},
-        OverrideCase{"Language", [](EPUBEngine::Options& o) { o.language = "fr-CA"; }, "//*[name()='dc:language']",
-                     "fr-CA"},
-        OverrideCase{"Identifier", [](EPUBEngine::Options& o) { o.identifier = "isbn:9780000000002"; },
-                     "//*[name()='dc:identifier']", "isbn:9780000000002"},
-        OverrideCase{"Publisher", [](EPUBEngine::Options& o) { o.publisher = "Small Press"; },
-                     "//*[name()='dc:publisher']", "Small Press"},
-        OverrideCase{"Date", [](EPUBEngine::Options& o) { o.date = "2019-11-05"; }, "//*[name()='dc:date']",
-                     "2019-11-05"},
-        OverrideCase{"FullDate", [](EPUBEngine::Options& o) { o.date = "2019-11-05T08:15:30+01:00"; },
-                     "//*[name()='dc:date']", "2019-11-05T08:15:30+01:00"}),
+    ::testing::Values(OverrideCase{"NoOverride", [](EPUBEngine::Options&) {}, "//*[name()='dc:title']",
+                                   "Document Title"},
+                      OverrideCase{"Title", [](EPUBEngine::Options& o) { o.title = "Ein Titel \xE2\x80\x93 neu"; },
+                                   "//*[name()='dc:title']", "Ein Titel \xE2\x80\x93 neu"},
+                      OverrideCase{"Author", [](EPUBEngine::Options& o) { o.author = "Ann Other"; },
+                                   "//*[name()='dc:creator']", "Ann Other"},
+                      OverrideCase{"Language", [](EPUBEngine::Options& o) { o.language = "fr-CA"; },
+                                   "//*[name()='dc:language']", "fr-CA"},
+                      OverrideCase{"Identifier", [](EPUBEngine::Options& o) { o.identifier = "isbn:9780000000002"; },
+                                   "//*[name()='dc:identifier']", "isbn:9780000000002"},
+                      OverrideCase{"Publisher", [](EPUBEngine::Options& o) { o.publisher = "Small Press"; },
+                                   "//*[name()='dc:publisher']", "Small Press"},
+                      OverrideCase{"Date", [](EPUBEngine::Options& o) { o.date = "2019-11-05"; },
+                                   "//*[name()='dc:date']", "2019-11-05"},
+                      OverrideCase{"FullDate", [](EPUBEngine::Options& o) { o.date = "2019-11-05T08:15:30+01:00"; },
+                                   "//*[name()='dc:date']", "2019-11-05T08:15:30+01:00"}),
     [](const ::testing::TestParamInfo<OverrideCase>& info) { return std::string(info.param.name); });
 
 TEST(MetadataOverrideTest, TheIdentifierIsAlsoTheNavigationUidAndTheLanguageReachesTheContent)
@@ -116,9 +115,9 @@ TEST(MetadataOverrideTest, AMalformedDateFailsBeforeTheOutputIsTouched)
 // The cover as calibre finds it (empty when it finds none).
 std::string calibreCover(const std::filesystem::path& epub, const std::filesystem::path& image)
 {
-    const std::string command = "ebook-meta '" + epub.string() + "' --get-cover='" + image.string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(image))
-        return {};
+    const std::string command =
+        "ebook-meta '" + epub.string() + "' --get-cover='" + image.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(image)) return {};
     std::ifstream in(image, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -133,7 +132,8 @@ TEST(CoverOptionTest, BecomesTheNamedImageAndTheFirstPageAndTheGuideCover)
     pugi::xml_document opf = parse(book.file("OEBPS/epb.opf"));
     pugi::xml_node package = opf.child("package");
     pugi::xml_node manifest = package.child("manifest");
-    const char* imageId = package.child("metadata").find_child_by_attribute("meta", "name", "cover").attribute("content").value();
+    const char* imageId =
+        package.child("metadata").find_child_by_attribute("meta", "name", "cover").attribute("content").value();
     pugi::xml_node image = manifest.find_child_by_attribute("item", "id", imageId);
     ASSERT_TRUE(image) << "no manifest item '" << imageId << "'";
     EXPECT_STREQ(image.attribute("media-type").value(), "image/png");
@@ -157,7 +157,7 @@ TEST(CoverOptionTest, BecomesTheNamedImageAndTheFirstPageAndTheGuideCover)
 
 struct CoverFailure {
     const char* name;
-    std::string (*prepare)(const testing::ScratchFolder&);   // the path given as the cover
+    std::string (*prepare)(const testing::ScratchFolder&);  // the path given as the cover
     const char* reason;
 };
 
@@ -212,7 +212,7 @@ TEST(UserStylesheetTest, IsStoredOnceAndLinkedAfterOurStyleInEveryContentFile)
     EXPECT_STREQ(item.attribute("media-type").value(), "text/css");
 
     const std::vector<std::string> files = book.contentFiles();
-    ASSERT_GE(files.size(), 3u);   // the front matter and two chapters
+    ASSERT_GE(files.size(), 3u);  // the front matter and two chapters
     for (const std::string& name : files) {
         pugi::xml_document xhtml = parse(book.file(name));
         pugi::xml_node head = xhtml.child("html").child("head");

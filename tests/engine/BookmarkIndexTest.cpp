@@ -14,11 +14,10 @@ namespace {
 TEST(BookmarkIndexTest, CountsEveryBookmarkInPreOrder)
 {
     // A (a) holding B (b), then C (c); a bookmark without destination; then Y (y) and a second a.
-    testing::ParsedFo fo(testing::foBook(
-        testing::bookmark("a", testing::bookmark("b")) + testing::bookmark("c") +
-            "<fo:bookmark><fo:bookmark-title>none</fo:bookmark-title></fo:bookmark>" + testing::bookmark("y") +
-            testing::bookmark("a"),
-        ""));
+    testing::ParsedFo fo(testing::foBook(testing::bookmark("a", testing::bookmark("b")) + testing::bookmark("c") +
+                                             "<fo:bookmark><fo:bookmark-title>none</fo:bookmark-title></fo:bookmark>" +
+                                             testing::bookmark("y") + testing::bookmark("a"),
+                                         ""));
     BookmarkIndex index(firstChildNamed(fo.root(), "bookmark-tree"));
     EXPECT_EQ(index.positionOf("a"), 0);
     EXPECT_EQ(index.positionOf("b"), 1);

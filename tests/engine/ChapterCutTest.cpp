@@ -43,8 +43,7 @@ CutBook cut(const std::string& fo)
         book.chapters.push_back(Cut{fragment.fileName, fragment.chapterId, fragment.index, fragment.front,
                                     std::string(fragment.xml->view())});
     // The plan's element pointers die with the parse; only the names and ids are kept.
-    for (ChapterStart& start : book.plan.starts)
-        start.element = nullptr;
+    for (ChapterStart& start : book.plan.starts) start.element = nullptr;
     book.plan.branches.clear();
     return book;
 }
@@ -52,8 +51,7 @@ CutBook cut(const std::string& fo)
 std::vector<std::string> fileNames(const CutBook& book)
 {
     std::vector<std::string> names;
-    for (const Cut& chapter : book.chapters)
-        names.push_back(chapter.fileName);
+    for (const Cut& chapter : book.chapters) names.push_back(chapter.fileName);
     return names;
 }
 
@@ -62,8 +60,7 @@ void expectNothingLost(const std::string& fo, const CutBook& book)
 {
     std::vector<std::string> words;
     for (const Cut& chapter : book.chapters)
-        for (std::string& word : testing::fragmentWords(chapter.xml))
-            words.push_back(std::move(word));
+        for (std::string& word : testing::fragmentWords(chapter.xml)) words.push_back(std::move(word));
     EXPECT_EQ(words, testing::flowWords(fo));
 }
 
@@ -81,8 +78,8 @@ const std::string kNestedBook = foBook(
 TEST(ChapterCutTest, ContentBetweenAndAfterNestedTargetsContinuesTheChapterBeforeIt)
 {
     CutBook book = cut(kNestedBook);
-    EXPECT_EQ(fileNames(book), (std::vector<std::string>{std::string(kFrontFileName), "c1.html", "s1.html",
-                                                          "s2.html", "c2.html"}));
+    EXPECT_EQ(fileNames(book),
+              (std::vector<std::string>{std::string(kFrontFileName), "c1.html", "s1.html", "s2.html", "c2.html"}));
     expectNothingLost(kNestedBook, book);
     EXPECT_EQ(testing::fragmentWords(book.chapters[2].xml),
               (std::vector<std::string>{"section", "one", "between", "sections"}));
@@ -96,8 +93,7 @@ TEST(ChapterCutTest, ChaptersTakeTheFirstBookmarkPositionAsIndex)
     CutBook book = cut(kNestedBook);
     std::vector<int> indices;
     for (const Cut& chapter : book.chapters)
-        if (!chapter.front)
-            indices.push_back(chapter.index);
+        if (!chapter.front) indices.push_back(chapter.index);
     EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_TRUE(book.chapters.front().front);
     EXPECT_EQ(book.chapters[1].chapterId, "c1");
@@ -114,8 +110,7 @@ TEST(ChapterCutTest, ReopenedAncestorsKeepTheirAttributesButNotTheirIds)
     // The page-sequence without a target is re-opened as a second flow of the same chapter.
     EXPECT_NE(s2.find("</fo:flow><fo:flow flow-name=\"xsl-region-body\"><fo:block>sequence"), std::string::npos);
     const std::string& c1 = book.chapters[1].xml;
-    EXPECT_TRUE(c1.starts_with("<fo:flow flow-name=\"xsl-region-body\"><fo:block id=\"c1\" font-size=\"12pt\">"))
-        << c1;
+    EXPECT_TRUE(c1.starts_with("<fo:flow flow-name=\"xsl-region-body\"><fo:block id=\"c1\" font-size=\"12pt\">")) << c1;
     for (const Cut& chapter : book.chapters)
         EXPECT_EQ(chapter.xml.find("running header"), std::string::npos) << "static content in " << chapter.fileName;
 }
@@ -151,11 +146,9 @@ const std::string kFront(kFrontFileName);
 std::string nestedBlocks(int depth, const std::string& inner)
 {
     std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += "<fo:block>";
+    for (int i = 0; i < depth; ++i) text += "<fo:block>";
     text += inner;
-    for (int i = 0; i < depth; ++i)
-        text += "</fo:block>";
+    for (int i = 0; i < depth; ++i) text += "</fo:block>";
     return text;
 }
 
@@ -194,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {kFront, "ps.html", "inner.html"}},
         SplitCase{"PageSequencesInsideWrappers",
                   foBook(bookmark("a") + bookmark("b"),
-                         pageSequence("<fo:block id=\"a\">one</fo:block>") +
-                             "<fo:page-sequence-wrapper>" + pageSequence("<fo:block>two</fo:block>") +
+                         pageSequence("<fo:block id=\"a\">one</fo:block>") + "<fo:page-sequence-wrapper>" +
+                             pageSequence("<fo:block>two</fo:block>") +
                              pageSequence("<fo:block id=\"b\">three</fo:block>") + "</fo:page-sequence-wrapper>"),
                   {"a.html", "b.html"}},
         SplitCase{"MarkersAreLeftOut",
@@ -210,17 +203,17 @@ INSTANTIATE_TEST_SUITE_P(
                                       "after</fo:block>")),
                   {kFront, "deep.html"}},
         SplitCase{"NoPageSequence", foBook(bookmark("a"), ""), {kFront}},
-        SplitCase{"NoTargetAtAll",
-                  foBook(bookmark("missing"), pageSequence("<fo:block>all of it</fo:block>")), {kFront}},
+        SplitCase{
+            "NoTargetAtAll", foBook(bookmark("missing"), pageSequence("<fo:block>all of it</fo:block>")), {kFront}},
         SplitCase{"NoFrontWhenTheBookStartsWithATarget",
-                  foBook(bookmark("a"), pageSequence(" <fo:block id=\"a\">one</fo:block> ")), {"a.html"}}),
+                  foBook(bookmark("a"), pageSequence(" <fo:block id=\"a\">one</fo:block> ")),
+                  {"a.html"}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(ChapterCutTest, UnsafeIdsGetSafeDistinctFileNames)
 {
     CutBook book = cut(foBook(
-        bookmark("../../x") + bookmark("/x") + bookmark("a\\b") + bookmark("CON") + bookmark("Case") +
-            bookmark("case"),
+        bookmark("../../x") + bookmark("/x") + bookmark("a\\b") + bookmark("CON") + bookmark("Case") + bookmark("case"),
         pageSequence("<fo:block id=\"../../x\">one</fo:block><fo:block id=\"/x\">two</fo:block>"
                      "<fo:block id=\"a\\b\">three</fo:block><fo:block id=\"CON\">four</fo:block>"
                      "<fo:block id=\"Case\">five</fo:block><fo:block id=\"case\">six</fo:block>")));
@@ -229,10 +222,8 @@ TEST(ChapterCutTest, UnsafeIdsGetSafeDistinctFileNames)
     for (const Cut& chapter : book.chapters) {
         EXPECT_TRUE(isPlainFileStem(chapter.fileName.substr(0, chapter.fileName.size() - 5))) << chapter.fileName;
         std::string lower = chapter.fileName;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const std::string& other : folded)
-            EXPECT_NE(lower, other);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& other : folded) EXPECT_NE(lower, other);
         folded.push_back(lower);
     }
     EXPECT_EQ(book.chapters[4].fileName, "Case.html");
@@ -258,17 +249,19 @@ TEST(ChapterCutTest, NamespacesDeclaredAboveTheFlowTravelWithEachFragment)
 
 TEST(ChapterCutTest, InheritedPropertiesOfRootAndPageSequenceTravelWithEachFragment)
 {
-    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" font-size=\"10pt\" text-align=\"justify\" "
-                     "font-family=\"serif\"><fo:bookmark-tree><fo:bookmark internal-destination=\"a\"/></fo:bookmark-tree>"
-                     "<fo:page-sequence master-reference=\"m\" initial-page-number=\"1\" "
-                     "language=\"en\" font-size=\"11pt\"><fo:flow flow-name=\"b\" font-family=\"sans-serif\">"
-                     "<fo:block>front</fo:block><fo:block id=\"a\">one</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    std::string fo =
+        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" font-size=\"10pt\" text-align=\"justify\" "
+        "font-family=\"serif\"><fo:bookmark-tree><fo:bookmark internal-destination=\"a\"/></fo:bookmark-tree>"
+        "<fo:page-sequence master-reference=\"m\" initial-page-number=\"1\" "
+        "language=\"en\" font-size=\"11pt\"><fo:flow flow-name=\"b\" font-family=\"sans-serif\">"
+        "<fo:block>front</fo:block><fo:block id=\"a\">one</fo:block></fo:flow></fo:page-sequence></fo:root>";
     CutBook book = cut(fo);
     ASSERT_EQ(book.chapters.size(), 2u);
     for (const Cut& chapter : book.chapters) {
         // The nearest setting wins, the flow's own above all; page properties and the
         // alignment stay behind.
-        EXPECT_TRUE(chapter.xml.starts_with("<fo:flow font-size=\"11pt\" language=\"en\" flow-name=\"b\" font-family=\"sans-serif\">"))
+        EXPECT_TRUE(chapter.xml.starts_with(
+            "<fo:flow font-size=\"11pt\" language=\"en\" flow-name=\"b\" font-family=\"sans-serif\">"))
             << chapter.xml;
     }
 }

@@ -25,10 +25,9 @@ INSTANTIATE_TEST_SUITE_P(Ids, PlainStemTest,
                                          StemCase{"toc...Bash-Beginners-Guide", true}, StemCase{"a.b-c_d", true},
                                          StemCase{"", false}, StemCase{".hidden", false}, StemCase{"../../x", false},
                                          StemCase{"/x", false}, StemCase{"a\\b", false}, StemCase{"a b", false},
-                                         StemCase{"a:b", false}, StemCase{"caf\xC3\xA9", false},
-                                         StemCase{"CON", false}, StemCase{"con", false}, StemCase{"Nul.txt", false},
-                                         StemCase{"COM1", false}, StemCase{"lpt9", false}, StemCase{"COM10", true},
-                                         StemCase{"console", true}));
+                                         StemCase{"a:b", false}, StemCase{"caf\xC3\xA9", false}, StemCase{"CON", false},
+                                         StemCase{"con", false}, StemCase{"Nul.txt", false}, StemCase{"COM1", false},
+                                         StemCase{"lpt9", false}, StemCase{"COM10", true}, StemCase{"console", true}));
 
 TEST(ChapterNamerTest, PlainIdsKeepTheirNameAndOthersGetSafeDistinctOnes)
 {
@@ -41,8 +40,7 @@ TEST(ChapterNamerTest, PlainIdsKeepTheirNameAndOthersGetSafeDistinctOnes)
         EXPECT_TRUE(name.starts_with("chapter-")) << name;
         EXPECT_TRUE(name.ends_with(".html")) << name;
         EXPECT_EQ(name.find_first_of("/\\:"), std::string::npos) << name;
-        for (std::size_t j = 0; j < i; ++j)
-            EXPECT_NE(name, derived[j]);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(name, derived[j]);
     }
 }
 
@@ -54,8 +52,7 @@ TEST(ChapterNamerTest, NamesDifferingOnlyInCaseAreNeverBothGiven)
     std::string third = namer.nameFor("INTRO");
     EXPECT_EQ(first, "Intro.html");
     auto folded = [](std::string s) {
-        for (char& c : s)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
     };
     EXPECT_NE(folded(first), folded(second));

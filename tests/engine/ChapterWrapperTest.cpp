@@ -20,19 +20,18 @@ TEST(ChapterWrapperTest, PrologueAndEpilogueAreByteExact)
         "<fo:simple-page-master master-name=\"Letter Page\" page-width=\"8.500in\" page-height=\"11.000in\">" +
         kSeparator + "<fo:region-body region-name=\"xsl-region-body\" margin=\"0.700in\" />" + kSeparator +
         "<fo:region-before region-name=\"xsl-region-before\" display-align=\"after\" extent=\"0.700in\"/>" +
-        kSeparator +
-        "<fo:region-after region-name=\"xsl-region-after\" display-align=\"before\" extent=\"0.700in\"/>" +
+        kSeparator + "<fo:region-after region-name=\"xsl-region-after\" display-align=\"before\" extent=\"0.700in\"/>" +
         kSeparator + "<fo:region-start region-name=\"xsl-region-start\" extent=\"0.700in\"/>" + kSeparator +
-        "<fo:region-end region-name=\"xsl-region-end\" extent=\"0.700in\"/>" + kSeparator +
-        "</fo:simple-page-master>" + kSeparator + "</fo:layout-master-set>" + kSeparator +
-        "<fo:page-sequence master-reference=\"Letter Page\">";
+        "<fo:region-end region-name=\"xsl-region-end\" extent=\"0.700in\"/>" + kSeparator + "</fo:simple-page-master>" +
+        kSeparator + "</fo:layout-master-set>" + kSeparator + "<fo:page-sequence master-reference=\"Letter Page\">";
     EXPECT_EQ(chapterPrologue(), expected);
     EXPECT_EQ(chapterEpilogue(), "</fo:page-sequence>\t\t\t\t\t\t\t    </fo:root>");
 }
 
 TEST(ChapterWrapperTest, FragmentGoesBetweenUnchanged)
 {
-    for (std::string fragment : {std::string(), std::string("<fo:flow flow-name=\"x\"><fo:block>\xC3\xA9</fo:block></fo:flow>")}) {
+    for (std::string fragment :
+         {std::string(), std::string("<fo:flow flow-name=\"x\"><fo:block>\xC3\xA9</fo:block></fo:flow>")}) {
         auto output = Core::makeObject<Core::IO::MemoryStream>();
         wrapXmlIntoFo(fragment, *output);
         EXPECT_EQ(output->view(), std::string(chapterPrologue()) + fragment + std::string(chapterEpilogue()));

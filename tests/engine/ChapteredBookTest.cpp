@@ -16,10 +16,10 @@
 namespace EPUB::engine {
 namespace {
 
+using testing::Book;
 using testing::bookmark;
 using testing::foBook;
 using testing::pageSequence;
-using testing::Book;
 
 const std::string kFront = "OEBPS/" + std::string(kFrontFileName);
 
@@ -97,23 +97,22 @@ TEST_F(ChapteredBookTest, OneFilePerBlockTargetInBookmarkOrder)
     EXPECT_EQ(book_.entries,
               (std::vector<std::string>{"mimetype", "META-INF/container.xml", kFront, "OEBPS/c1.html", "OEBPS/s1.html",
                                         "OEBPS/s2.html", "OEBPS/c2.html", "OEBPS/epb.opf", "OEBPS/epb.ncx"}));
-    EXPECT_EQ(spine(book_), (std::vector<std::string>{std::string(kFrontFileName), "c1.html", "s1.html", "s2.html",
-                                                      "c2.html"}));
+    EXPECT_EQ(spine(book_),
+              (std::vector<std::string>{std::string(kFrontFileName), "c1.html", "s1.html", "s2.html", "c2.html"}));
 }
 
 TEST_F(ChapteredBookTest, EveryWordOfTheFlowsAppearsOnceInReadingOrder)
 {
     std::vector<std::string> words;
     for (const std::string& file : spine(book_))
-        for (std::string& word : testing::bodyWords(book_.file("OEBPS/" + file)))
-            words.push_back(std::move(word));
+        for (std::string& word : testing::bodyWords(book_.file("OEBPS/" + file))) words.push_back(std::move(word));
     EXPECT_EQ(words, testing::flowWords(kBook));
 }
 
 TEST_F(ChapteredBookTest, LinksPointAcrossFilesAndNeverDangle)
 {
     std::vector<std::string> c1 = hrefsOf(book_.file("OEBPS/c1.html"));
-    ASSERT_EQ(c1.size(), 2u);   // the link to an id that exists nowhere is plain text
+    ASSERT_EQ(c1.size(), 2u);  // the link to an id that exists nowhere is plain text
     EXPECT_TRUE(c1[0].starts_with("s2.html")) << c1[0];
     EXPECT_EQ(c1[1], "#c1");
     std::vector<std::string> c2 = hrefsOf(book_.file("OEBPS/c2.html"));
@@ -126,10 +125,9 @@ TEST_F(ChapteredBookTest, EveryBookmarkHasAWorkingNavigationPoint)
     std::vector<NavPoint> points = navPoints(book_);
     ASSERT_EQ(points.size(), 7u);
     std::vector<std::string> sources;
-    for (const NavPoint& point : points)
-        sources.push_back(point.src);
-    EXPECT_EQ(sources, (std::vector<std::string>{"c1.html", "s1.html", "s2.html", "c2.html#in", "c2.html",
-                                                 "c2.html", "c1.html"}));
+    for (const NavPoint& point : points) sources.push_back(point.src);
+    EXPECT_EQ(sources, (std::vector<std::string>{"c1.html", "s1.html", "s2.html", "c2.html#in", "c2.html", "c2.html",
+                                                 "c1.html"}));
     EXPECT_EQ(points[6].playOrder, points[0].playOrder);
     std::string report;
     EXPECT_TRUE(testing::epubcheckAccepts(folder_.path() / "book.epub", report)) << report;
@@ -138,12 +136,11 @@ TEST_F(ChapteredBookTest, EveryBookmarkHasAWorkingNavigationPoint)
 TEST(ChapteredBookNamesTest, UnsafeIdsStayInsideTheBookAndPassEpubcheck)
 {
     testing::ScratchFolder folder;
-    std::string fo = foBook(
-        bookmark("../../x") + bookmark("/x") + bookmark("a\\b") + bookmark("CON") + bookmark("Case") +
-            bookmark("case"),
-        pageSequence("<fo:block id=\"../../x\">one</fo:block><fo:block id=\"/x\">two</fo:block>"
-                     "<fo:block id=\"a\\b\">three</fo:block><fo:block id=\"CON\">four</fo:block>"
-                     "<fo:block id=\"Case\">five</fo:block><fo:block id=\"case\">six</fo:block>"));
+    std::string fo = foBook(bookmark("../../x") + bookmark("/x") + bookmark("a\\b") + bookmark("CON") +
+                                bookmark("Case") + bookmark("case"),
+                            pageSequence("<fo:block id=\"../../x\">one</fo:block><fo:block id=\"/x\">two</fo:block>"
+                                         "<fo:block id=\"a\\b\">three</fo:block><fo:block id=\"CON\">four</fo:block>"
+                                         "<fo:block id=\"Case\">five</fo:block><fo:block id=\"case\">six</fo:block>"));
     Book book = testing::convert(fo, folder.path());
     std::vector<std::string> files = book.contentFiles();
     ASSERT_EQ(files.size(), 6u);
@@ -160,8 +157,7 @@ TEST(ChapteredBookNamesTest, UnsafeIdsStayInsideTheBookAndPassEpubcheck)
 TEST(ChapteredBookCorpusTest, PrintBookConvertsWithEveryImage)
 {
     const std::filesystem::path corpus = "/work/shared/corpus/Bash-Beginners-Guide-print/Bash-Beginners-Guide-print.fo";
-    if (!std::filesystem::exists(corpus))
-        GTEST_SKIP() << "no corpus";
+    if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus";
     std::ifstream in(corpus, std::ios::binary);
     std::string fo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     testing::ScratchFolder folder;
@@ -169,8 +165,7 @@ TEST(ChapteredBookCorpusTest, PrintBookConvertsWithEveryImage)
     EXPECT_GT(book.contentFiles().size(), 100u);
     EXPECT_TRUE(book.warnings.empty()) << book.warnings.front();
     std::size_t images = 0;
-    for (const std::string& entry : book.entries)
-        images += entry.starts_with("OEBPS/images/") ? 1 : 0;
+    for (const std::string& entry : book.entries) images += entry.starts_with("OEBPS/images/") ? 1 : 0;
     EXPECT_EQ(images, 6u);
     std::string report;
     EXPECT_TRUE(testing::epubcheckAccepts(folder.path() / "book.epub", report)) << report.substr(0, 3000);

@@ -15,10 +15,10 @@
 namespace EPUB::engine {
 namespace {
 
+using testing::Book;
 using testing::bookmark;
 using testing::foBook;
 using testing::pageSequence;
-using testing::Book;
 
 const std::string kPlainBook =
     foBook("", pageSequence("<fo:block>first words</fo:block>") + pageSequence("<fo:block>second words</fo:block>"),
@@ -211,21 +211,21 @@ TEST(ImageBookTest, ImagesReachTheBookAndMissingOnesShowTheirAltText)
     folder.write("pics/dot.png", kDotPng);
     folder.write("pics/fig.eps", "%!PS-Adobe-3.0 EPSF-3.0\n");
     folder.write("pics/fig.png", kDotPng);
-    std::string fo = foBook(
-        "", pageSequence("<fo:block>A dot <fo:external-graphic src=\"url('pics/dot.png')\"/> and a figure "
-                         "<fo:external-graphic src=\"pics/fig.eps\"/> and <fo:external-graphic "
-                         "xmlns:fox=\"http://xmlgraphics.apache.org/fop/extensions\" src=\"url(gone.png)\" "
-                         "fox:alt-text=\"a lost picture\"/></fo:block>"),
-        "xmlns:fox=\"http://xmlgraphics.apache.org/fop/extensions\"");
+    std::string fo =
+        foBook("",
+               pageSequence("<fo:block>A dot <fo:external-graphic src=\"url('pics/dot.png')\"/> and a figure "
+                            "<fo:external-graphic src=\"pics/fig.eps\"/> and <fo:external-graphic "
+                            "xmlns:fox=\"http://xmlgraphics.apache.org/fop/extensions\" src=\"url(gone.png)\" "
+                            "fox:alt-text=\"a lost picture\"/></fo:block>"),
+               "xmlns:fox=\"http://xmlgraphics.apache.org/fop/extensions\"");
     Book book = testing::convert(fo, folder.path());
     ASSERT_EQ(book.warnings.size(), 1u);
     EXPECT_NE(book.warnings[0].find("gone.png"), std::string::npos) << book.warnings[0];
 
     std::vector<std::string> images;
     for (const std::string& entry : book.entries)
-        if (entry.starts_with("OEBPS/images/"))
-            images.push_back(entry);
-    ASSERT_EQ(images.size(), 1u);   // the same bytes twice are stored once
+        if (entry.starts_with("OEBPS/images/")) images.push_back(entry);
+    ASSERT_EQ(images.size(), 1u);  // the same bytes twice are stored once
     EXPECT_EQ(book.file(images[0]), kDotPng);
     const std::string& xhtml = book.file("OEBPS/root.html");
     EXPECT_EQ(xhtml.find("data:"), std::string::npos);

@@ -25,8 +25,7 @@ class CorpusCutTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(CorpusCutTest, EveryFlowWordLandsInExactlyOneChapter)
 {
     std::filesystem::path file = kCorpus / GetParam() / (std::string(GetParam()) + ".fo");
-    if (!std::filesystem::exists(file))
-        GTEST_SKIP() << "no corpus book " << file;
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no corpus book " << file;
     std::ifstream in(file, std::ios::binary);
     std::string fo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
@@ -39,8 +38,7 @@ TEST_P(CorpusCutTest, EveryFlowWordLandsInExactlyOneChapter)
         std::vector<Xml::Element*> sequences = pageSequencesOf(root);
         ChapterPlan plan = planChapters(sequences, bookmarks);
         for (ChapterFragment& fragment : cutChapters(sequences, plan)) {
-            for (std::string& word : testing::fragmentWords(fragment.xml->view()))
-                words.push_back(std::move(word));
+            for (std::string& word : testing::fragmentWords(fragment.xml->view())) words.push_back(std::move(word));
             chapters += fragment.front ? 0 : 1;
         }
         EXPECT_EQ(chapters, plan.starts.size());
@@ -55,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Books, CorpusCutTest,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
+                                 if (c == '-') c = '_';
                              return name;
                          });
 

@@ -11,7 +11,7 @@ namespace {
 struct CssCase {
     const char* name;
     const char* css;
-    std::vector<std::string> constructs;   // in the order of the warnings, with the first line
+    std::vector<std::string> constructs;  // in the order of the warnings, with the first line
 };
 
 class CssCompatibilityTest : public ::testing::TestWithParam<CssCase> {};
@@ -29,8 +29,9 @@ TEST_P(CssCompatibilityTest, WarnsOncePerConstructAdobeRejects)
 INSTANTIATE_TEST_SUITE_P(
     Constructs, CssCompatibilityTest,
     ::testing::Values(
-        CssCase{"Css21", "p { margin: 0 0 1em; min-width: 10px; max-height: 50%; font: 12pt serif }\n"
-                         "a:hover, h1:first-child { color: #f00 } div { width: 10vwx; height: 3em }",
+        CssCase{"Css21",
+                "p { margin: 0 0 1em; min-width: 10px; max-height: 50%; font: 12pt serif }\n"
+                "a:hover, h1:first-child { color: #f00 } div { width: 10vwx; height: 3em }",
                 {}},
         CssCase{"DisplayFlex", "div { display: flex }", {"flexbox (first on line 1)"}},
         CssCase{"DisplayInlineFlex", "\n\nspan{display:inline-flex;}", {"flexbox (first on line 3)"}},
@@ -38,13 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
         CssCase{"FlexProperties", "div { flex-direction: row }\nb { flex: 1 }", {"flexbox (first on line 1)"}},
         CssCase{"Calc", "p { width: calc(100% - 2em) }", {"calc() (first on line 1)"}},
         CssCase{"PrefixedCalc", "p { width: -webkit-calc(100% - 2em) }", {"calc()"}},
-        CssCase{"MinMaxClamp", "p { width: min(1em, 2px) }\np { width: max(1em, 2px); font-size: clamp(1em, 2vw, 3em) }",
+        CssCase{"MinMaxClamp",
+                "p { width: min(1em, 2px) }\np { width: max(1em, 2px); font-size: clamp(1em, 2vw, 3em) }",
                 {"min() (first on line 1)", "max() (first on line 2)", "clamp() (first on line 2)",
                  "viewport units (vw, vh, vmin, vmax) (first on line 2)"}},
-        CssCase{"ViewportUnits", "img { max-height: 95vh }\nimg { width: 50VW; height: .5vmin; margin: 1vmax }",
+        CssCase{"ViewportUnits",
+                "img { max-height: 95vh }\nimg { width: 50VW; height: .5vmin; margin: 1vmax }",
                 {"viewport units (vw, vh, vmin, vmax) (first on line 1)"}},
-        CssCase{"Media", "@media screen and (min-width: 600px) { p { margin: 0 } }", {"@media queries (first on line 1)"}},
-        CssCase{"EverythingOnce", "@media print { div { display: flex; width: calc(1px + 1vw) } }\n@MEDIA all {}",
+        CssCase{
+            "Media", "@media screen and (min-width: 600px) { p { margin: 0 } }", {"@media queries (first on line 1)"}},
+        CssCase{"EverythingOnce",
+                "@media print { div { display: flex; width: calc(1px + 1vw) } }\n@MEDIA all {}",
                 {"flexbox", "calc()", "viewport units", "@media queries (first on line 1)"}},
         CssCase{"CommentsAndStrings",
                 "/* display: flex; width: calc(1px) @media */ p::before { content: \"calc( 10vw @media\" }\n"

@@ -12,8 +12,7 @@ namespace {
 void addWords(std::string_view text, std::vector<std::string>& words)
 {
     std::istringstream stream{std::string(text)};
-    for (std::string word; stream >> word;)
-        words.push_back(word);
+    for (std::string word; stream >> word;) words.push_back(word);
 }
 
 std::string_view localName(const pugi::xml_node& node)
@@ -26,22 +25,18 @@ std::string_view localName(const pugi::xml_node& node)
 void collectWords(const pugi::xml_node& top, std::vector<std::string>& words)
 {
     for (pugi::xml_node node = top.first_child(); node;) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-            addWords(node.value(), words);
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) addWords(node.value(), words);
         // Markers only feed static content; they are no reading content.
         bool marker = localName(node) == "marker";
         if (node.first_child() && !marker) {
             node = node.first_child();
             continue;
         }
-        while (node && node != top && !node.next_sibling())
-            node = node.parent();
-        if (!node || node == top)
-            break;
+        while (node && node != top && !node.next_sibling()) node = node.parent();
+        if (!node || node == top) break;
         node = node.next_sibling();
     }
 }
-
 
 }  // namespace
 
@@ -54,12 +49,10 @@ ParsedFo::ParsedFo(std::string_view fo) : parser_(Core::makeObject<Xml::DomParse
 std::string foBook(std::string_view bookmarks, std::string_view pageSequences, std::string_view rootAttributes)
 {
     std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"";
-    if (!rootAttributes.empty())
-        fo += " " + std::string(rootAttributes);
+    if (!rootAttributes.empty()) fo += " " + std::string(rootAttributes);
     fo += "><fo:layout-master-set><fo:simple-page-master master-name=\"p\"><fo:region-body/>"
           "</fo:simple-page-master></fo:layout-master-set>";
-    if (!bookmarks.empty())
-        fo += "<fo:bookmark-tree>" + std::string(bookmarks) + "</fo:bookmark-tree>";
+    if (!bookmarks.empty()) fo += "<fo:bookmark-tree>" + std::string(bookmarks) + "</fo:bookmark-tree>";
     fo += pageSequences;
     fo += "</fo:root>";
     return fo;
@@ -68,8 +61,7 @@ std::string foBook(std::string_view bookmarks, std::string_view pageSequences, s
 std::string pageSequence(std::string_view flowContent, std::string_view attributes)
 {
     std::string text = "<fo:page-sequence master-reference=\"p\"";
-    if (!attributes.empty())
-        text += " " + std::string(attributes);
+    if (!attributes.empty()) text += " " + std::string(attributes);
     text += "><fo:static-content flow-name=\"xsl-region-before\"><fo:block>running header</fo:block>"
             "</fo:static-content><fo:flow flow-name=\"xsl-region-body\">";
     text += flowContent;
@@ -94,12 +86,10 @@ std::vector<std::string> flowWords(std::string_view fo)
         holders.pop_back();
         std::vector<pugi::xml_node> wrappers;
         for (pugi::xml_node sequence : holder.children()) {
-            if (localName(sequence) == "page-sequence-wrapper")
-                wrappers.push_back(sequence);
+            if (localName(sequence) == "page-sequence-wrapper") wrappers.push_back(sequence);
             if (localName(sequence) == "page-sequence")
                 for (pugi::xml_node flow : sequence.children())
-                    if (localName(flow) == "flow")
-                        collectWords(flow, words);
+                    if (localName(flow) == "flow") collectWords(flow, words);
         }
         holders.insert(holders.end(), wrappers.rbegin(), wrappers.rend());
     }
@@ -109,8 +99,7 @@ std::vector<std::string> flowWords(std::string_view fo)
 std::vector<std::string> fragmentWords(std::string_view xml)
 {
     pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment))
-        << xml;
+    EXPECT_TRUE(document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment)) << xml;
     std::vector<std::string> words;
     collectWords(document, words);
     return words;

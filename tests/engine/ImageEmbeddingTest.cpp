@@ -1,5 +1,5 @@
-#include "ScratchFolder.h"
 #include "FoFixture.h"
+#include "ScratchFolder.h"
 
 #include "engine/FoTree.h"
 #include "engine/ImageEmbedder.h"
@@ -31,8 +31,7 @@ std::string graphics(const std::vector<std::string>& sources)
     std::string content;
     for (const std::string& src : sources) {
         std::string escaped;
-        for (char c : src)
-            escaped += c == '"' ? std::string("&quot;") : std::string(1, c);
+        for (char c : src) escaped += c == '"' ? std::string("&quot;") : std::string(1, c);
         content += "<fo:block><fo:external-graphic src=\"" + escaped + "\"/></fo:block>";
     }
     return testing::foBook("", testing::pageSequence(content));
@@ -76,7 +75,7 @@ protected:
 
 struct EmbedCase {
     std::string src;
-    std::string expected;   // empty: left as written
+    std::string expected;  // empty: left as written
 };
 
 TEST_F(ImageEmbeddingTest, EverySourceFormLoadsWithItsMediaType)
@@ -87,7 +86,7 @@ TEST_F(ImageEmbeddingTest, EverySourceFormLoadsWithItsMediaType)
         {"url('images/a.png')", png},
         {"url(\"images/a.png\")", png},
         {"url(  images/a.png  )", png},
-        {"url( ' images/a.png' )", ""},   // the blank inside the quotes is part of the name
+        {"url( ' images/a.png' )", ""},  // the blank inside the quotes is part of the name
         {"images/a.png", png},
         {"url('a(1).png')", png},
         {"url(b%20c.jpg)", dataUri("image/jpeg", kJpeg)},
@@ -100,8 +99,7 @@ TEST_F(ImageEmbeddingTest, EverySourceFormLoadsWithItsMediaType)
         {"url()", ""},
     };
     std::vector<std::string> sources;
-    for (const EmbedCase& c : cases)
-        sources.push_back(c.src);
+    for (const EmbedCase& c : cases) sources.push_back(c.src);
     std::vector<std::string> warnings;
     std::vector<std::string> result = sourcesAfterEmbedding(graphics(sources), base(), warnings);
     ASSERT_EQ(result.size(), cases.size());
@@ -130,9 +128,10 @@ TEST_F(ImageEmbeddingTest, UnusableSourcesStayAndAreReportedOnce)
 
 TEST_F(ImageEmbeddingTest, OnlyExternalGraphicsOfAnyPrefixAreRewritten)
 {
-    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xmlns:g=\"http://www.w3.org/1999/XSL/Format\">"
-                     "<fo:page-sequence><fo:flow><fo:block src=\"url(images/a.png)\"/>"
-                     "<g:external-graphic src=\"url(images/a.png)\"/></fo:flow></fo:page-sequence></fo:root>";
+    std::string fo =
+        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xmlns:g=\"http://www.w3.org/1999/XSL/Format\">"
+        "<fo:page-sequence><fo:flow><fo:block src=\"url(images/a.png)\"/>"
+        "<g:external-graphic src=\"url(images/a.png)\"/></fo:flow></fo:page-sequence></fo:root>";
     testing::ParsedFo parsed(fo);
     embedImages(parsed.root(), Core::String(base()), ImageOptions{});
     PreorderWalk walk(parsed.root());
@@ -166,8 +165,7 @@ TEST(ImageConfinementTest, RefusesImagesOutsideTheBaseFolder)
     EXPECT_EQ(warnings.size(), 3u);
 
     std::vector<std::string> open = sourcesAfterEmbedding(fo, base, warnings, false);
-    for (const std::string& src : open)
-        EXPECT_EQ(src, png);
+    for (const std::string& src : open) EXPECT_EQ(src, png);
 }
 
 }  // namespace

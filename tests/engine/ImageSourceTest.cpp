@@ -26,21 +26,18 @@ TEST_P(ImageSourceTest, UnwrapsTheUriSpecification)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ImageSourceTest,
-    testing::Values(SourceCase{"url(a.png)", Kind::Reference, "a.png"},
-                    SourceCase{"url('a.png')", Kind::Reference, "a.png"},
-                    SourceCase{"url(\"a.png\")", Kind::Reference, "a.png"},
-                    SourceCase{"  url(  ' images/a b.png '  )  ", Kind::Reference, " images/a b.png "},
-                    SourceCase{"url( a.png )", Kind::Reference, "a.png"},
-                    SourceCase{"URL(a.png)", Kind::Reference, "a.png"},
-                    SourceCase{"url('a).png')", Kind::Reference, "a).png"},
-                    SourceCase{"url(a(1).png)", Kind::Reference, "a(1).png"},
-                    SourceCase{"images/a.png", Kind::Reference, "images/a.png"},
-                    SourceCase{"'a.png'", Kind::Reference, "a.png"},
-                    SourceCase{"file:///tmp/a.png", Kind::Reference, "file:///tmp/a.png"},
-                    SourceCase{"url(data:image/png;base64,AAAA)", Kind::InlineData, "data:image/png;base64,AAAA"},
-                    SourceCase{"data:image/jpg;base64,AAAA", Kind::InlineData, "data:image/jpg;base64,AAAA"},
-                    SourceCase{"url()", Kind::None, ""}, SourceCase{"url('')", Kind::None, ""},
-                    SourceCase{"   ", Kind::None, ""}));
+    testing::Values(
+        SourceCase{"url(a.png)", Kind::Reference, "a.png"}, SourceCase{"url('a.png')", Kind::Reference, "a.png"},
+        SourceCase{"url(\"a.png\")", Kind::Reference, "a.png"},
+        SourceCase{"  url(  ' images/a b.png '  )  ", Kind::Reference, " images/a b.png "},
+        SourceCase{"url( a.png )", Kind::Reference, "a.png"}, SourceCase{"URL(a.png)", Kind::Reference, "a.png"},
+        SourceCase{"url('a).png')", Kind::Reference, "a).png"},
+        SourceCase{"url(a(1).png)", Kind::Reference, "a(1).png"},
+        SourceCase{"images/a.png", Kind::Reference, "images/a.png"}, SourceCase{"'a.png'", Kind::Reference, "a.png"},
+        SourceCase{"file:///tmp/a.png", Kind::Reference, "file:///tmp/a.png"},
+        SourceCase{"url(data:image/png;base64,AAAA)", Kind::InlineData, "data:image/png;base64,AAAA"},
+        SourceCase{"data:image/jpg;base64,AAAA", Kind::InlineData, "data:image/jpg;base64,AAAA"},
+        SourceCase{"url()", Kind::None, ""}, SourceCase{"url('')", Kind::None, ""}, SourceCase{"   ", Kind::None, ""}));
 
 TEST(InlineDataTest, JpgBecomesJpegOnlyInTheMediaType)
 {
@@ -64,10 +61,7 @@ struct PathCase {
 
 class FilePathTest : public testing::TestWithParam<PathCase> {};
 
-TEST_P(FilePathTest, DecodesEscapesAndFileUrls)
-{
-    EXPECT_EQ(filePathOf(GetParam().uri).toUtf8(), GetParam().path);
-}
+TEST_P(FilePathTest, DecodesEscapesAndFileUrls) { EXPECT_EQ(filePathOf(GetParam().uri).toUtf8(), GetParam().path); }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FilePathTest,
                          testing::Values(PathCase{"images/a%20b.png", "images/a b.png"},
@@ -80,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, FilePathTest,
 
 TEST(FilePathTest, NetworkSchemesAreRefused)
 {
-    for (const char* uri : {"http://example.com/a.png", "https://example.com/a.png", "ftp://h/a.png",
-                            "file://remote/a.png"})
+    for (const char* uri :
+         {"http://example.com/a.png", "https://example.com/a.png", "ftp://h/a.png", "file://remote/a.png"})
         EXPECT_THROW(filePathOf(uri), Core::IOException) << uri;
 }
 

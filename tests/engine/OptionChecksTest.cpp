@@ -17,27 +17,23 @@ class W3cDateTest : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(W3cDateTest, AcceptsOnlyTheProfileOpfPrescribes) { EXPECT_EQ(isW3cDate(GetParam().text), GetParam().valid); }
 
-INSTANTIATE_TEST_SUITE_P(Dates, W3cDateTest,
-                         ::testing::Values(DateCase{"2024", true}, DateCase{"2024-05", true},
-                                           DateCase{"2024-05-01", true}, DateCase{"2024-02-29", true},
-                                           DateCase{"2000-02-29", true}, DateCase{"2024-05-01T09:30Z", true},
-                                           DateCase{"2024-05-01T09:30:15+02:00", true},
-                                           DateCase{"2024-05-01T23:59:59.250-05:00", true},
-                                           DateCase{"", false}, DateCase{"24-05-01", false},
-                                           DateCase{"2024-5-1", false}, DateCase{"01/05/2024", false},
-                                           DateCase{"2024-13-01", false}, DateCase{"2024-00-10", false},
-                                           DateCase{"2023-02-29", false}, DateCase{"1900-02-29", false},
-                                           DateCase{"2024-04-31", false}, DateCase{"2024-05-01T09:30", false},
-                                           DateCase{"2024-05-01T24:00Z", false},
-                                           DateCase{"2024-05-01T09:60Z", false},
-                                           DateCase{"2024-05-01T09:30:15.Z", false},
-                                           DateCase{"2024-05-01T09:30+2:00", false},
-                                           DateCase{"2024-05-01 ", false}, DateCase{"2024-05-01Z", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Dates, W3cDateTest,
+    ::testing::Values(DateCase{"2024", true}, DateCase{"2024-05", true}, DateCase{"2024-05-01", true},
+                      DateCase{"2024-02-29", true}, DateCase{"2000-02-29", true}, DateCase{"2024-05-01T09:30Z", true},
+                      DateCase{"2024-05-01T09:30:15+02:00", true}, DateCase{"2024-05-01T23:59:59.250-05:00", true},
+                      DateCase{"", false}, DateCase{"24-05-01", false}, DateCase{"2024-5-1", false},
+                      DateCase{"01/05/2024", false}, DateCase{"2024-13-01", false}, DateCase{"2024-00-10", false},
+                      DateCase{"2023-02-29", false}, DateCase{"1900-02-29", false}, DateCase{"2024-04-31", false},
+                      DateCase{"2024-05-01T09:30", false}, DateCase{"2024-05-01T24:00Z", false},
+                      DateCase{"2024-05-01T09:60Z", false}, DateCase{"2024-05-01T09:30:15.Z", false},
+                      DateCase{"2024-05-01T09:30+2:00", false}, DateCase{"2024-05-01 ", false},
+                      DateCase{"2024-05-01Z", false}));
 
 struct OptionCase {
     const char* name;
     void (*set)(EPUBEngine::Options&);
-    const char* messagePart;   // empty: the options are accepted
+    const char* messagePart;  // empty: the options are accepted
 };
 
 class OptionChecksTest : public ::testing::TestWithParam<OptionCase> {};
@@ -60,19 +56,19 @@ TEST_P(OptionChecksTest, RefusesMalformedLanguagesAndDatesWithASentence)
 
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionChecksTest,
-    ::testing::Values(
-        OptionCase{"Defaults", [](EPUBEngine::Options&) {}, ""},
-        OptionCase{"Language", [](EPUBEngine::Options& o) { o.language = "pt-BR"; }, ""},
-        OptionCase{"LanguageWithScript", [](EPUBEngine::Options& o) { o.language = "zh-Hant-TW"; }, ""},
-        OptionCase{"FullDate", [](EPUBEngine::Options& o) { o.date = "2024-05-01T09:30:00Z"; }, ""},
-        OptionCase{"LanguageWithUnderscore", [](EPUBEngine::Options& o) { o.language = "en_US"; },
-                   "The language 'en_US' is no language tag"},
-        OptionCase{"LanguageOfOneLetter", [](EPUBEngine::Options& o) { o.language = "e"; }, "'e'"},
-        OptionCase{"LanguageWithSpace", [](EPUBEngine::Options& o) { o.language = "en us"; }, "'en us'"},
-        OptionCase{"LanguageEndingInHyphen", [](EPUBEngine::Options& o) { o.language = "en-"; }, "'en-'"},
-        OptionCase{"DateInAnotherOrder", [](EPUBEngine::Options& o) { o.date = "01/05/2024"; },
-                   "The date '01/05/2024' is no W3C date; write it as YYYY-MM-DD"},
-        OptionCase{"DateOutOfRange", [](EPUBEngine::Options& o) { o.date = "2024-02-30"; }, "'2024-02-30'"}),
+    ::testing::Values(OptionCase{"Defaults", [](EPUBEngine::Options&) {}, ""},
+                      OptionCase{"Language", [](EPUBEngine::Options& o) { o.language = "pt-BR"; }, ""},
+                      OptionCase{"LanguageWithScript", [](EPUBEngine::Options& o) { o.language = "zh-Hant-TW"; }, ""},
+                      OptionCase{"FullDate", [](EPUBEngine::Options& o) { o.date = "2024-05-01T09:30:00Z"; }, ""},
+                      OptionCase{"LanguageWithUnderscore", [](EPUBEngine::Options& o) { o.language = "en_US"; },
+                                 "The language 'en_US' is no language tag"},
+                      OptionCase{"LanguageOfOneLetter", [](EPUBEngine::Options& o) { o.language = "e"; }, "'e'"},
+                      OptionCase{"LanguageWithSpace", [](EPUBEngine::Options& o) { o.language = "en us"; }, "'en us'"},
+                      OptionCase{"LanguageEndingInHyphen", [](EPUBEngine::Options& o) { o.language = "en-"; }, "'en-'"},
+                      OptionCase{"DateInAnotherOrder", [](EPUBEngine::Options& o) { o.date = "01/05/2024"; },
+                                 "The date '01/05/2024' is no W3C date; write it as YYYY-MM-DD"},
+                      OptionCase{"DateOutOfRange", [](EPUBEngine::Options& o) { o.date = "2024-02-30"; },
+                                 "'2024-02-30'"}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 struct LinkCase {
     const char* internal;
     const char* external;
-    const char* href;   // "" = no link
+    const char* href;  // "" = no link
 };
 
 TEST(Links, HrefForEveryKindOfDestination)
@@ -42,8 +42,10 @@ TEST(Links, HrefForEveryKindOfDestination)
     };
     for (const LinkCase& c : cases) {
         std::string href = HTML::linkHref(c.internal, c.external, targets);
-        if (std::string_view(c.href).ends_with("-")) EXPECT_EQ(href.rfind(c.href, 0), 0u) << href;
-        else EXPECT_EQ(href, c.href) << c.internal << c.external;
+        if (std::string_view(c.href).ends_with("-"))
+            EXPECT_EQ(href.rfind(c.href, 0), 0u) << href;
+        else
+            EXPECT_EQ(href, c.href) << c.internal << c.external;
     }
 }
 
@@ -52,7 +54,8 @@ TEST(Links, RenderedLinks)
     std::string body = bodyOf(renderFlow(
         "<fo:block id=\"t\">T</fo:block><fo:block><fo:basic-link internal-destination=\"t\">in</fo:basic-link> "
         "<fo:basic-link internal-destination=\"gone\">plain</fo:basic-link> "
-        "<fo:basic-link external-destination=\"url(http://a.example/)\">out <fo:basic-link internal-destination=\"t\">inner</fo:basic-link></fo:basic-link>"
+        "<fo:basic-link external-destination=\"url(http://a.example/)\">out <fo:basic-link "
+        "internal-destination=\"t\">inner</fo:basic-link></fo:basic-link>"
         "</fo:block>"));
     EXPECT_NE(body.find("<a href=\"#t\">in</a>"), std::string::npos) << body;
     EXPECT_NE(body.find(" plain "), std::string::npos) << body;
@@ -61,8 +64,9 @@ TEST(Links, RenderedLinks)
 
 TEST(Links, OneLinkPerParagraphPiece)
 {
-    std::string body = bodyOf(renderFlow(
-        "<fo:block id=\"t\"><fo:basic-link internal-destination=\"t\">a<fo:block>b</fo:block>c</fo:basic-link></fo:block>"));
+    std::string body =
+        bodyOf(renderFlow("<fo:block id=\"t\"><fo:basic-link "
+                          "internal-destination=\"t\">a<fo:block>b</fo:block>c</fo:basic-link></fo:block>"));
     EXPECT_EQ(body, "<div id=\"t\"><a href=\"#t\">a</a><p><a href=\"#t\">b</a></p><a href=\"#t\">c</a></div>") << body;
 }
 
@@ -81,7 +85,8 @@ TEST(Images, EmbeddedImagesKeepTheirSourceOthersBecomeAltText)
 
 TEST(Images, WidthIsAPercentageOfTheBody)
 {
-    std::string xhtml = renderFlow("<fo:block><fo:external-graphic src=\"data:image/png;base64,iVBO\" content-width=\"255.6pt\"/></fo:block>");
+    std::string xhtml = renderFlow(
+        "<fo:block><fo:external-graphic src=\"data:image/png;base64,iVBO\" content-width=\"255.6pt\"/></fo:block>");
     EXPECT_NE(xhtml.find("{width:50%;max-width:100%}"), std::string::npos) << xhtml;
 }
 
@@ -95,8 +100,9 @@ TEST(Images, SmallImagesScaleWithTheirText)
         {"width=\"40%\"", "{width:40%;max-width:100%}"},
     };
     for (const auto& [attributes, css] : cases) {
-        std::string xhtml = renderFlow(std::string("<fo:block font-size=\"10pt\"><fo:external-graphic src=\"data:image/png;base64,iVBO\" ") +
-                                       attributes + "/></fo:block>");
+        std::string xhtml = renderFlow(
+            std::string("<fo:block font-size=\"10pt\"><fo:external-graphic src=\"data:image/png;base64,iVBO\" ") +
+            attributes + "/></fo:block>");
         EXPECT_NE(xhtml.find(css), std::string::npos) << attributes << "\n" << xhtml;
     }
 }

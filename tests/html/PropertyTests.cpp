@@ -1,8 +1,8 @@
 // The property expression language and the FO-to-CSS mapping, as tables of cases.
 #include "RenderFixture.h"
 
-#include "properties/Expression.h"
 #include "output/HtmlText.h"
+#include "properties/Expression.h"
 #include "properties/PropertyResolver.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +39,12 @@ const ExpressionCase kExpressions[] = {
     {"2.54cm", K::Length, 72},
     {"96px", K::Length, 72},
     {"1pc", K::Length, 12},
-    {"2em", K::Length, 20},                      // font-size 10pt
+    {"2em", K::Length, 20},  // font-size 10pt
     {"4em * 0.60+1em", K::Length, 34},
     {"-(3pt + 2pt) * 2", K::Length, -10},
     {"10pt div 4", K::Length, 2.5},
     {"7 mod 3", K::Number, 1},
-    {"50%", K::Length, 100},                     // base 200pt
+    {"50%", K::Length, 100},  // base 200pt
     {"100% - 2em", K::Length, 180},
     {"max(1pt, 3pt)", K::Length, 3},
     {"min(1pt, 3pt)", K::Length, 1},
@@ -87,8 +87,13 @@ TEST(Expression, EvaluatesTheXsl11Language)
 TEST(Expression, Colors)
 {
     const std::pair<const char*, std::uint32_t> cases[] = {
-        {"#ff0000", 0xFF0000}, {"#0f0", 0x00FF00}, {"navy", 0x000080}, {"rgb(255, 128, 0)", 0xFF8000},
-        {"rgb-icc(0, 0, 255, cmyk-profile, 1, 1, 0, 0)", 0x0000FF}, {"rgb-icc(0, 0, 255, #CMYK, 1, 1, 0, 0)", 0x0000FF}, {"rgb(100%, 0%, 0%)", 0xFF0000},
+        {"#ff0000", 0xFF0000},
+        {"#0f0", 0x00FF00},
+        {"navy", 0x000080},
+        {"rgb(255, 128, 0)", 0xFF8000},
+        {"rgb-icc(0, 0, 255, cmyk-profile, 1, 1, 0, 0)", 0x0000FF},
+        {"rgb-icc(0, 0, 255, #CMYK, 1, 1, 0, 0)", 0x0000FF},
+        {"rgb(100%, 0%, 0%)", 0xFF0000},
     };
     HTML::EvaluationContext context;
     for (const auto& [text, rgb] : cases) {
@@ -110,81 +115,109 @@ struct StyleCase {
     const char* name;
     const char* flow;
     const char* word;
-    const char* declarations;   // the class rule of the element holding the word, exactly
+    const char* declarations;  // the class rule of the element holding the word, exactly
 };
 
 const StyleCase kStyles[] = {
     {"BoldIsBold", "<fo:block>a <fo:inline font-weight=\"bold\">W</fo:inline></fo:block>", "W", "font-weight:bold"},
-    {"BolderFromParent", "<fo:block font-weight=\"300\">a <fo:inline font-weight=\"bolder\">W</fo:inline></fo:block>", "W", "font-weight:600"},
-    {"PercentFontSizeIsRatio", "<fo:block font-size=\"10pt\">a <fo:inline font-size=\"200%\">W</fo:inline></fo:block>", "W", "font-size:2em"},
-    {"EmFontSizeIsRatio", "<fo:block font-size=\"8pt\"><fo:block font-size=\"1.5em\">W</fo:block></fo:block>", "W", "font-size:1.5em"},
-    {"FontShorthand", "<fo:block font=\"italic bold 24pt/30pt sans-serif\">W</fo:block>",
-     "W", "font-size:2em;font-family:sans-serif;font-weight:bold;font-style:italic;line-height:1.25"},
-    {"FamilyMappedToGeneric", "<fo:block font-family=\"Courier New, monospace\">W</fo:block>", "W", "font-family:monospace,monospace"},
+    {"BolderFromParent", "<fo:block font-weight=\"300\">a <fo:inline font-weight=\"bolder\">W</fo:inline></fo:block>",
+     "W", "font-weight:600"},
+    {"PercentFontSizeIsRatio", "<fo:block font-size=\"10pt\">a <fo:inline font-size=\"200%\">W</fo:inline></fo:block>",
+     "W", "font-size:2em"},
+    {"EmFontSizeIsRatio", "<fo:block font-size=\"8pt\"><fo:block font-size=\"1.5em\">W</fo:block></fo:block>", "W",
+     "font-size:1.5em"},
+    {"FontShorthand", "<fo:block font=\"italic bold 24pt/30pt sans-serif\">W</fo:block>", "W",
+     "font-size:2em;font-family:sans-serif;font-weight:bold;font-style:italic;line-height:1.25"},
+    {"FamilyMappedToGeneric", "<fo:block font-family=\"Courier New, monospace\">W</fo:block>", "W",
+     "font-family:monospace,monospace"},
     {"SymbolFontsSkipped", "<fo:block font-family=\"Symbol,Helvetica\">W</fo:block>", "W", "font-family:sans-serif"},
     {"NestedStartIndentRelativeToParent",
      "<fo:block start-indent=\"3em\"><fo:block start-indent=\"6em\">W</fo:block></fo:block>", "W", "margin-left:3em"},
     {"MarginAddsToInheritedIndent",
      "<fo:block start-indent=\"12pt\"><fo:block margin-left=\"12pt\">W</fo:block></fo:block>", "W", "margin-left:1em"},
     {"IndentLessPaddingAndBorder",
-     "<fo:block start-indent=\"24pt\" padding-start=\"6pt\" border-start-style=\"solid\" border-start-width=\"6pt\">W</fo:block>",
+     "<fo:block start-indent=\"24pt\" padding-start=\"6pt\" border-start-style=\"solid\" "
+     "border-start-width=\"6pt\">W</fo:block>",
      "W", "margin-left:1em;padding-left:0.5em;border-left:0.5em solid"},
-    {"SpacesAsMargins", "<fo:block>x</fo:block><fo:block space-before=\"6pt\" space-after.optimum=\"12pt\">W</fo:block>", "W", "margin-top:0.5em;margin-bottom:1em"},
-    {"LengthsInOwnEm", "<fo:block>x</fo:block><fo:block font-size=\"24pt\" space-before=\"12pt\">W</fo:block>", "W", "font-size:2em;margin-top:0.5em"},
-    {"AbsoluteBeatsRelative", "<fo:block start-indent=\"2em\" padding-left=\"12pt\" padding-start=\"24pt\">W</fo:block>",
-     "W", "margin-left:1em;padding-left:1em"},
-    {"OutdentBackToTheBodyEdge", "<fo:block start-indent=\"4pc\"><fo:block start-indent=\"0pt\">W</fo:block>x</fo:block>",
-     "W", "margin-left:-4em"},
+    {"SpacesAsMargins",
+     "<fo:block>x</fo:block><fo:block space-before=\"6pt\" space-after.optimum=\"12pt\">W</fo:block>", "W",
+     "margin-top:0.5em;margin-bottom:1em"},
+    {"LengthsInOwnEm", "<fo:block>x</fo:block><fo:block font-size=\"24pt\" space-before=\"12pt\">W</fo:block>", "W",
+     "font-size:2em;margin-top:0.5em"},
+    {"AbsoluteBeatsRelative",
+     "<fo:block start-indent=\"2em\" padding-left=\"12pt\" padding-start=\"24pt\">W</fo:block>", "W",
+     "margin-left:1em;padding-left:1em"},
+    {"OutdentBackToTheBodyEdge",
+     "<fo:block start-indent=\"4pc\"><fo:block start-indent=\"0pt\">W</fo:block>x</fo:block>", "W", "margin-left:-4em"},
     {"OutdentNeverPastTheBodyEdge",
      "<fo:block start-indent=\"2pc\"><fo:block start-indent=\"0pt\" padding-start=\"1pc\">W</fo:block>x</fo:block>",
      "W", "margin-left:-2em;padding-left:1em"},
     {"PaddingNeverPushesOffScreen", "<fo:block padding-start=\"12pt\">W</fo:block>", "W", "padding-left:1em"},
-    {"ShorthandLosesToExplicit", "<fo:block padding=\"24pt\" padding-top=\"12pt\">W</fo:block>",
-     "W", "padding-top:1em;padding-bottom:2em;padding-left:2em;padding-right:2em"},
-    {"BorderShorthand", "<fo:block border=\"0.5pt solid #ff0000\">W</fo:block>",
-     "W", "border-top:1px solid #ff0000;border-bottom:1px solid #ff0000;border-left:1px solid #ff0000;border-right:1px solid #ff0000"},
+    {"ShorthandLosesToExplicit", "<fo:block padding=\"24pt\" padding-top=\"12pt\">W</fo:block>", "W",
+     "padding-top:1em;padding-bottom:2em;padding-left:2em;padding-right:2em"},
+    {"BorderShorthand", "<fo:block border=\"0.5pt solid #ff0000\">W</fo:block>", "W",
+     "border-top:1px solid #ff0000;border-bottom:1px solid #ff0000;border-left:1px solid #ff0000;border-right:1px "
+     "solid #ff0000"},
     {"JustifiedText", "<fo:block text-align=\"justify\">W</fo:block>", "W", "text-align:justify"},
     {"StartIsLeftEndIsRight", "<fo:block text-align=\"end\">W</fo:block>", "W", "text-align:right"},
     {"RightToLeftStartIsRight", "<fo:block writing-mode=\"rl-tb\">W</fo:block>", "W", "text-align:right;direction:rtl"},
-    {"SpaceDiscardedAtFileStart", "<fo:block space-before=\"6pt\" space-after=\"6pt\">W</fo:block>", "W", "margin-bottom:0.5em"},
+    {"SpaceDiscardedAtFileStart", "<fo:block space-before=\"6pt\" space-after=\"6pt\">W</fo:block>", "W",
+     "margin-bottom:0.5em"},
     {"SpaceDiscardedAtCellStart",
-     "<fo:block>x</fo:block><fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block space-before=\"6pt\">W</fo:block>"
-     "<fo:block space-before=\"6pt\">V</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>", "W", ""},
+     "<fo:block>x</fo:block><fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block "
+     "space-before=\"6pt\">W</fo:block>"
+     "<fo:block space-before=\"6pt\">V</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
+     "W", ""},
     {"SpaceKeptAfterCellContent",
      "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>x</fo:block>"
-     "<fo:block space-before=\"6pt\">W</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>", "W", "margin-top:0.5em"},
+     "<fo:block space-before=\"6pt\">W</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
+     "W", "margin-top:0.5em"},
     {"HigherPrecedenceBeforeWins",
-     "<fo:block space-after=\"6pt\" space-after.precedence=\"2\">x</fo:block><fo:block space-before=\"24pt\">W</fo:block>", "W", ""},
+     "<fo:block space-after=\"6pt\" space-after.precedence=\"2\">x</fo:block><fo:block "
+     "space-before=\"24pt\">W</fo:block>",
+     "W", ""},
     {"ForcedSpacesAdd",
      "<fo:block space-after=\"6pt\" space-after.precedence=\"force\">x</fo:block>"
-     "<fo:block space-before=\"6pt\" space-before.precedence=\"force\">W</fo:block>", "W", "margin-top:1em"},
+     "<fo:block space-before=\"6pt\" space-before.precedence=\"force\">W</fo:block>",
+     "W", "margin-top:1em"},
     {"EqualPrecedenceLeavesTheLargerToCss",
      "<fo:block space-after=\"6pt\">x</fo:block><fo:block space-before=\"24pt\">W</fo:block>", "W", "margin-top:2em"},
-    {"RetainedSpaceKept", "<fo:block space-before=\"6pt\" space-before.conditionality=\"retain\">W</fo:block>", "W", "margin-top:0.5em"},
+    {"RetainedSpaceKept", "<fo:block space-before=\"6pt\" space-before.conditionality=\"retain\">W</fo:block>", "W",
+     "margin-top:0.5em"},
     {"SpaceDiscardedAfterPageBreak",
-     "<fo:block>x</fo:block><fo:block break-before=\"page\" space-before=\"6pt\">W</fo:block>", "W", "page-break-before:always"},
-    {"BlockContainerWidthAsMaxWidth", "<fo:block-container width=\"50%\" height=\"3in\" absolute-position=\"absolute\"><fo:block>W</fo:block></fo:block-container>",
+     "<fo:block>x</fo:block><fo:block break-before=\"page\" space-before=\"6pt\">W</fo:block>", "W",
+     "page-break-before:always"},
+    {"BlockContainerWidthAsMaxWidth",
+     "<fo:block-container width=\"50%\" height=\"3in\" "
+     "absolute-position=\"absolute\"><fo:block>W</fo:block></fo:block-container>",
      "W", ""},
     {"TextIndent", "<fo:block text-indent=\"24pt\">W</fo:block>", "W", "text-indent:2em"},
-    {"Colors", "<fo:block color=\"rgb(255,0,0)\" background-color=\"#00f\">W</fo:block>", "W", "color:#ff0000;background-color:#0000ff"},
+    {"Colors", "<fo:block color=\"rgb(255,0,0)\" background-color=\"#00f\">W</fo:block>", "W",
+     "color:#ff0000;background-color:#0000ff"},
     {"UnitlessLineHeight", "<fo:block line-height=\"18pt\">W</fo:block>", "W", "line-height:1.5"},
-    {"Decoration", "<fo:block>a <fo:inline text-decoration=\"underline\">W</fo:inline></fo:block>", "W", "text-decoration:underline"},
-    {"Superscript", "<fo:block>a <fo:inline baseline-shift=\"super\">W</fo:inline></fo:block>", "W", "vertical-align:super;line-height:0"},
-    {"BreaksAndKeeps", "<fo:block break-before=\"page\" keep-with-next.within-page=\"always\">W</fo:block>",
-     "W", "page-break-before:always;page-break-after:avoid"},
+    {"Decoration", "<fo:block>a <fo:inline text-decoration=\"underline\">W</fo:inline></fo:block>", "W",
+     "text-decoration:underline"},
+    {"Superscript", "<fo:block>a <fo:inline baseline-shift=\"super\">W</fo:inline></fo:block>", "W",
+     "vertical-align:super;line-height:0"},
+    {"BreaksAndKeeps", "<fo:block break-before=\"page\" keep-with-next.within-page=\"always\">W</fo:block>", "W",
+     "page-break-before:always;page-break-after:avoid"},
     {"PageBreakShorthand", "<fo:block page-break-inside=\"avoid\">W</fo:block>", "W", "page-break-inside:avoid"},
     {"PreservedWhiteSpace",
-     "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" white-space-treatment=\"preserve\">W</fo:block>",
+     "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" "
+     "white-space-treatment=\"preserve\">W</fo:block>",
      "W", "white-space:pre-wrap"},
     {"NoWrap", "<fo:block wrap-option=\"no-wrap\">W</fo:block>", "W", "white-space:nowrap"},
     {"InheritedNotRepeated", "<fo:block font-weight=\"bold\"><fo:block>W</fo:block></fo:block>", "W", ""},
     {"UnknownValuesIgnored", "<fo:block font-size=\"huge\" color=\"nocolor\" space-before=\"x\">W</fo:block>", "W", ""},
-    {"FromParentFunction", "<fo:block font-size=\"20pt\"><fo:block font-size=\"from-parent(font-size) * 0.5\">W</fo:block></fo:block>",
-     "W", "font-size:0.5em"},
+    {"FromParentFunction",
+     "<fo:block font-size=\"20pt\"><fo:block font-size=\"from-parent(font-size) * 0.5\">W</fo:block></fo:block>", "W",
+     "font-size:0.5em"},
     {"BlockInsideInlineInheritsInline",
-     "<fo:block>x <fo:inline font-style=\"italic\">i<fo:block>W</fo:block></fo:inline></fo:block>", "W", "font-style:italic"},
+     "<fo:block>x <fo:inline font-style=\"italic\">i<fo:block>W</fo:block></fo:inline></fo:block>", "W",
+     "font-style:italic"},
     {"ReferenceAreaResetsIndent",
-     "<fo:block start-indent=\"2em\"><fo:block-container><fo:block start-indent=\"1em\">W</fo:block></fo:block-container></fo:block>",
+     "<fo:block start-indent=\"2em\"><fo:block-container><fo:block "
+     "start-indent=\"1em\">W</fo:block></fo:block-container></fo:block>",
      "W", "margin-left:1em"},
 };
 
@@ -211,8 +244,9 @@ TEST(StyleSheet, KeepTogetherOnlyForShortBoxes)
 
 TEST(StyleSheet, OneClassPerDistinctDeclarationSet)
 {
-    std::string xhtml = renderFlow("<fo:block font-weight=\"bold\">a</fo:block><fo:block font-weight=\"bold\">b</fo:block>"
-                                   "<fo:block font-style=\"italic\">c</fo:block>");
+    std::string xhtml =
+        renderFlow("<fo:block font-weight=\"bold\">a</fo:block><fo:block font-weight=\"bold\">b</fo:block>"
+                   "<fo:block font-style=\"italic\">c</fo:block>");
     EXPECT_NE(xhtml.find(".c1{font-weight:bold}"), std::string::npos);
     EXPECT_NE(xhtml.find(".c2{font-style:italic}"), std::string::npos);
     EXPECT_EQ(xhtml.find(".c3"), std::string::npos);
@@ -221,11 +255,13 @@ TEST(StyleSheet, OneClassPerDistinctDeclarationSet)
 
 TEST(StyleSheet, BodyCarriesTheFlowsInheritedProperties)
 {
-    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" font-size=\"10pt\" text-align=\"justify\" "
-                     "font-family=\"sans-serif\"><fo:page-sequence><fo:flow><fo:block font-size=\"10pt\">x</fo:block>"
-                     "</fo:flow></fo:page-sequence></fo:root>";
+    std::string fo =
+        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" font-size=\"10pt\" text-align=\"justify\" "
+        "font-family=\"sans-serif\"><fo:page-sequence><fo:flow><fo:block font-size=\"10pt\">x</fo:block>"
+        "</fo:flow></fo:page-sequence></fo:root>";
     std::string xhtml = renderDocument(fo);
-    EXPECT_NE(xhtml.find("body{font-family:sans-serif;text-align:justify;word-wrap:break-word}"), std::string::npos) << xhtml;
+    EXPECT_NE(xhtml.find("body{font-family:sans-serif;text-align:justify;word-wrap:break-word}"), std::string::npos)
+        << xhtml;
     EXPECT_EQ(xhtml.find("font-size"), std::string::npos) << "the body size is the reader's 1em";
 }
 
@@ -244,10 +280,21 @@ namespace {
 // produce, never an exponent, "inf", "nan" or a stray byte.
 TEST(CssNumber, AnyDoubleIsAPlainDecimal)
 {
-    const struct { double value; const char* text; } cases[] = {
-        {1.5, "1.5"}, {-0.25, "-0.25"}, {1.23456, "1.2346"}, {0.00004, "0"}, {-0.00004, "0"}, {-0.0, "0"},
-        {1e-300, "0"}, {std::numeric_limits<double>::denorm_min(), "0"}, {123456789.5, "123456789.5"},
-        {std::numeric_limits<double>::infinity(), "0"}, {-std::numeric_limits<double>::infinity(), "0"},
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1.5, "1.5"},
+        {-0.25, "-0.25"},
+        {1.23456, "1.2346"},
+        {0.00004, "0"},
+        {-0.00004, "0"},
+        {-0.0, "0"},
+        {1e-300, "0"},
+        {std::numeric_limits<double>::denorm_min(), "0"},
+        {123456789.5, "123456789.5"},
+        {std::numeric_limits<double>::infinity(), "0"},
+        {-std::numeric_limits<double>::infinity(), "0"},
         {std::numeric_limits<double>::quiet_NaN(), "0"},
     };
     for (const auto& c : cases) {
@@ -255,7 +302,8 @@ TEST(CssNumber, AnyDoubleIsAPlainDecimal)
         HTML::appendNumber(out, c.value);
         EXPECT_EQ(out, c.text) << c.value;
     }
-    for (double huge : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1e300, 9.999999999e307}) {
+    for (double huge :
+         {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1e300, 9.999999999e307}) {
         std::string out;
         HTML::appendNumber(out, huge);
         EXPECT_TRUE(std::regex_match(out, std::regex("-?[1-9][0-9]{300,308}"))) << out;
@@ -266,10 +314,11 @@ TEST(CssNumber, HostileLengthsKeepTheStyleSheetValid)
 {
     const std::string huge = "1" + std::string(307, '0');
     const std::string tiny = "0." + std::string(400, '0') + "1";
-    const std::string values[] = {huge + "pt", "-" + huge + "pt", huge + "pt * " + huge, tiny + "pt", huge + "%", huge + "em",
-                                  "1pt div 0", "0pt div 0", huge, "-" + huge};
-    const char* properties[] = {"margin-left", "font-size", "line-height", "space-before", "text-indent", "padding",
-                                "border-width", "font-weight", "baseline-shift", "width", "start-indent", "letter-spacing"};
+    const std::string values[] = {huge + "pt", "-" + huge + "pt", huge + "pt * " + huge, tiny + "pt", huge + "%",
+                                  huge + "em", "1pt div 0",       "0pt div 0",           huge,        "-" + huge};
+    const char* properties[] = {"margin-left",    "font-size", "line-height",  "space-before",
+                                "text-indent",    "padding",   "border-width", "font-weight",
+                                "baseline-shift", "width",     "start-indent", "letter-spacing"};
     const std::regex declaration("([a-z-]+):([^;}]*)");
     // Each word of a value: a decimal with a unit, a colour or a keyword.
     const std::regex css21Word("-?[0-9]+(\\.[0-9]+)?(em|px|%)?|#[0-9a-f]{3,6}|[a-z][a-z-]*");
@@ -277,15 +326,24 @@ TEST(CssNumber, HostileLengthsKeepTheStyleSheetValid)
         std::string flow;
         for (const char* p : properties) {
             std::string attribute = std::string(p) + "=\"" + value + "\"";
-            flow += "<fo:block border-style=\"solid\" " + attribute + ">x<fo:inline " + attribute + ">y</fo:inline>"
-                    "<fo:external-graphic src=\"url(a.png)\" content-width=\"" + value + "\"/>"
-                    "<fo:leader leader-pattern=\"rule\" leader-length=\"" + value + "\" rule-thickness=\"" + value + "\"/></fo:block>";
+            flow += "<fo:block border-style=\"solid\" " + attribute + ">x<fo:inline " + attribute +
+                    ">y</fo:inline>"
+                    "<fo:external-graphic src=\"url(a.png)\" content-width=\"" +
+                    value +
+                    "\"/>"
+                    "<fo:leader leader-pattern=\"rule\" leader-length=\"" +
+                    value + "\" rule-thickness=\"" + value + "\"/></fo:block>";
         }
-        flow += "<fo:table width=\"" + value + "\"><fo:table-column column-width=\"" + value + "\" number-columns-repeated=\"" + value +
-                "\"/><fo:table-body><fo:table-row><fo:table-cell number-columns-spanned=\"" + value + "\" number-rows-spanned=\"" +
-                value + "\"><fo:block>z</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>"
-                "<fo:list-block provisional-distance-between-starts=\"" + value + "\"><fo:list-item><fo:list-item-label "
-                "end-indent=\"label-end()\"><fo:block>1</fo:block></fo:list-item-label><fo:list-item-body start-indent=\"body-start()\">"
+        flow += "<fo:table width=\"" + value + "\"><fo:table-column column-width=\"" + value +
+                "\" number-columns-repeated=\"" + value +
+                "\"/><fo:table-body><fo:table-row><fo:table-cell number-columns-spanned=\"" + value +
+                "\" number-rows-spanned=\"" + value +
+                "\"><fo:block>z</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>"
+                "<fo:list-block provisional-distance-between-starts=\"" +
+                value +
+                "\"><fo:list-item><fo:list-item-label "
+                "end-indent=\"label-end()\"><fo:block>1</fo:block></fo:list-item-label><fo:list-item-body "
+                "start-indent=\"body-start()\">"
                 "<fo:block>b</fo:block></fo:list-item-body></fo:list-item></fo:list-block>";
         std::string xhtml = renderFlow(flow);
         ASSERT_TRUE(isWellFormed(xhtml)) << value;
@@ -296,7 +354,8 @@ TEST(CssNumber, HostileLengthsKeepTheStyleSheetValid)
         for (std::sregex_iterator d(css.begin(), css.end(), declaration), end; d != end; ++d) {
             std::istringstream words((*d)[2].str());
             for (std::string word; words >> word;)
-                EXPECT_TRUE(std::regex_match(word, css21Word) && word != "inf" && word != "nan") << value << ": " << (*d)[0].str();
+                EXPECT_TRUE(std::regex_match(word, css21Word) && word != "inf" && word != "nan")
+                    << value << ": " << (*d)[0].str();
         }
     }
 }

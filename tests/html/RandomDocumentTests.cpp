@@ -18,21 +18,76 @@ using namespace HtmlTest;
 namespace {
 
 const char* const kObjects[] = {
-    "block", "block", "inline", "inline", "wrapper", "basic-link", "list-block", "list-item", "list-item-label",
-    "list-item-body", "table", "table-body", "table-header", "table-footer", "table-row", "table-cell", "table-column",
-    "footnote", "footnote-body", "float", "block-container", "inline-container", "bidi-override", "table-and-caption",
-    "table-caption", "leader", "character", "page-number-citation", "marker", "multi-switch", "multi-case",
-    "external-graphic", "page-number", "retrieve-marker", "change-bar-begin",
+    "block",
+    "block",
+    "inline",
+    "inline",
+    "wrapper",
+    "basic-link",
+    "list-block",
+    "list-item",
+    "list-item-label",
+    "list-item-body",
+    "table",
+    "table-body",
+    "table-header",
+    "table-footer",
+    "table-row",
+    "table-cell",
+    "table-column",
+    "footnote",
+    "footnote-body",
+    "float",
+    "block-container",
+    "inline-container",
+    "bidi-override",
+    "table-and-caption",
+    "table-caption",
+    "leader",
+    "character",
+    "page-number-citation",
+    "marker",
+    "multi-switch",
+    "multi-case",
+    "external-graphic",
+    "page-number",
+    "retrieve-marker",
+    "change-bar-begin",
 };
 
 const char* const kAttributes[] = {
-    " font-weight=\"bold\"", " start-indent=\"2em\"", " space-before=\"6pt\"", " id=\"i1\"", " id=\"i2\"", " id=\"9 x\"",
-    " internal-destination=\"i1\"", " external-destination=\"url(http://x.example/)\"", " float=\"start\"",
-    " number-columns-spanned=\"2\"", " starts-row=\"true\"", " ends-row=\"true\"", " linefeed-treatment=\"preserve\"",
-    " white-space-collapse=\"false\"", " character=\"*\"", " leader-pattern=\"rule\"", " border=\"1pt solid red\"",
-    " xml:lang=\"de\"", " starting-state=\"show\"", " white-space-treatment=\"preserve\"", " linefeed-treatment=\"ignore\"",
-    " caption-side=\"after\"", " column-number=\"3\"", " number-rows-spanned=\"2\"", " id=\"fn-1\"", " baseline-shift=\"super\"",
-    " direction=\"rtl\"", " break-before=\"page\"", " src=\"url(x.png)\"", "", "", "",
+    " font-weight=\"bold\"",
+    " start-indent=\"2em\"",
+    " space-before=\"6pt\"",
+    " id=\"i1\"",
+    " id=\"i2\"",
+    " id=\"9 x\"",
+    " internal-destination=\"i1\"",
+    " external-destination=\"url(http://x.example/)\"",
+    " float=\"start\"",
+    " number-columns-spanned=\"2\"",
+    " starts-row=\"true\"",
+    " ends-row=\"true\"",
+    " linefeed-treatment=\"preserve\"",
+    " white-space-collapse=\"false\"",
+    " character=\"*\"",
+    " leader-pattern=\"rule\"",
+    " border=\"1pt solid red\"",
+    " xml:lang=\"de\"",
+    " starting-state=\"show\"",
+    " white-space-treatment=\"preserve\"",
+    " linefeed-treatment=\"ignore\"",
+    " caption-side=\"after\"",
+    " column-number=\"3\"",
+    " number-rows-spanned=\"2\"",
+    " id=\"fn-1\"",
+    " baseline-shift=\"super\"",
+    " direction=\"rtl\"",
+    " break-before=\"page\"",
+    " src=\"url(x.png)\"",
+    "",
+    "",
+    "",
 };
 
 std::string randomFlow(std::mt19937& random)
@@ -50,14 +105,16 @@ std::string randomFlow(std::mt19937& random)
             if (a.substr(0, a.find('=')) == b.substr(0, b.find('='))) b = "";
             out += "<fo:" + name + std::string(a) + std::string(b);
             if (name == "character" || name == "leader" || name == "page-number-citation" || name == "table-column" ||
-                name == "external-graphic" || name == "page-number" || name == "retrieve-marker" || name == "change-bar-begin") {
+                name == "external-graphic" || name == "page-number" || name == "retrieve-marker" ||
+                name == "change-bar-begin") {
                 out += "/>";
             } else {
                 out += ">";
                 open.push_back(name);
             }
         } else if (action < 7) {
-            static const char* const words[] = {"alpha ", "beta", " gamma\n", "&amp;", "\t", " ", "\u00e9t\u00e9 ", "x&lt;y", "\n\n"};
+            static const char* const words[] = {"alpha ", "beta",           " gamma\n", "&amp;", "\t",
+                                                " ",      "\u00e9t\u00e9 ", "x&lt;y",   "\n\n"};
             out += words[pick(std::size(words))];
         } else if (!open.empty()) {
             out += "</fo:" + open.back() + ">";
@@ -93,7 +150,8 @@ std::string contentModelBreach(const std::string& xhtml)
         }
         if (n.type() != pugi::node_element) continue;
         std::string_view name = n.name();
-        if (isBlock(name) && !takesBlocks(parent) && std::string_view(n.name()) != "body") return std::string(name) + " in " + std::string(parent);
+        if (isBlock(name) && !takesBlocks(parent) && std::string_view(n.name()) != "body")
+            return std::string(name) + " in " + std::string(parent);
         if (!isBlock(name) && name != "body" && parent == "body") return std::string(name) + " in body";
         if (name == "a") {
             for (pugi::xml_node p = n.parent(); p; p = p.parent())
@@ -114,9 +172,11 @@ std::string contentModelBreach(const std::string& xhtml)
         if (pugi::xml_attribute id = n.attribute("id")) {
             std::string value = id.value();
             if (!ids.insert(value).second) return "duplicate id " + value;
-            if (value.empty() || !(std::isalpha(static_cast<unsigned char>(value[0])) || value[0] == '_')) return "bad id " + value;
+            if (value.empty() || !(std::isalpha(static_cast<unsigned char>(value[0])) || value[0] == '_'))
+                return "bad id " + value;
         }
-        if (pugi::xml_attribute href = n.attribute("href"); href && href.value()[0] == '#') links.push_back(href.value() + 1);
+        if (pugi::xml_attribute href = n.attribute("href"); href && href.value()[0] == '#')
+            links.push_back(href.value() + 1);
         for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
     }
     for (const std::string& target : links)
@@ -129,12 +189,14 @@ TEST(RandomDocuments, KeepTheContentModelIdsAndText)
     std::mt19937 random(20261222);
     for (int i = 0; i < 2000; ++i) {
         std::string flow = randomFlow(random);
-        std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"><fo:page-sequence master-reference=\"p\">"
-                         "<fo:flow flow-name=\"b\">" + flow + "</fo:flow></fo:page-sequence></fo:root>";
+        std::string fo =
+            "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"><fo:page-sequence master-reference=\"p\">"
+            "<fo:flow flow-name=\"b\">" +
+            flow + "</fo:flow></fo:page-sequence></fo:root>";
         std::string xhtml = renderDocument(fo);
         std::string breach = contentModelBreach(xhtml);
         ASSERT_EQ(breach, "") << "case " << i << "\n" << flow << "\n" << bodyOf(xhtml);
- ASSERT_EQ(missingFlowText(fo, xhtml), "") << "case " << i << "\n" << flow << "\n" << bodyOf(xhtml);
+        ASSERT_EQ(missingFlowText(fo, xhtml), "") << "case " << i << "\n" << flow << "\n" << bodyOf(xhtml);
     }
 }
 

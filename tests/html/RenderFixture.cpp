@@ -22,7 +22,8 @@ std::string renderDocument(std::string_view fo, const HTML::HtmlOuptSettings& se
 std::string renderFlow(std::string_view flowContent, const HTML::HtmlOuptSettings& settings)
 {
     std::string fo =
-        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xmlns:fox=\"http://xmlgraphics.apache.org/fop/extensions\">"
+        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" "
+        "xmlns:fox=\"http://xmlgraphics.apache.org/fop/extensions\">"
         "<fo:layout-master-set><fo:simple-page-master master-name=\"p\" page-width=\"8.5in\" page-height=\"11in\">"
         "<fo:region-body margin=\"0.7in\"/></fo:simple-page-master></fo:layout-master-set>"
         "<fo:page-sequence master-reference=\"p\"><fo:flow flow-name=\"xsl-region-body\">";
@@ -47,7 +48,8 @@ pugi::xml_node innermostWith(const pugi::xml_document& doc, std::string_view wor
     while (!stack.empty()) {
         pugi::xml_node n = stack.back();
         stack.pop_back();
-        if (n.type() == pugi::node_pcdata && std::string_view(n.value()).find(word) != std::string_view::npos) return n.parent();
+        if (n.type() == pugi::node_pcdata && std::string_view(n.value()).find(word) != std::string_view::npos)
+            return n.parent();
         for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
     }
     return {};
@@ -79,7 +81,8 @@ std::string pathOfWord(const std::string& xhtml, std::string_view word)
     if (!doc.load_string(xhtml.c_str())) return "<not well-formed>";
     pugi::xml_node e = innermostWith(doc, word);
     std::string path;
-    for (; e && std::string_view(e.name()) != "html"; e = e.parent()) path = std::string(e.name()) + (path.empty() ? "" : "/") + path;
+    for (; e && std::string_view(e.name()) != "html"; e = e.parent())
+        path = std::string(e.name()) + (path.empty() ? "" : "/") + path;
     return path;
 }
 
@@ -94,7 +97,10 @@ std::string_view localName(pugi::xml_node n)
 
 void countText(pugi::xml_node start, bool flowsOnly, std::array<std::size_t, 256>& counts)
 {
-    struct Item { pugi::xml_node node; bool inside; };
+    struct Item {
+        pugi::xml_node node;
+        bool inside;
+    };
     std::vector<Item> stack{{start, !flowsOnly}};
     while (!stack.empty()) {
         Item item = stack.back();
@@ -107,8 +113,9 @@ void countText(pugi::xml_node start, bool flowsOnly, std::array<std::size_t, 256
             continue;
         }
         std::string_view local = localName(n);
-        if (flowsOnly && (local == "marker" || local == "static-content" || local == "title" || local == "page-number-citation" ||
-                          local == "page-number" || local == "layout-master-set" || local == "declarations" || local == "bookmark-tree"))
+        if (flowsOnly && (local == "marker" || local == "static-content" || local == "title" ||
+                          local == "page-number-citation" || local == "page-number" || local == "layout-master-set" ||
+                          local == "declarations" || local == "bookmark-tree"))
             continue;
         bool inside = item.inside || (flowsOnly && local == "flow");
         // A multi-switch shows one case: the first whose starting-state is show, else the first.
@@ -117,7 +124,10 @@ void countText(pugi::xml_node start, bool flowsOnly, std::array<std::size_t, 256
             for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
                 if (localName(c) != "multi-case") continue;
                 if (!shown) shown = c;
-                if (std::string_view(c.attribute("starting-state").value()) == "show") { shown = c; break; }
+                if (std::string_view(c.attribute("starting-state").value()) == "show") {
+                    shown = c;
+                    break;
+                }
             }
         }
         for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) {
@@ -142,7 +152,10 @@ std::string missingFlowText(const std::string& fo, const std::string& xhtml)
     return missing;
 }
 
-std::size_t missingFlowCharacters(const std::string& fo, const std::string& xhtml) { return missingFlowText(fo, xhtml).size(); }
+std::size_t missingFlowCharacters(const std::string& fo, const std::string& xhtml)
+{
+    return missingFlowText(fo, xhtml).size();
+}
 
 std::string readFile(const std::string& path)
 {

@@ -24,7 +24,8 @@ int main(int argc, char** argv)
         HTML::HtmlOuptSettings settings;
         HTML::HTMLEngine::generateHTML(in, out, settings);
         std::ofstream result(argv[2], std::ios::binary);
-        result.write(reinterpret_cast<const char*>(out->bytes().data()), static_cast<std::streamsize>(out->bytes().size()));
+        result.write(reinterpret_cast<const char*>(out->bytes().data()),
+                     static_cast<std::streamsize>(out->bytes().size()));
         if (!result) throw std::runtime_error(std::string("cannot write ") + argv[2]);
     } catch (const std::exception& e) {
         std::cerr << "fo2html: " << argv[1] << ": " << e.what() << "\n";

@@ -18,7 +18,7 @@ namespace {
 struct ObjectCase {
     const char* name;
     const char* flow;
-    std::vector<const char*> contains;   // all of these, in this order
+    std::vector<const char*> contains;  // all of these, in this order
     std::vector<const char*> absent;
 };
 
@@ -29,159 +29,240 @@ const char* kList =
     "</fo:list-block>";
 
 const ObjectCase kObjects[] = {
-    {"ListLabelFloatsBesideBody", kList,
+    {"ListLabelFloatsBesideBody",
+     kList,
      {".c1{clear:both}", ".c2{float:left;min-width:3em;margin-right:0.4em}", ".c3{margin-left:3.4em}",
       "<div class=\"c1\"><div class=\"c2\"><p>1.</p></div><div class=\"c3\"><p>Body</p></div></div>"},
      {"<table", "<ul", "margin-left:-"}},
     // Print's wide term columns: the term stands above its definition, which keeps a small indent.
     {"WideLabelColumnStacksTheLabel",
-     "<fo:list-block start-indent=\"12pt\" provisional-distance-between-starts=\"2in\" provisional-label-separation=\"0.25in\">"
+     "<fo:list-block start-indent=\"12pt\" provisional-distance-between-starts=\"2in\" "
+     "provisional-label-separation=\"0.25in\">"
      "<fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>yacas</fo:block></fo:list-item-label>"
-     "<fo:list-item-body start-indent=\"body-start()\"><fo:block space-before=\"6pt\">Body <fo:block start-indent=\"body-start() + 1em\">"
+     "<fo:list-item-body start-indent=\"body-start()\"><fo:block space-before=\"6pt\">Body <fo:block "
+     "start-indent=\"body-start() + 1em\">"
      "Deeper</fo:block></fo:block></fo:list-item-body></fo:list-item></fo:list-block>",
      {".c1{margin-left:1em}", ".c2{clear:both}", ".c3{margin-left:2em}",
-      "<div class=\"c2\"><div><p>yacas</p></div><div class=\"c3\"><div>Body<p class=\"c1\">Deeper</p></div></div></div>"},
+      "<div class=\"c2\"><div><p>yacas</p></div><div class=\"c3\"><div>Body<p "
+      "class=\"c1\">Deeper</p></div></div></div>"},
      {"float", "width:", "margin-top"}},
     {"ExpressionLabelColumnStacksWhenWide",
-     "<fo:list-block provisional-distance-between-starts=\"24em * 0.60+1em\"><fo:list-item><fo:list-item-label end-indent=\"label-end()\">"
-     "<fo:block>${parameter}</fo:block></fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block>Same</fo:block>"
+     "<fo:list-block provisional-distance-between-starts=\"24em * 0.60+1em\"><fo:list-item><fo:list-item-label "
+     "end-indent=\"label-end()\">"
+     "<fo:block>${parameter}</fo:block></fo:list-item-label><fo:list-item-body "
+     "start-indent=\"body-start()\"><fo:block>Same</fo:block>"
      "</fo:list-item-body></fo:list-item></fo:list-block>",
-     {".c2{margin-left:2em}", "<div><p>${parameter}</p></div><div class=\"c2\"><p>Same</p></div>"}, {"float", "15.4em"}},
+     {".c2{margin-left:2em}", "<div><p>${parameter}</p></div><div class=\"c2\"><p>Same</p></div>"},
+     {"float", "15.4em"}},
     {"ProportionalColumnsAsPercent",
      "<fo:table width=\"100%\"><fo:table-column column-width=\"proportional-column-width(1)\"/>"
      "<fo:table-column column-width=\"proportional-column-width(3)\"/><fo:table-body><fo:table-row>"
      "<fo:table-cell><fo:block>a</fo:block></fo:table-cell><fo:table-cell><fo:block>b</fo:block></fo:table-cell>"
      "</fo:table-row></fo:table-body></fo:table>",
-     {".c1{width:100%}", "{width:25%}", "{width:75%}", "<table class=\"c1\"><col class=\"c2\"/><col class=\"c3\"/><tbody><tr><td><p>a</p></td><td><p>b</p></td></tr></tbody></table>"},
+     {".c1{width:100%}", "{width:25%}", "{width:75%}",
+      "<table class=\"c1\"><col class=\"c2\"/><col "
+      "class=\"c3\"/><tbody><tr><td><p>a</p></td><td><p>b</p></td></tr></tbody></table>"},
      {}},
     {"FixedLayoutKept",
-     "<fo:table table-layout=\"fixed\" width=\"100%\"><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell>"
+     "<fo:table table-layout=\"fixed\" "
+     "width=\"100%\"><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell>"
      "</fo:table-row></fo:table-body></fo:table>",
-     {".c1{table-layout:fixed;width:100%}", "<table class=\"c1\">"}, {}},
+     {".c1{table-layout:fixed;width:100%}", "<table class=\"c1\">"},
+     {}},
     {"FixedAndProportionalColumns",
-     "<fo:table><fo:table-column column-width=\"102.24pt\"/><fo:table-column column-width=\"proportional-column-width(1)\" "
+     "<fo:table><fo:table-column column-width=\"102.24pt\"/><fo:table-column "
+     "column-width=\"proportional-column-width(1)\" "
      "number-columns-repeated=\"2\"/><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell>"
      "</fo:table-row></fo:table-body></fo:table>",
-     {"{width:20%}", "{width:40%}", "<col class=\"c1\"/><col class=\"c2\"/><col class=\"c2\"/>"}, {}},
+     {"{width:20%}", "{width:40%}", "<col class=\"c1\"/><col class=\"c2\"/><col class=\"c2\"/>"},
+     {}},
     {"SpansBecomeColspanAndRowspan",
      "<fo:table><fo:table-body><fo:table-row><fo:table-cell number-columns-spanned=\"2\" number-rows-spanned=\"3\">"
      "<fo:block>x</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
-     {"<td colspan=\"2\" rowspan=\"3\"><p>x</p></td>"}, {}},
+     {"<td colspan=\"2\" rowspan=\"3\"><p>x</p></td>"},
+     {}},
     {"CellsWithoutRowsGroupedByStartsAndEndsRow",
      "<fo:table><fo:table-body><fo:table-cell><fo:block>a</fo:block></fo:table-cell>"
-     "<fo:table-cell ends-row=\"true\"><fo:block>b</fo:block></fo:table-cell><fo:table-cell><fo:block>c</fo:block></fo:table-cell>"
+     "<fo:table-cell "
+     "ends-row=\"true\"><fo:block>b</fo:block></fo:table-cell><fo:table-cell><fo:block>c</fo:block></fo:table-cell>"
      "<fo:table-cell starts-row=\"true\"><fo:block>d</fo:block></fo:table-cell></fo:table-body></fo:table>",
-     {"<tbody><tr><td><p>a</p></td><td><p>b</p></td></tr><tr><td><p>c</p></td></tr><tr><td><p>d</p></td></tr></tbody>"}, {}},
+     {"<tbody><tr><td><p>a</p></td><td><p>b</p></td></tr><tr><td><p>c</p></td></tr><tr><td><p>d</p></td></tr></tbody>"},
+     {}},
     {"HeaderFooterBodyOrderAndEmptyGroupsDropped",
-     "<fo:table><fo:table-header><fo:table-row><fo:table-cell><fo:block>h</fo:block></fo:table-cell></fo:table-row></fo:table-header>"
-     "<fo:table-footer><fo:table-row><fo:table-cell><fo:block>f</fo:block></fo:table-cell></fo:table-row></fo:table-footer>"
-     "<fo:table-body/><fo:table-body><fo:table-row/><fo:table-row><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></fo:table-body>"
+     "<fo:table><fo:table-header><fo:table-row><fo:table-cell><fo:block>h</fo:block></fo:table-cell></fo:table-row></"
+     "fo:table-header>"
+     "<fo:table-footer><fo:table-row><fo:table-cell><fo:block>f</fo:block></fo:table-cell></fo:table-row></"
+     "fo:table-footer>"
+     "<fo:table-body/><fo:table-body><fo:table-row/><fo:table-row><fo:table-cell><fo:block>b</fo:block></"
+     "fo:table-cell></fo:table-row></fo:table-body>"
      "</fo:table>",
-     {"<table><thead><tr><td><p>h</p></td></tr></thead><tfoot><tr><td><p>f</p></td></tr></tfoot><tbody><tr><td><p>b</p></td></tr></tbody></table>"},
+     {"<table><thead><tr><td><p>h</p></td></tr></thead><tfoot><tr><td><p>f</p></td></tr></tfoot><tbody><tr><td><p>b</"
+      "p></td></tr></tbody></table>"},
      {"<tbody></tbody>", "<tr></tr>"}},
     {"FooterAfterBodyBecomesBody",
-     "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></fo:table-body>"
-     "<fo:table-footer><fo:table-row><fo:table-cell><fo:block>f</fo:block></fo:table-cell></fo:table-row></fo:table-footer></fo:table>",
-     {"</tbody><tbody><tr><td><p>f</p>"}, {"<tfoot"}},
-    {"TableWithoutRowsMakesNothing", "<fo:table><fo:table-column column-width=\"1in\"/><fo:table-body/></fo:table><fo:block>after</fo:block>",
-     {"<p>after</p>"}, {"<table", "<col"}},
+     "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></"
+     "fo:table-body>"
+     "<fo:table-footer><fo:table-row><fo:table-cell><fo:block>f</fo:block></fo:table-cell></fo:table-row></"
+     "fo:table-footer></fo:table>",
+     {"</tbody><tbody><tr><td><p>f</p>"},
+     {"<tfoot"}},
+    {"TableWithoutRowsMakesNothing",
+     "<fo:table><fo:table-column column-width=\"1in\"/><fo:table-body/></fo:table><fo:block>after</fo:block>",
+     {"<p>after</p>"},
+     {"<table", "<col"}},
     {"ColumnPropertiesPushedToCells",
-     "<fo:table><fo:table-column background-color=\"#ff0000\" border-left=\"1pt solid #00ff00\"/><fo:table-body><fo:table-row>"
+     "<fo:table><fo:table-column background-color=\"#ff0000\" border-left=\"1pt solid "
+     "#00ff00\"/><fo:table-body><fo:table-row>"
      "<fo:table-cell><fo:block>x</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
-     {"{background-color:#ff0000;border-left:1px solid #00ff00}", "<td class=\"c1\">"}, {}},
+     {"{background-color:#ff0000;border-left:1px solid #00ff00}", "<td class=\"c1\">"},
+     {}},
     {"DisplayAlignIsVerticalAlign",
-     "<fo:table><fo:table-body><fo:table-row><fo:table-cell display-align=\"center\" padding=\"6pt\"><fo:block>x</fo:block>"
+     "<fo:table><fo:table-body><fo:table-row><fo:table-cell display-align=\"center\" "
+     "padding=\"6pt\"><fo:block>x</fo:block>"
      "</fo:table-cell></fo:table-row></fo:table-body></fo:table>",
-     {"padding-top:0.5em;padding-bottom:0.5em;padding-left:0.5em;padding-right:0.5em;vertical-align:middle"}, {}},
+     {"padding-top:0.5em;padding-bottom:0.5em;padding-left:0.5em;padding-right:0.5em;vertical-align:middle"},
+     {}},
     {"FootnoteLinksBothWays",
-     "<fo:block>Text<fo:footnote><fo:inline><fo:inline baseline-shift=\"super\">1</fo:inline></fo:inline><fo:footnote-body>"
-     "<fo:block><fo:inline baseline-shift=\"super\">1</fo:inline>Note <fo:block>more</fo:block></fo:block></fo:footnote-body></fo:footnote> after.</fo:block>",
+     "<fo:block>Text<fo:footnote><fo:inline><fo:inline "
+     "baseline-shift=\"super\">1</fo:inline></fo:inline><fo:footnote-body>"
+     "<fo:block><fo:inline baseline-shift=\"super\">1</fo:inline>Note "
+     "<fo:block>more</fo:block></fo:block></fo:footnote-body></fo:footnote> after.</fo:block>",
      {"<p>Text<span class=\"c1\"><a id=\"fnref-1\" href=\"#fn-1\">1</a></span> after.</p>",
-      "<div class=\"c2\"><div id=\"fn-1\"><div><span class=\"c1\"><a href=\"#fnref-1\">1</a></span>Note<p>more</p></div></div></div>"},
+      "<div class=\"c2\"><div id=\"fn-1\"><div><span class=\"c1\"><a "
+      "href=\"#fnref-1\">1</a></span>Note<p>more</p></div></div></div>"},
      {"<sup", "<ol"}},
     {"FootnoteWithoutRepeatedLabel",
-     "<fo:block>T<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>Plain note.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
-     {"<a id=\"fnref-1\" href=\"#fn-1\">*</a>", "<div id=\"fn-1\"><p><a href=\"#fnref-1\">*</a> Plain note.</p></div>"}, {}},
+     "<fo:block>T<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>Plain "
+     "note.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
+     {"<a id=\"fnref-1\" href=\"#fn-1\">*</a>", "<div id=\"fn-1\"><p><a href=\"#fnref-1\">*</a> Plain note.</p></div>"},
+     {}},
     {"FootnoteKeepsItsLinks",
-     "<fo:block id=\"t\">Text<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block><fo:inline>1</fo:inline> See "
-     "<fo:basic-link internal-destination=\"t\">there</fo:basic-link> and <fo:basic-link external-destination=\"url(http://x.org/)\">"
-     "<fo:inline font-style=\"italic\">x</fo:inline></fo:basic-link>.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
-     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">1</a> See <a href=\"#t\">there</a> and <a href=\"http://x.org/\"><span class=\"c1\">x</span></a>.</p></div>"},
+     "<fo:block id=\"t\">Text<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block><fo:inline>1</fo:inline> "
+     "See "
+     "<fo:basic-link internal-destination=\"t\">there</fo:basic-link> and <fo:basic-link "
+     "external-destination=\"url(http://x.org/)\">"
+     "<fo:inline "
+     "font-style=\"italic\">x</fo:inline></fo:basic-link>.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
+     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">1</a> See <a href=\"#t\">there</a> and <a href=\"http://x.org/\"><span "
+      "class=\"c1\">x</span></a>.</p></div>"},
      {}},
     {"FootnoteStartingWithALinkBacksLinkFirst",
      "<fo:block id=\"t\">T<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>"
-     "<fo:basic-link internal-destination=\"t\">There</fo:basic-link> too.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
-     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">*</a> <a href=\"#t\">There</a> too.</p></div>"}, {"<a href=\"#fnref-1\">*</a></a>"}},
+     "<fo:basic-link internal-destination=\"t\">There</fo:basic-link> "
+     "too.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
+     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">*</a> <a href=\"#t\">There</a> too.</p></div>"},
+     {"<a href=\"#fnref-1\">*</a></a>"}},
     {"FootnoteIdsNeverCollide",
-     "<fo:block id=\"fn-1\">T<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>n</fo:block></fo:footnote-body></fo:footnote></fo:block>",
-     {"<p id=\"fn-1\">", "href=\"#fn-1x\""}, {}},
+     "<fo:block "
+     "id=\"fn-1\">T<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>n</fo:block></fo:footnote-body></"
+     "fo:footnote></fo:block>",
+     {"<p id=\"fn-1\">", "href=\"#fn-1x\""},
+     {}},
     {"SideFloatFloatsBeforeStaysInPlace",
-     "<fo:float float=\"end\"><fo:block>side</fo:block></fo:float><fo:float float=\"before\"><fo:block>top</fo:block></fo:float>",
-     {"{float:right;max-width:50%}", "<div class=\"c1\"><p>side</p></div><div><p>top</p></div>"}, {}},
+     "<fo:float float=\"end\"><fo:block>side</fo:block></fo:float><fo:float "
+     "float=\"before\"><fo:block>top</fo:block></fo:float>",
+     {"{float:right;max-width:50%}", "<div class=\"c1\"><p>side</p></div><div><p>top</p></div>"},
+     {}},
     {"InlineSvgWithUniqueIds",
-     "<fo:block id=\"dot\">a <fo:instream-foreign-object><svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
-     "<svg:defs><svg:linearGradient id=\"dot\"/></svg:defs><svg:circle r=\"2\" fill=\"url(#dot)\"/><x:meta xmlns:x=\"urn:x\"/></svg:svg>"
+     "<fo:block id=\"dot\">a <fo:instream-foreign-object><svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"4\" "
+     "height=\"4\">"
+     "<svg:defs><svg:linearGradient id=\"dot\"/></svg:defs><svg:circle r=\"2\" fill=\"url(#dot)\"/><x:meta "
+     "xmlns:x=\"urn:x\"/></svg:svg>"
      "</fo:instream-foreign-object></fo:block>",
-     {"<svg xmlns=\"http://www.w3.org/2000/svg\"", "<linearGradient id=\"dot-2\"></linearGradient>", "fill=\"url(#dot-2)\""},
+     {"<svg xmlns=\"http://www.w3.org/2000/svg\"", "<linearGradient id=\"dot-2\"></linearGradient>",
+      "fill=\"url(#dot-2)\""},
      {"meta", "svg:"}},
     {"MathMLAsTextAlternative",
-     "<fo:block>x <fo:instream-foreign-object><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\" alttext=\"a+b\"><m:mi>a</m:mi>"
+     "<fo:block>x <fo:instream-foreign-object><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\" "
+     "alttext=\"a+b\"><m:mi>a</m:mi>"
      "</m:math></fo:instream-foreign-object></fo:block>",
-     {"<p>x a+b</p>"}, {"math"}},
+     {"<p>x a+b</p>"},
+     {"math"}},
     {"TocLineIsALinkedTitle",
-     "<fo:block id=\"ch\">Chapter</fo:block><fo:block text-align-last=\"justify\"><fo:basic-link internal-destination=\"ch\">1. Chapter</fo:basic-link>"
-     "<fo:inline keep-together.within-line=\"always\"> <fo:leader leader-pattern=\"dots\"/> <fo:basic-link internal-destination=\"ch\">"
+     "<fo:block id=\"ch\">Chapter</fo:block><fo:block text-align-last=\"justify\"><fo:basic-link "
+     "internal-destination=\"ch\">1. Chapter</fo:basic-link>"
+     "<fo:inline keep-together.within-line=\"always\"> <fo:leader leader-pattern=\"dots\"/> <fo:basic-link "
+     "internal-destination=\"ch\">"
      "<fo:page-number-citation ref-id=\"ch\"/></fo:basic-link></fo:inline></fo:block>",
-     {"<p><a href=\"#ch\">1. Chapter</a></p>"}, {"text-align-last"}},
-    {"RuleLeaderIsALine", "<fo:block><fo:leader leader-pattern=\"rule\" leader-length=\"255.6pt\" rule-thickness=\"1.5pt\"/></fo:block>",
-     {"{display:inline-block;vertical-align:middle;width:50%;border-top:2px solid}"}, {}},
+     {"<p><a href=\"#ch\">1. Chapter</a></p>"},
+     {"text-align-last"}},
+    {"RuleLeaderIsALine",
+     "<fo:block><fo:leader leader-pattern=\"rule\" leader-length=\"255.6pt\" rule-thickness=\"1.5pt\"/></fo:block>",
+     {"{display:inline-block;vertical-align:middle;width:50%;border-top:2px solid}"},
+     {}},
     {"InlineOnlyCaptionIsCaption",
-     "<fo:table-and-caption><fo:table-caption caption-side=\"after\" id=\"cap\"><fo:block>Table <fo:inline font-weight=\"bold\">1</fo:inline></fo:block>"
-     "<fo:block>second line</fo:block></fo:table-caption><fo:table><fo:table-column column-width=\"1in\"/><fo:table-body><fo:table-row>"
-     "<fo:table-cell><fo:block>x</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:table-and-caption>",
-     {".c1{caption-side:bottom}", "<div><table><caption class=\"c1\" id=\"cap\">Table <span class=\"c2\">1</span> second line</caption><col"}, {}},
+     "<fo:table-and-caption><fo:table-caption caption-side=\"after\" id=\"cap\"><fo:block>Table <fo:inline "
+     "font-weight=\"bold\">1</fo:inline></fo:block>"
+     "<fo:block>second line</fo:block></fo:table-caption><fo:table><fo:table-column "
+     "column-width=\"1in\"/><fo:table-body><fo:table-row>"
+     "<fo:table-cell><fo:block>x</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></"
+     "fo:table-and-caption>",
+     {".c1{caption-side:bottom}",
+      "<div><table><caption class=\"c1\" id=\"cap\">Table <span class=\"c2\">1</span> second line</caption><col"},
+     {}},
     {"CaptionWithBlocksStaysABlock",
-     "<fo:table-and-caption><fo:table-caption><fo:block><fo:block>Deep</fo:block></fo:block></fo:table-caption><fo:table><fo:table-body>"
-     "<fo:table-row><fo:table-cell><fo:block>x</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:table-and-caption>",
-     {"<div><div><div><p>Deep</p></div></div><table><tbody>"}, {"<caption"}},
+     "<fo:table-and-caption><fo:table-caption><fo:block><fo:block>Deep</fo:block></fo:block></"
+     "fo:table-caption><fo:table><fo:table-body>"
+     "<fo:table-row><fo:table-cell><fo:block>x</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></"
+     "fo:table-and-caption>",
+     {"<div><div><div><p>Deep</p></div></div><table><tbody>"},
+     {"<caption"}},
     {"CaptionWithoutTable",
      "<fo:table-and-caption><fo:table-caption><fo:block>Lonely</fo:block></fo:table-caption></fo:table-and-caption>",
-     {"<div>Lonely</div>"}, {"<caption"}},
+     {"<div>Lonely</div>"},
+     {"<caption"}},
     {"BlockContainerKeepsOnlyItsWidth",
-     "<fo:block-container width=\"3.55in\" height=\"3in\" absolute-position=\"absolute\" top=\"1in\"><fo:block>W</fo:block></fo:block-container>",
-     {".c1{max-width:50%}", "<div class=\"c1\"><p>W</p></div>"}, {"position", "height", "top:"}},
+     "<fo:block-container width=\"3.55in\" height=\"3in\" absolute-position=\"absolute\" "
+     "top=\"1in\"><fo:block>W</fo:block></fo:block-container>",
+     {".c1{max-width:50%}", "<div class=\"c1\"><p>W</p></div>"},
+     {"position", "height", "top:"}},
     {"IdsBetweenRowsMoveToTheNextPlace",
      "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell></fo:table-row>"
-     "<fo:wrapper id=\"w\"/><fo:table-row><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
-     {"<td><span id=\"w\"></span><p>b</p></td>"}, {}},
+     "<fo:wrapper "
+     "id=\"w\"/><fo:table-row><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></fo:table-body></"
+     "fo:table>",
+     {"<td><span id=\"w\"></span><p>b</p></td>"},
+     {}},
     // Malformed nestings found by the random documents test: each lost text or broke the XHTML.
-    {"StrayBlockInTableKeepsTheTableText", "<fo:table><fo:footnote-body/> kept</fo:table>",
-     {"<table><tbody><tr><td>kept</td></tr></tbody></table>"}, {}},
+    {"StrayBlockInTableKeepsTheTableText",
+     "<fo:table><fo:footnote-body/> kept</fo:table>",
+     {"<table><tbody><tr><td>kept</td></tr></tbody></table>"},
+     {}},
     {"CaptionsNoTableTookKeepTheirOrder",
      "<fo:table-and-caption><fo:table-caption><fo:block>one</fo:block></fo:table-caption><fo:table-and-caption/>"
      "<fo:table-caption><fo:block>two</fo:block></fo:table-caption>three</fo:table-and-caption>",
-     {"<div><div>one</div><div>two</div>three</div>"}, {"<caption"}},
+     {"<div><div>one</div><div>two</div>three</div>"},
+     {"<caption"}},
     {"SecondFootnoteBodyContinuesTheNote",
      "<fo:block>T<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>a</fo:block></fo:footnote-body>"
      "<fo:footnote-body><fo:block>b</fo:block></fo:footnote-body></fo:footnote></fo:block>",
-     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">1</a> a</p></div><div><p>b</p></div>"}, {"<div id=\"fn-1\"><p>b"}},
+     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">1</a> a</p></div><div><p>b</p></div>"},
+     {"<div id=\"fn-1\"><p>b"}},
     {"CaptionNoTableTookKeepsItsId",
-     "<fo:table-and-caption><fo:table-caption id=\"cap\"><fo:block>c</fo:block></fo:table-caption></fo:table-and-caption>"
+     "<fo:table-and-caption><fo:table-caption "
+     "id=\"cap\"><fo:block>c</fo:block></fo:table-caption></fo:table-and-caption>"
      "<fo:block><fo:basic-link internal-destination=\"cap\">see</fo:basic-link></fo:block>",
-     {"<div id=\"cap\">c</div>", "<a href=\"#cap\">see</a>"}, {}},
+     {"<div id=\"cap\">c</div>", "<a href=\"#cap\">see</a>"},
+     {}},
     {"GroupsOutOfXhtmlOrderBecomeBodies",
      "<fo:table><fo:table-footer><fo:table-cell><fo:block>f1</fo:block></fo:table-cell></fo:table-footer>"
      "<fo:table-header><fo:table-cell><fo:block>h</fo:block></fo:table-cell></fo:table-header>"
      "<fo:table-footer><fo:table-cell><fo:block>f2</fo:block></fo:table-cell></fo:table-footer></fo:table>",
-     {"<table><tfoot><tr><td><p>f1</p></td></tr></tfoot><tbody><tr><td><p>h</p></td></tr></tbody><tbody><tr><td><p>f2</p>"},
+     {"<table><tfoot><tr><td><p>f1</p></td></tr></tfoot><tbody><tr><td><p>h</p></td></tr></tbody><tbody><tr><td><p>f2</"
+      "p>"},
      {"<thead"}},
-    {"FootnoteWithoutBodyIsOnlyItsMarker", "<fo:block>a<fo:footnote><fo:inline>*</fo:inline></fo:footnote></fo:block>",
-     {"<p>a*</p>"}, {"href"}},
+    {"FootnoteWithoutBodyIsOnlyItsMarker",
+     "<fo:block>a<fo:footnote><fo:inline>*</fo:inline></fo:footnote></fo:block>",
+     {"<p>a*</p>"},
+     {"href"}},
     {"CaptionThatCannotStandIsOnlyItsText",
-     "<fo:block><fo:table-and-caption><fo:table-caption><fo:block>c</fo:block></fo:table-caption></fo:table-and-caption></fo:block>"
-     "<fo:block>x<fo:footnote-body><fo:table-caption><fo:block>y</fo:block></fo:table-caption></fo:footnote-body></fo:block>"
+     "<fo:block><fo:table-and-caption><fo:table-caption><fo:block>c</fo:block></fo:table-caption></"
+     "fo:table-and-caption></fo:block>"
+     "<fo:block>x<fo:footnote-body><fo:table-caption><fo:block>y</fo:block></fo:table-caption></fo:footnote-body></"
+     "fo:block>"
      "<fo:block>after</fo:block>",
-     {"<p>x y</p><p>after</p>"}, {}},
+     {"<p>x y</p><p>after</p>"},
+     {}},
 };
 
 class Objects : public testing::TestWithParam<ObjectCase> {};
@@ -197,7 +278,8 @@ TEST_P(Objects, Xhtml)
         EXPECT_NE(at, std::string::npos) << fact << "\n" << xhtml.substr(xhtml.find("<style"));
         if (at != std::string::npos) from = at;
     }
-    for (const char* fact : c.absent) EXPECT_EQ(bodyOf(xhtml).find(fact), std::string::npos) << fact << "\n" << bodyOf(xhtml);
+    for (const char* fact : c.absent)
+        EXPECT_EQ(bodyOf(xhtml).find(fact), std::string::npos) << fact << "\n" << bodyOf(xhtml);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, Objects, testing::ValuesIn(kObjects),
@@ -227,7 +309,8 @@ TEST(Validity, EpubcheckAcceptsEveryCase)
     if (!std::filesystem::exists(epubcheck) || std::system("java -version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "epubcheck is not installed";
     // Other build trees run this test at the same time: a directory of its own.
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fo2epub-html-validity-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("fo2epub-html-validity-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string files;
@@ -238,7 +321,8 @@ TEST(Validity, EpubcheckAcceptsEveryCase)
         files += " \"" + file.string() + "\"";
     }
     std::filesystem::path malformed = dir / "malformed.xhtml";
-    std::ofstream(malformed, std::ios::binary) << renderDocument(readFile(FO2EPUB_SOURCE_DIR "/tests/html/fixtures/malformed-structure.fo"));
+    std::ofstream(malformed, std::ios::binary)
+        << renderDocument(readFile(FO2EPUB_SOURCE_DIR "/tests/html/fixtures/malformed-structure.fo"));
     files += " \"" + malformed.string() + "\"";
     std::string epub = (dir / "cases.epub").string();
     std::string wrap = "python3 \"" FO2EPUB_SOURCE_DIR "/tests/html/wrap_epub.py\" \"" + epub + "\"" + files;

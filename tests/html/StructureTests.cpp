@@ -13,9 +13,9 @@ namespace {
 
 struct StructureCase {
     const char* name;
-    const char* flow;          // content of fo:flow
-    const char* contains;      // the body holds this exactly
-    const char* absent;        // and never this ("" for none)
+    const char* flow;      // content of fo:flow
+    const char* contains;  // the body holds this exactly
+    const char* absent;    // and never this ("" for none)
 };
 
 const StructureCase kStructureCases[] = {
@@ -23,44 +23,60 @@ const StructureCase kStructureCases[] = {
     {"BlockWithBlocksIsDiv", "<fo:block><fo:block>a</fo:block></fo:block>", "<div><p>a</p></div>", ""},
     {"EmptyBlockMakesNothing", "<fo:block/><fo:block>x</fo:block>", "<p>x</p>", "<p></p>"},
     {"CollapsesWhiteSpace", "<fo:block>  a \n\t b  </fo:block>", "<p>a b</p>", ""},
-    {"SpaceBetweenInlinesKept", "<fo:block>a <fo:inline font-weight=\"bold\">b</fo:inline> c</fo:block>", "a <span class=\"c1\">b</span> c", ""},
+    {"SpaceBetweenInlinesKept", "<fo:block>a <fo:inline font-weight=\"bold\">b</fo:inline> c</fo:block>",
+     "a <span class=\"c1\">b</span> c", ""},
     {"LinefeedsPreservedAsBreaks", "<fo:block linefeed-treatment=\"preserve\">one\ntwo</fo:block>", "one<br/>two", ""},
     {"VerbatimKeepsSpaces",
-     "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" white-space-treatment=\"preserve\">a  b\n c</fo:block>",
+     "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" white-space-treatment=\"preserve\">a  "
+     "b\n c</fo:block>",
      "a  b\n c", "<br/>"},
     {"BlockInsideInlineSplitsParagraph",
      "<fo:block>x <fo:inline font-style=\"italic\">i1<fo:block>mid</fo:block>i2</fo:inline></fo:block>",
      "x <span class=\"c1\">i1</span><p class=\"c1\">mid</p><span class=\"c1\">i2</span>", ""},
-    {"TextBesideBlocksStaysInDiv", "<fo:block>lead<fo:block>b</fo:block>tail</fo:block>", "<div>lead<p>b</p>tail</div>", ""},
+    {"TextBesideBlocksStaysInDiv", "<fo:block>lead<fo:block>b</fo:block>tail</fo:block>", "<div>lead<p>b</p>tail</div>",
+     ""},
     {"CharacterIsItsCharacter", "<fo:block>a<fo:character character=\"&amp;\"/>b</fo:block>", "a&amp;b", ""},
-    {"PageNumbersDropped", "<fo:block>p. <fo:page-number/><fo:page-number-citation ref-id=\"x\"/></fo:block>", "<p>p.</p>", ""},
-    {"ForeignElementsIgnored", "<fo:block>a<fox:destination internal-destination=\"x\"/>b</fo:block>", "<p>ab</p>", "destination"},
+    {"PageNumbersDropped", "<fo:block>p. <fo:page-number/><fo:page-number-citation ref-id=\"x\"/></fo:block>",
+     "<p>p.</p>", ""},
+    {"ForeignElementsIgnored", "<fo:block>a<fox:destination internal-destination=\"x\"/>b</fo:block>", "<p>ab</p>",
+     "destination"},
     {"MarkersDropped", "<fo:block><fo:marker marker-class-name=\"m\">M</fo:marker>t</fo:block>", "<p>t</p>", "M<"},
     {"MultiSwitchShowsChosenCase",
-     "<fo:block><fo:multi-switch><fo:multi-case>one</fo:multi-case><fo:multi-case starting-state=\"show\">two</fo:multi-case></fo:multi-switch></fo:block>",
+     "<fo:block><fo:multi-switch><fo:multi-case>one</fo:multi-case><fo:multi-case "
+     "starting-state=\"show\">two</fo:multi-case></fo:multi-switch></fo:block>",
      "<p>two</p>", "one"},
-    {"DuplicateIdWrittenOnce", "<fo:block id=\"a\">1</fo:block><fo:block id=\"a\">2</fo:block>", "<p id=\"a\">1</p><p>2</p>", ""},
+    {"DuplicateIdWrittenOnce", "<fo:block id=\"a\">1</fo:block><fo:block id=\"a\">2</fo:block>",
+     "<p id=\"a\">1</p><p>2</p>", ""},
     {"IdOfEmptyInlineKept", "<fo:block>t<fo:inline id=\"mark\"/></fo:block>", "t<span id=\"mark\"></span>", ""},
     {"IdOfEmptyBlockKept", "<fo:block id=\"e\"/>", "<p id=\"e\"></p>", ""},
     {"NonNCNameIdDerived", "<fo:block id=\"1 a\">x</fo:block>", "id=\"x1a-", "id=\"1 a\""},
-    {"BidiOverrideIsBdo", "<fo:block><fo:bidi-override direction=\"rtl\">abc</fo:bidi-override></fo:block>", "<bdo", ""},
+    {"BidiOverrideIsBdo", "<fo:block><fo:bidi-override direction=\"rtl\">abc</fo:bidi-override></fo:block>", "<bdo",
+     ""},
     {"LeaderIsSpace", "<fo:block>a<fo:leader/>b</fo:block>", "<p>a b</p>", ""},
     // DocBook's synopses break their lines with empty blocks: the words stay on their lines.
     {"EmptyBlocksBetweenTextBreakTheLine",
      "<fo:block><fo:block>[in <fo:inline font-style=\"italic\">list</fo:inline>]<fo:block/>  do <fo:block/>   "
-     "<fo:inline font-style=\"italic\">command</fo:inline>... <fo:block/><fo:block/>   break <fo:block/>  done </fo:block></fo:block>",
-     "<div>[in <span class=\"c1\">list</span>]<br/>do<br/><span class=\"c1\">command</span>...<br/>break<br/>done</div>", "<br/><br/>"},
+     "<fo:inline font-style=\"italic\">command</fo:inline>... <fo:block/><fo:block/>   break <fo:block/>  done "
+     "</fo:block></fo:block>",
+     "<div>[in <span class=\"c1\">list</span>]<br/>do<br/><span "
+     "class=\"c1\">command</span>...<br/>break<br/>done</div>",
+     "<br/><br/>"},
     // Titles: bold and two steps or more of the 1.2 scale above the body text (12pt here).
-    {"LargeBoldTitleIsHeading", "<fo:block font-weight=\"bold\"><fo:block font-size=\"20.736pt\">Using echo</fo:block></fo:block>",
+    {"LargeBoldTitleIsHeading",
+     "<fo:block font-weight=\"bold\"><fo:block font-size=\"20.736pt\">Using echo</fo:block></fo:block>",
      "<div class=\"c1\"><h3 class=\"c2\">Using echo</h3></div>", "<p"},
     {"HeadingLevelFollowsTheSize",
-     "<fo:block font-weight=\"bold\" font-size=\"29.86pt\">Chapter 1</fo:block><fo:block font-weight=\"bold\" font-size=\"17.28pt\">A</fo:block>",
+     "<fo:block font-weight=\"bold\" font-size=\"29.86pt\">Chapter 1</fo:block><fo:block font-weight=\"bold\" "
+     "font-size=\"17.28pt\">A</fo:block>",
      "<h1 class=\"c1\">Chapter 1</h1><h4 class=\"c2\">A</h4>", ""},
-    {"BoldAtBodySizeIsNoHeading", "<fo:block font-weight=\"bold\" font-size=\"14pt\">Figure 1. A cover</fo:block>", "<p class=\"c1\">Figure", "<h"},
+    {"BoldAtBodySizeIsNoHeading", "<fo:block font-weight=\"bold\" font-size=\"14pt\">Figure 1. A cover</fo:block>",
+     "<p class=\"c1\">Figure", "<h"},
     {"LargePlainTextIsNoHeading", "<fo:block font-size=\"30pt\">Big</fo:block>", "<p class=\"c1\">Big</p>", "<h"},
     {"TitleInACellIsNoHeading",
-     "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block font-weight=\"bold\" font-size=\"30pt\">T</fo:block>"
-     "</fo:table-cell></fo:table-row></fo:table-body></fo:table>", "<td><p class=\"c1\">T</p></td>", "<h"},
+     "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block font-weight=\"bold\" "
+     "font-size=\"30pt\">T</fo:block>"
+     "</fo:table-cell></fo:table-row></fo:table-body></fo:table>",
+     "<td><p class=\"c1\">T</p></td>", "<h"},
     {"EmptyBlockAtLineStartAddsNoBreak", "<fo:block><fo:block/>a<fo:block/></fo:block>", "<div>a</div>", "<br/>"},
 };
 
@@ -78,7 +94,9 @@ TEST_P(Structure, Body)
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, Structure, testing::ValuesIn(kStructureCases),
-                         [](const testing::TestParamInfo<StructureCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<StructureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 const char* kPrefixed =
     "<x:root xmlns:x=\"http://www.w3.org/1999/XSL/Format\"><x:page-sequence master-reference=\"p\">"
@@ -90,7 +108,8 @@ const char* kPrefixed =
 TEST(RendererDocument, HeadingsAreResetToTheirClassesOnlyWhereThereAreAny)
 {
     const char* reset = "h1,h2,h3,h4,h5,h6{margin:0;font-size:1em;font-weight:inherit}";
-    EXPECT_NE(renderFlow("<fo:block font-weight=\"bold\" font-size=\"24pt\">T</fo:block>").find(reset), std::string::npos);
+    EXPECT_NE(renderFlow("<fo:block font-weight=\"bold\" font-size=\"24pt\">T</fo:block>").find(reset),
+              std::string::npos);
     EXPECT_EQ(renderFlow("<fo:block>t</fo:block>").find("h1,"), std::string::npos);
 }
 
@@ -105,7 +124,9 @@ TEST(RendererDocument, WritesACompleteXhtml11Document)
     HTML::HtmlOuptSettings settings;
     settings.chapterId = "ch1";
     std::string xhtml = renderFlow("<fo:block>plain</fo:block>", settings);
-    EXPECT_EQ(xhtml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\"", 0), 0u);
+    EXPECT_EQ(xhtml.rfind(
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\"", 0),
+              0u);
     EXPECT_NE(xhtml.find("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\">"), std::string::npos);
     EXPECT_NE(xhtml.find("<title>ch1</title>"), std::string::npos);
     EXPECT_NE(xhtml.find("<style type=\"text/css\">"), std::string::npos);
@@ -120,8 +141,12 @@ struct TitleCase {
 TEST(RendererDocument, TitleFromFirstHeadingElseChapterElseUntitled)
 {
     const TitleCase cases[] = {
-        {"<fo:block>text</fo:block><fo:block font-size=\"18pt\">The &amp; Heading</fo:block>", "c", "The &amp; Heading"},
-        {"<fo:block font-weight=\"bold\"><fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>n</fo:block></fo:footnote-body></fo:footnote>Bold</fo:block>", "", "Bold"},
+        {"<fo:block>text</fo:block><fo:block font-size=\"18pt\">The &amp; Heading</fo:block>", "c",
+         "The &amp; Heading"},
+        {"<fo:block "
+         "font-weight=\"bold\"><fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>n</fo:block></"
+         "fo:footnote-body></fo:footnote>Bold</fo:block>",
+         "", "Bold"},
         {"<fo:block>text</fo:block>", "chap", "chap"},
         {"<fo:block>text</fo:block>", "", "Untitled"},
     };
@@ -135,14 +160,16 @@ TEST(RendererDocument, TitleFromFirstHeadingElseChapterElseUntitled)
 
 TEST(RendererDocument, LanguageFromSettingsElseDocumentElseEnglish)
 {
-    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xml:lang=\"de\"><fo:page-sequence><fo:flow>"
-                     "<fo:block>x</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    std::string fo =
+        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xml:lang=\"de\"><fo:page-sequence><fo:flow>"
+        "<fo:block>x</fo:block></fo:flow></fo:page-sequence></fo:root>";
     EXPECT_NE(renderDocument(fo).find("xml:lang=\"de\""), std::string::npos);
     HTML::HtmlOuptSettings settings;
     settings.language = "fr";
     EXPECT_NE(renderDocument(fo, settings).find("xml:lang=\"fr\""), std::string::npos);
-    std::string lang = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" language=\"es\"><fo:page-sequence><fo:flow>"
-                       "<fo:block>x</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    std::string lang =
+        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" language=\"es\"><fo:page-sequence><fo:flow>"
+        "<fo:block>x</fo:block></fo:flow></fo:page-sequence></fo:root>";
     EXPECT_NE(renderDocument(lang).find("xml:lang=\"es\""), std::string::npos);
     EXPECT_NE(renderFlow("<fo:block>x</fo:block>").find("xml:lang=\"en\""), std::string::npos);
 }
@@ -155,8 +182,9 @@ TEST(RendererDocument, EmptyFlowStillGivesAValidBody)
 
 TEST(RendererDocument, SameInputGivesSameBytes)
 {
-    const char* flow = "<fo:block font-size=\"14pt\" color=\"red\">a<fo:inline font-style=\"italic\">b</fo:inline></fo:block>"
-                       "<fo:block space-before=\"1em\">c</fo:block>";
+    const char* flow =
+        "<fo:block font-size=\"14pt\" color=\"red\">a<fo:inline font-style=\"italic\">b</fo:inline></fo:block>"
+        "<fo:block space-before=\"1em\">c</fo:block>";
     EXPECT_EQ(renderFlow(flow), renderFlow(flow));
 }
 
@@ -183,7 +211,8 @@ TEST(RendererDocument, RefusesNestingBeyondTheLimit)
 TEST(RendererDocument, DeepButAllowedNestingRenders)
 {
     std::string flow = "<fo:block>";
-    for (int i = 0; i < 900; ++i) flow += i % 2 ? "<fo:inline font-weight=\"bold\">" : "<fo:block start-indent=\"1pt\">";
+    for (int i = 0; i < 900; ++i)
+        flow += i % 2 ? "<fo:inline font-weight=\"bold\">" : "<fo:block start-indent=\"1pt\">";
     flow += "deep";
     for (int i = 899; i >= 0; --i) flow += i % 2 ? "</fo:inline>" : "</fo:block>";
     flow += "</fo:block>";
@@ -210,13 +239,16 @@ namespace {
 std::string wrappedChapter(std::string_view fragment)
 {
     const std::string tabs(8, '\t');
-    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xmlns:xf=\"http://www.example.com/xf/1.0\" "
-                     "xmlns:xc=\"http://www.example.com/2008/xc\" xmlns:svg=\"http://www.w3.org/2000/svg\"> " + tabs +
-                     " <fo:layout-master-set>" + tabs + " <fo:simple-page-master master-name=\"Letter Page\" page-width=\"8.500in\" "
-                     "page-height=\"11.000in\">" + tabs + " <fo:region-body region-name=\"xsl-region-body\" margin=\"0.700in\" />" +
-                     tabs + " <fo:region-before region-name=\"xsl-region-before\" display-align=\"after\" extent=\"0.700in\"/>" + tabs +
-                     " </fo:simple-page-master>" + tabs + " </fo:layout-master-set>" + tabs +
-                     " <fo:page-sequence master-reference=\"Letter Page\">";
+    std::string fo =
+        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xmlns:xf=\"http://www.example.com/xf/1.0\" "
+        "xmlns:xc=\"http://www.example.com/2008/xc\" xmlns:svg=\"http://www.w3.org/2000/svg\"> " +
+        tabs + " <fo:layout-master-set>" + tabs +
+        " <fo:simple-page-master master-name=\"Letter Page\" page-width=\"8.500in\" "
+        "page-height=\"11.000in\">" +
+        tabs + " <fo:region-body region-name=\"xsl-region-body\" margin=\"0.700in\" />" + tabs +
+        " <fo:region-before region-name=\"xsl-region-before\" display-align=\"after\" extent=\"0.700in\"/>" + tabs +
+        " </fo:simple-page-master>" + tabs + " </fo:layout-master-set>" + tabs +
+        " <fo:page-sequence master-reference=\"Letter Page\">";
     fo += fragment;
     fo += "</fo:page-sequence>" + std::string(7, '\t') + "    </fo:root>";
     return fo;
@@ -231,12 +263,14 @@ TEST(WrappedChapter, RendersWithUndeclaredPrefixesAndBookWideLinks)
     settings.fileName = "c2.html";
     settings.idLocations = locations;
     std::string xhtml = renderDocument(
-        wrappedChapter("<fo:flow flow-name=\"xsl-region-body\"><fo:block id=\"c2\" font-size=\"20pt\">Second chapter</fo:block>"
-                       "<fo:block id=\"c2-part\">See <fo:basic-link internal-destination=\"c3\">three</fo:basic-link>, "
-                       "<fo:basic-link internal-destination=\"c2-part\">here</fo:basic-link> and "
-                       "<fo:basic-link internal-destination=\"c9\">nowhere</fo:basic-link>."
-                       "<fox:destination internal-destination=\"c2\"/><fo:external-graphic src=\"missing.png\" fox:alt-text=\"a picture\"/>"
-                       "</fo:block></fo:flow>"),
+        wrappedChapter(
+            "<fo:flow flow-name=\"xsl-region-body\"><fo:block id=\"c2\" font-size=\"20pt\">Second chapter</fo:block>"
+            "<fo:block id=\"c2-part\">See <fo:basic-link internal-destination=\"c3\">three</fo:basic-link>, "
+            "<fo:basic-link internal-destination=\"c2-part\">here</fo:basic-link> and "
+            "<fo:basic-link internal-destination=\"c9\">nowhere</fo:basic-link>."
+            "<fox:destination internal-destination=\"c2\"/><fo:external-graphic src=\"missing.png\" fox:alt-text=\"a "
+            "picture\"/>"
+            "</fo:block></fo:flow>"),
         settings);
     ASSERT_TRUE(isWellFormed(xhtml)) << xhtml;
     EXPECT_NE(xhtml.find("<title>Second chapter</title>"), std::string::npos);
@@ -254,11 +288,14 @@ namespace {
 
 TEST(RendererDocument, ElementsInAnotherLanguageSaySo)
 {
-    std::string fo = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" language=\"en\" country=\"GB\"><fo:page-sequence>"
-                     "<fo:flow><fo:block xml:lang=\"de\">Guten Tag</fo:block><fo:block>A <fo:inline language=\"fr\">bonjour</fo:inline>"
-                     " and <fo:inline language=\"en\">hello</fo:inline></fo:block></fo:flow></fo:page-sequence></fo:root>";
+    std::string fo =
+        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" language=\"en\" country=\"GB\"><fo:page-sequence>"
+        "<fo:flow><fo:block xml:lang=\"de\">Guten Tag</fo:block><fo:block>A <fo:inline "
+        "language=\"fr\">bonjour</fo:inline>"
+        " and <fo:inline language=\"en\">hello</fo:inline></fo:block></fo:flow></fo:page-sequence></fo:root>";
     std::string xhtml = renderDocument(fo);
-    EXPECT_NE(xhtml.find("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en-GB\">"), std::string::npos) << xhtml;
+    EXPECT_NE(xhtml.find("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en-GB\">"), std::string::npos)
+        << xhtml;
     std::string body = bodyOf(xhtml);
     EXPECT_NE(body.find("<p xml:lang=\"de\">Guten Tag</p>"), std::string::npos) << body;
     EXPECT_NE(body.find("<span xml:lang=\"fr\">bonjour</span>"), std::string::npos) << body;

@@ -8,7 +8,8 @@ namespace {
 
 TEST(XhtmlId, NCNamesStayAsTheyAre)
 {
-    for (const char* id : {"a", "chap-1", "_x", "a.b", "A_1-2.3", "\xC3\xA9t\xC3\xA9"}) EXPECT_EQ(HTML::xhtmlId(id), id);
+    for (const char* id : {"a", "chap-1", "_x", "a.b", "A_1-2.3", "\xC3\xA9t\xC3\xA9"})
+        EXPECT_EQ(HTML::xhtmlId(id), id);
 }
 
 TEST(XhtmlId, OthersBecomeDistinctStableNCNames)

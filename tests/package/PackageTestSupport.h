@@ -1,10 +1,10 @@
 #pragma once
 
-#include <support/ScratchFolder.h>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <support/ScratchFolder.h>
 #include <vector>
 
 namespace PackageTest {

@@ -28,8 +28,8 @@ TEST(PackageUserStylesheet, IsOneFileLinkedFromEveryContentFileButNotFromTheCove
         ASSERT_TRUE(entry) << name;
         pugi::xml_document xhtml;
         parseXml(xhtml, entry->bytes);
-        const bool linked = xhtml.child("html").child("head").last_child().attribute("href").value() ==
-                            std::string("user.css");
+        const bool linked =
+            xhtml.child("html").child("head").last_child().attribute("href").value() == std::string("user.css");
         EXPECT_EQ(linked, std::string_view(name) != "OEBPS/cover.xhtml") << name;
     }
     pugi::xml_document opf;

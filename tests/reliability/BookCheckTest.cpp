@@ -13,8 +13,16 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-void put16(std::string& s, unsigned v) { s += char(v & 0xFF); s += char(v >> 8 & 0xFF); }
-void put32(std::string& s, unsigned v) { put16(s, v & 0xFFFF); put16(s, v >> 16); }
+void put16(std::string& s, unsigned v)
+{
+    s += char(v & 0xFF);
+    s += char(v >> 8 & 0xFF);
+}
+void put32(std::string& s, unsigned v)
+{
+    put16(s, v & 0xFFFF);
+    put16(s, v >> 16);
+}
 
 // A stored-only zip; enough to feed the checker exact bytes.
 std::string storedZip(const Entries& entries)
@@ -23,19 +31,39 @@ std::string storedZip(const Entries& entries)
     for (const auto& [name, bytes] : entries) {
         unsigned crc = libdeflate_crc32(0, bytes.data(), bytes.size()), offset = unsigned(zip.size());
         std::string common;
-        put16(common, 0); put16(common, 0); put16(common, 0); put16(common, 0);   // flags, method, time, date
-        put32(common, crc); put32(common, unsigned(bytes.size())); put32(common, unsigned(bytes.size()));
-        put16(common, unsigned(name.size())); put16(common, 0);
-        put32(zip, 0x04034b50); put16(zip, 20); zip += common + name + bytes;
-        put32(central, 0x02014b50); put16(central, 20); put16(central, 20); central += common;
-        put16(central, 0); put16(central, 0); put16(central, 0); put32(central, 0); put32(central, offset);
+        put16(common, 0);
+        put16(common, 0);
+        put16(common, 0);
+        put16(common, 0);  // flags, method, time, date
+        put32(common, crc);
+        put32(common, unsigned(bytes.size()));
+        put32(common, unsigned(bytes.size()));
+        put16(common, unsigned(name.size()));
+        put16(common, 0);
+        put32(zip, 0x04034b50);
+        put16(zip, 20);
+        zip += common + name + bytes;
+        put32(central, 0x02014b50);
+        put16(central, 20);
+        put16(central, 20);
+        central += common;
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, 0);
+        put32(central, offset);
         central += name;
     }
     unsigned cdOffset = unsigned(zip.size());
     zip += central;
-    put32(zip, 0x06054b50); put16(zip, 0); put16(zip, 0);
-    put16(zip, unsigned(entries.size())); put16(zip, unsigned(entries.size()));
-    put32(zip, unsigned(central.size())); put32(zip, cdOffset); put16(zip, 0);
+    put32(zip, 0x06054b50);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, unsigned(entries.size()));
+    put16(zip, unsigned(entries.size()));
+    put32(zip, unsigned(central.size()));
+    put32(zip, cdOffset);
+    put16(zip, 0);
     return zip;
 }
 
@@ -80,7 +108,7 @@ TEST(BookCheck, SoundBookHasNoProblem)
 struct Fault {
     const char* name;
     Entries entries;
-    const char* expected;   // a piece of the problem text
+    const char* expected;  // a piece of the problem text
     friend void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 };
 
@@ -96,8 +124,10 @@ TEST_P(BookFaults, AreReported)
 
 Entries with(Entries e, std::size_t at, std::pair<std::string, std::string> entry)
 {
-    if (at < e.size()) e[at] = std::move(entry);
-    else e.push_back(std::move(entry));
+    if (at < e.size())
+        e[at] = std::move(entry);
+    else
+        e.push_back(std::move(entry));
     return e;
 }
 
@@ -111,13 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"MimetypeNotFirst", with(soundBook(), 0, {"OEBPS/x.css", "x"}), "first entry"},
         Fault{"MalformedXhtml", soundBook(replaced(kXhtml, "</p>", "")), "not well-formed"},
         Fault{"UndeclaredPrefix", soundBook(replaced(kXhtml, "<p id", "<p x:lang=\"en\" id")), "undeclared prefix"},
-        Fault{"DuplicateAttribute", soundBook(replaced(kXhtml, "<p id=\"top\"", "<p class=\"a\" class=\"b\" id=\"top\"")),
+        Fault{"DuplicateAttribute",
+              soundBook(replaced(kXhtml, "<p id=\"top\"", "<p class=\"a\" class=\"b\" id=\"top\"")),
               "duplicate attribute"},
         Fault{"DuplicateId", soundBook(replaced(kXhtml, "<a href", "<a id=\"top\" href")), "duplicate id"},
         Fault{"BadUtf8", soundBook(replaced(kXhtml, "caf\xC3\xA9", "caf\xC3(")), "malformed UTF-8"},
         Fault{"ControlCharacter", soundBook(replaced(kXhtml, "caf", "c\x01")), "not allowed in XML"},
         Fault{"BrokenFragment", soundBook(replaced(kXhtml, "#top\">up", "#nowhere\">up")), "to no id"},
-        Fault{"RemoteImage", soundBook(replaced(kXhtml, "up</a>", "up</a><img src=\"http://example.com/a.png\" alt=\"\"/>")),
+        Fault{"RemoteImage",
+              soundBook(replaced(kXhtml, "up</a>", "up</a><img src=\"http://example.com/a.png\" alt=\"\"/>")),
               "outside the book"},
         Fault{"MissingManifestFile", with(soundBook(), 2, {"OEBPS/c2.html", kXhtml}), "has no entry"},
         Fault{"NoArchive", Entries{}, "no entries"}),

@@ -40,13 +40,15 @@ TEST(Concurrency, SixteenConversionsMatchTheSequentialOnes)
         {"chaptered", sampleBook(12), images.path()},
         {"single file", foDocument("", {"<fo:block>one <fo:inline font-weight=\"bold\">file</fo:inline></fo:block>"}),
          images.path()},
-        {"images", foDocument(bookmark("i", "I"), {"<fo:block id=\"i\"><fo:external-graphic src=\"url(dot.png)\"/>"
-                                                   "<fo:external-graphic src=\"url(missing.png)\"/></fo:block>"}),
+        {"images",
+         foDocument(bookmark("i", "I"), {"<fo:block id=\"i\"><fo:external-graphic src=\"url(dot.png)\"/>"
+                                         "<fo:external-graphic src=\"url(missing.png)\"/></fo:block>"}),
          images.path()},
         {"broken", sampleBook(2).substr(0, 500), images.path()},
     };
     // A real book too, when the shared corpus is at hand.
-    const std::filesystem::path corpus = std::filesystem::path(FO2EPUB_SOURCE_DIR) / "../shared/corpus/LDP-Author-Guide";
+    const std::filesystem::path corpus =
+        std::filesystem::path(FO2EPUB_SOURCE_DIR) / "../shared/corpus/LDP-Author-Guide";
     if (std::filesystem::exists(corpus / "LDP-Author-Guide.fo"))
         documents.push_back({"corpus", readFile(corpus / "LDP-Author-Guide.fo"), corpus.string()});
 

@@ -88,13 +88,32 @@ std::string hugeAttribute()
 std::string hostileIds()
 {
     std::string marks, flow;
-    const char* ids[] = {"../../x", "/x", "a\\b", "CON", "con.html", "NUL", "COM1", "a/b", "x:y", ".", "..",
-                         "a b", "tab\there", "caf\xC3\xA9", "ch", "CH", "", "\xE2\x80\xAE" "evil"};
+    const char* ids[] = {"../../x",
+                         "/x",
+                         "a\\b",
+                         "CON",
+                         "con.html",
+                         "NUL",
+                         "COM1",
+                         "a/b",
+                         "x:y",
+                         ".",
+                         "..",
+                         "a b",
+                         "tab\there",
+                         "caf\xC3\xA9",
+                         "ch",
+                         "CH",
+                         "",
+                         "\xE2\x80\xAE"
+                         "evil"};
     int n = 0;
     for (const char* id : ids) {
         marks += bookmark(id, "Mark " + std::to_string(n));
-        flow += "<fo:block id=\"" + escapeXml(id) + "\">Chapter " + std::to_string(n++) + " <fo:basic-link "
-                "internal-destination=\"" + escapeXml(id) + "\">self</fo:basic-link></fo:block>";
+        flow += "<fo:block id=\"" + escapeXml(id) + "\">Chapter " + std::to_string(n++) +
+                " <fo:basic-link "
+                "internal-destination=\"" +
+                escapeXml(id) + "\">self</fo:basic-link></fo:block>";
     }
     std::string longId(300, 'L');
     marks += bookmark(longId, "Long");
@@ -180,22 +199,28 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"Nesting1000", [] { return nested(1000); }, Ending::Either},
         Hostile{"BillionLaughs", billionLaughs, Ending::Either},
         Hostile{"ExternalEntity",
-                [] { return withDoctype("<!DOCTYPE fo:root [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>",
-                                        "<fo:block>&x;</fo:block>"); },
+                [] {
+                    return withDoctype("<!DOCTYPE fo:root [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>",
+                                       "<fo:block>&x;</fo:block>");
+                },
                 Ending::Either, false, [] { return firstLineOf("/etc/passwd"); }},
         Hostile{"ExternalParameterEntity",
-                [] { return withDoctype("<!DOCTYPE fo:root [<!ENTITY % x SYSTEM \"/etc/passwd\"> %x;]>",
-                                        "<fo:block>text</fo:block>"); },
+                [] {
+                    return withDoctype("<!DOCTYPE fo:root [<!ENTITY % x SYSTEM \"/etc/passwd\"> %x;]>",
+                                       "<fo:block>text</fo:block>");
+                },
                 Ending::Either, false, [] { return firstLineOf("/etc/passwd"); }},
         Hostile{"ExternalDtd",
                 [] { return withDoctype("<!DOCTYPE fo:root SYSTEM \"/etc/passwd\">", "<fo:block>text</fo:block>"); },
                 Ending::Either, false, [] { return firstLineOf("/etc/passwd"); }},
         Hostile{"MalformedUtf8", [] { return foDocument("", {"<fo:block>caf\xC3(</fo:block>"}); }, Ending::Exception},
         Hostile{"OverlongUtf8", [] { return foDocument("", {"<fo:block>\xC0\xAF</fo:block>"}); }, Ending::Exception},
-        Hostile{"SurrogateUtf8", [] { return foDocument("", {"<fo:block>\xED\xA0\x80</fo:block>"}); }, Ending::Exception},
+        Hostile{"SurrogateUtf8", [] { return foDocument("", {"<fo:block>\xED\xA0\x80</fo:block>"}); },
+                Ending::Exception},
         Hostile{"Utf8InName", [] { return foDocument("", {"<fo:bl\xFFock>x</fo:bl\xFFock>"}); }, Ending::Exception},
         Hostile{"Utf16WithByteOrderMark", utf16Book, Ending::Book},
-        Hostile{"Latin1Declared", [] { return withEncoding("ISO-8859-1", "<fo:block>caf\xE9</fo:block>"); }, Ending::Book},
+        Hostile{"Latin1Declared", [] { return withEncoding("ISO-8859-1", "<fo:block>caf\xE9</fo:block>"); },
+                Ending::Book},
         Hostile{"UnknownEncoding", [] { return withEncoding("EBCDIC-XYZ"); }, Ending::Exception},
         Hostile{"UndeclaredRootPrefix",
                 [] {
@@ -204,18 +229,25 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 Ending::Either},
         Hostile{"UndeclaredPrefixesInContent",
-                [] { return foDocument("", {"<fo:block x:role=\"r\" fox:alt=\"a\">a<x:y z:w=\"1\">b</x:y>"
-                                            "<fo:inline q:id=\"i\">c</fo:inline></fo:block>"}); },
+                [] {
+                    return foDocument("", {"<fo:block x:role=\"r\" fox:alt=\"a\">a<x:y z:w=\"1\">b</x:y>"
+                                           "<fo:inline q:id=\"i\">c</fo:inline></fo:block>"});
+                },
                 Ending::Either},
         Hostile{"TwentyMegabyteAttribute", hugeAttribute, Ending::Book},
         Hostile{"HostileIds", hostileIds, Ending::Book},
         Hostile{"BookmarkWithoutTarget",
-                [] { return foDocument(bookmark("nowhere", "Lost") + bookmark("here", "Found"),
-                                       {"<fo:block id=\"here\">x</fo:block>"}); },
+                [] {
+                    return foDocument(bookmark("nowhere", "Lost") + bookmark("here", "Found"),
+                                      {"<fo:block id=\"here\">x</fo:block>"});
+                },
                 Ending::Book},
         Hostile{"DuplicateIds",
-                [] { return foDocument(bookmark("d", "D"), {"<fo:block id=\"d\">1</fo:block><fo:block id=\"d\">2</fo:block>",
-                                                            "<fo:block id=\"d\">3</fo:block>"}); },
+                [] {
+                    return foDocument(bookmark("d", "D"),
+                                      {"<fo:block id=\"d\">1</fo:block><fo:block id=\"d\">2</fo:block>",
+                                       "<fo:block id=\"d\">3</fo:block>"});
+                },
                 Ending::Book}),
     [](const testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 

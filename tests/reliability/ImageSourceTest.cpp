@@ -68,7 +68,8 @@ bool hasEmbeddedImage(std::string_view archive)
 {
     std::vector<std::string> problems;
     for (auto& e : readZip(archive, problems))
-        if (e.name.rfind("OEBPS/images/", 0) == 0 || (e.name.rfind(".html") != std::string::npos && e.bytes.find("data:") != std::string::npos))
+        if (e.name.rfind("OEBPS/images/", 0) == 0 ||
+            (e.name.rfind(".html") != std::string::npos && e.bytes.find("data:") != std::string::npos))
             return true;
     return false;
 }
@@ -107,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ImageSource,
     testing::Values(
         Source{"RegularFile", [](auto&, auto&) { return std::vector<std::string>{url("dot.png")}; }, 0, true},
-        Source{"Network", [](auto&, auto&) { return std::vector<std::string>{url("http://127.0.0.1:9/a.png")}; }, 1, false},
-        Source{"HttpsWithoutUrl", [](auto&, auto&) { return std::vector<std::string>{"https://127.0.0.1:9/a.png"}; }, 1, false},
+        Source{"Network", [](auto&, auto&) { return std::vector<std::string>{url("http://127.0.0.1:9/a.png")}; }, 1,
+               false},
+        Source{"HttpsWithoutUrl", [](auto&, auto&) { return std::vector<std::string>{"https://127.0.0.1:9/a.png"}; }, 1,
+               false},
         Source{"Folder", [](const std::string& base, auto&) { return std::vector<std::string>{url(base)}; }, 1, false},
         Source{"DevZero", [](auto&, auto&) { return std::vector<std::string>{url("/dev/zero")}; }, 1, false},
         Source{"Fifo",
@@ -118,11 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                },
                1, false},
         Source{"Missing", [](auto&, auto&) { return std::vector<std::string>{url("missing.png")}; }, 1, false},
-        Source{"EachFailureWarns",
-               [](auto&, auto&) {
-                   return std::vector<std::string>{url("missing.png"), url("/dev/zero"), url("dot.png"), url("gone.png")};
-               },
-               3, true},
+        Source{
+            "EachFailureWarns",
+            [](auto&, auto&) {
+                return std::vector<std::string>{url("missing.png"), url("/dev/zero"), url("dot.png"), url("gone.png")};
+            },
+            3, true},
         Source{"SymlinkOutsideConfined",
                [](const std::string& base, auto&) {
                    std::filesystem::create_symlink("/etc/passwd", base + "/link.png");
@@ -138,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                },
                1, false, true},
         // Regular files that are no images: never embedded, whatever the policy.
-        Source{"TextFileIsNoImage", [](auto&, auto&) { return std::vector<std::string>{url("/etc/passwd")}; }, 1, false},
+        Source{"TextFileIsNoImage", [](auto&, auto&) { return std::vector<std::string>{url("/etc/passwd")}; }, 1,
+               false},
         Source{"ProcFileIsNoImage", [](auto&, auto&) { return std::vector<std::string>{url("/proc/self/environ")}; }, 1,
                false},
         Source{"InsideConfined", [](auto&, auto&) { return std::vector<std::string>{url("dot.png")}; }, 0, true, true}),

@@ -25,7 +25,8 @@ std::vector<std::string> regressionFiles()
     std::vector<std::string> names;
     std::error_code ignored;
     for (auto& entry : std::filesystem::directory_iterator(kFolder, ignored))
-        if (entry.is_regular_file() && entry.path().extension() != ".md") names.push_back(entry.path().filename().string());
+        if (entry.is_regular_file() && entry.path().extension() != ".md")
+            names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

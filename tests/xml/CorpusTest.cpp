@@ -21,8 +21,8 @@ std::ostream& operator<<(std::ostream& out, const Book& b) { return out << b.nam
 
 // The figures the corpus lists for each book.
 const Book kBooks[] = {
-    {"Bash-Beginners-Guide", 21162, 18}, {"Intro-Linux", 30887, 16},     {"abs-guide", 64799, 20},
-    {"sag", 15119, 15},                  {"LDP-Author-Guide", 11128, 16}, {"Linux-Dictionary", 194148, 11},
+    {"Bash-Beginners-Guide", 21162, 18}, {"Intro-Linux", 30887, 16},       {"abs-guide", 64799, 20}, {"sag", 15119, 15},
+    {"LDP-Author-Guide", 11128, 16},     {"Linux-Dictionary", 194148, 11},
 };
 
 std::filesystem::path corpusFolder()

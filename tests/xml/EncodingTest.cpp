@@ -20,15 +20,15 @@ std::string encode(std::u16string_view text, Form form, bool bom)
         }
         return out;
     }
-    for (char16_t u : text) out += static_cast<char>(u);   // the test texts are Latin-1 here
+    for (char16_t u : text) out += static_cast<char>(u);  // the test texts are Latin-1 here
     return out;
 }
 
 struct EncodingCase {
     const char* label;
     std::string bytes;
-    std::string content;   // the root's text, as UTF-8; empty when an error is expected
-    std::string error;     // the full message
+    std::string content;  // the root's text, as UTF-8; empty when an error is expected
+    std::string error;    // the full message
 };
 
 std::ostream& operator<<(std::ostream& out, const EncodingCase& c) { return out << c.label; }

@@ -36,7 +36,7 @@ TEST_P(DepthTest, RefusesOnlyDocumentsDeeperThanTheLimit)
     } catch (const Xml::ParseException& e) {
         EXPECT_EQ(e.reason(), "elements nested deeper than 1024 levels");
         EXPECT_EQ(e.line(), 1u);
-        EXPECT_EQ(e.column(), static_cast<std::size_t>(Xml::kMaxDepth) * 3 + 1);   // the 1025th start tag
+        EXPECT_EQ(e.column(), static_cast<std::size_t>(Xml::kMaxDepth) * 3 + 1);  // the 1025th start tag
     }
 }
 
@@ -60,12 +60,11 @@ TEST(HostileInputTest, EntityBombIsNeverExpanded)
 
 TEST(HostileInputTest, ExternalEntitiesAreNeverLoaded)
 {
-    const std::string xml =
-        "<!DOCTYPE a [\n"
-        "  <!ENTITY xxe SYSTEM \"file:///etc/passwd\">\n"
-        "  <!ENTITY % remote SYSTEM \"file:///etc/hostname\"> %remote;\n"
-        "]>\n"
-        "<a b=\"&xxe;\">&xxe;</a>";
+    const std::string xml = "<!DOCTYPE a [\n"
+                            "  <!ENTITY xxe SYSTEM \"file:///etc/passwd\">\n"
+                            "  <!ENTITY % remote SYSTEM \"file:///etc/hostname\"> %remote;\n"
+                            "]>\n"
+                            "<a b=\"&xxe;\">&xxe;</a>";
     auto parser = XmlTest::parse(xml);
     std::string out = XmlTest::writtenDocument(*parser->getDocument());
     EXPECT_EQ(out.find("root:"), std::string::npos);

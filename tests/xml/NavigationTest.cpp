@@ -26,13 +26,13 @@ TEST(NavigationTest, AllChildrenOfEveryKindButAttributes)
     Xml::NodeList children = XmlTest::rootOf(parser)->get_children();
     ASSERT_EQ(children.size(), 9u);
     EXPECT_TRUE(children[0]->is_element());
-    EXPECT_TRUE(children[1]->is_text());   // white space between elements is kept
+    EXPECT_TRUE(children[1]->is_text());  // white space between elements is kept
     EXPECT_EQ(static_cast<Xml::ContentNode*>(children[1])->contentUtf8(), " ");
     EXPECT_FALSE(children[3]->is_element());
-    EXPECT_FALSE(children[3]->is_text());   // the comment
+    EXPECT_FALSE(children[3]->is_text());  // the comment
     EXPECT_EQ(static_cast<Xml::ContentNode*>(children[3])->get_content(), String(" c "));
     EXPECT_EQ(children[6]->get_name(), String("pi"));
-    EXPECT_TRUE(children[7]->is_text());    // CDATA
+    EXPECT_TRUE(children[7]->is_text());  // CDATA
     EXPECT_EQ(static_cast<Xml::ContentNode*>(children[8])->contentUtf8(), "tail");
 }
 

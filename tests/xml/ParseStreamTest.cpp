@@ -79,7 +79,8 @@ TEST(ParseInPlaceTest, AWellFormedDocumentIsTheSameAsParsedFromACopy)
     const std::string text = "\xEF\xBB\xBF<r a=\"x &amp; y\">t&lt;<b/></r>";
     auto parser = Core::makeObject<Xml::DomParser>();
     ASSERT_TRUE(parser->parseInPlace(text));
-    EXPECT_EQ(XmlTest::writtenDocument(*parser->getDocument()), XmlTest::writtenDocument(*XmlTest::parse(text)->getDocument()));
+    EXPECT_EQ(XmlTest::writtenDocument(*parser->getDocument()),
+              XmlTest::writtenDocument(*XmlTest::parse(text)->getDocument()));
 }
 
 TEST(ParseInPlaceTest, AMalformedDocumentGivesFalseAndAnEmptyTree)
@@ -87,7 +88,7 @@ TEST(ParseInPlaceTest, AMalformedDocumentGivesFalseAndAnEmptyTree)
     auto parser = Core::makeObject<Xml::DomParser>();
     EXPECT_FALSE(parser->parseInPlace("<r>\n<a></b></r>"));
     EXPECT_EQ(parser->getDocument()->getRootNode(), nullptr);
-    EXPECT_FALSE(parser->parseInPlace("<r a=\"1\" a=\"2\"/>"));   // found by the check after pugixml
+    EXPECT_FALSE(parser->parseInPlace("<r a=\"1\" a=\"2\"/>"));  // found by the check after pugixml
 }
 
 TEST(ParseInPlaceTest, FaultsSeenBeforeTheBytesAreTouchedThrowAtOnce)

@@ -17,8 +17,8 @@ using Core::SmartPtr;
 using Core::IO::MemoryStream;
 using ZipTest::ReadArchive;
 
-constexpr int stored = 0;     // zipfile.ZIP_STORED
-constexpr int deflated = 8;   // zipfile.ZIP_DEFLATED
+constexpr int stored = 0;    // zipfile.ZIP_STORED
+constexpr int deflated = 8;  // zipfile.ZIP_DEFLATED
 
 class ZipArchiveTest : public testing::Test {
 protected:
@@ -32,7 +32,8 @@ protected:
     {
         SmartPtr<MemoryStream> output = Core::makeObject<MemoryStream>();
         {
-            SmartPtr<DocumentZipper> zipper = Core::makeObject<DocumentZipper>(output, DocumentZipper::OpenMode::Create);
+            SmartPtr<DocumentZipper> zipper =
+                Core::makeObject<DocumentZipper>(output, DocumentZipper::OpenMode::Create);
             fill(*zipper);
             zipper->finish();
         }
@@ -55,15 +56,18 @@ protected:
 
 TEST_F(ZipArchiveTest, EntriesKeepOrderContentAndMethodPerLevel)
 {
-    struct LevelCase { const char* name; int level; int method; };
+    struct LevelCase {
+        const char* name;
+        int level;
+        int method;
+    };
     const LevelCase cases[] = {
-        {"stored.txt", 0, stored},   {"default.txt", -1, deflated}, {"fastest.txt", 1, deflated},
-        {"six.txt", 6, deflated},    {"nine.txt", 9, deflated},     {"twelve.txt", 12, deflated},
+        {"stored.txt", 0, stored}, {"default.txt", -1, deflated}, {"fastest.txt", 1, deflated},
+        {"six.txt", 6, deflated},  {"nine.txt", 9, deflated},     {"twelve.txt", 12, deflated},
     };
     const std::string text = ZipTest::sampleText(50000);
     const ReadArchive archive = read(zip([&](DocumentZipper& z) {
-        for (const LevelCase& c : cases)
-            z.addEntry(c.name, text, c.level);
+        for (const LevelCase& c : cases) z.addEntry(c.name, text, c.level);
     }));
     ASSERT_EQ(archive.entries.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -98,15 +102,17 @@ TEST_F(ZipArchiveTest, MimetypeFirstStoredWithoutExtraField)
 
 TEST_F(ZipArchiveTest, EntriesDeflateWouldNotShrinkAreStored)
 {
-    struct SizeCase { const char* name; std::string bytes; };
+    struct SizeCase {
+        const char* name;
+        std::string bytes;
+    };
     const SizeCase cases[] = {
         {"empty.html", ""},
         {"one-byte.txt", "x"},
         {"random.bin", ZipTest::incompressibleBytes(100000)},
     };
     const ReadArchive archive = read(zip([&](DocumentZipper& z) {
-        for (const SizeCase& c : cases)
-            z.addEntry(c.name, c.bytes, 9);
+        for (const SizeCase& c : cases) z.addEntry(c.name, c.bytes, 9);
     }));
     ASSERT_EQ(archive.entries.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -118,7 +124,7 @@ TEST_F(ZipArchiveTest, EntriesDeflateWouldNotShrinkAreStored)
 
 TEST_F(ZipArchiveTest, NonAsciiNameIsFlaggedUtf8)
 {
-    const std::string name = "OEBPS/kapitel-\xC3\xBC-\xE6\x97\xA5\xE6\x9C\xAC.html";   // ü, 日本
+    const std::string name = "OEBPS/kapitel-\xC3\xBC-\xE6\x97\xA5\xE6\x9C\xAC.html";  // ü, 日本
     const ReadArchive archive = read(zip([&](DocumentZipper& z) {
         z.addEntry("ascii.html", "a", -1);
         z.addEntry(name, "b", -1);
@@ -154,7 +160,8 @@ TEST_F(ZipArchiveTest, WritesToAFileStream)
     const std::string path = folder_.file("book.epub");
     const std::string text = ZipTest::sampleText(300000);
     {
-        SmartPtr<Core::IO::FileStream> output = Core::makeObject<Core::IO::FileStream>(path, Core::IO::FileMode::CreateNew);
+        SmartPtr<Core::IO::FileStream> output =
+            Core::makeObject<Core::IO::FileStream>(path, Core::IO::FileMode::CreateNew);
         SmartPtr<DocumentZipper> zipper = Core::makeObject<DocumentZipper>(output, DocumentZipper::OpenMode::Create);
         zipper->addEntry("mimetype", "application/epub+zip", 0);
         zipper->addEntry("OEBPS/root.html", text, -1);
@@ -183,7 +190,7 @@ TEST_F(ZipArchiveTest, DestructorCompletesAnUnfinishedArchive)
 TEST_F(ZipArchiveTest, AnArchiveWithoutEntriesIsValid)
 {
     const std::string archiveBytes = zip([](DocumentZipper&) {});
-    EXPECT_EQ(archiveBytes.size(), 22u);   // the end record alone
+    EXPECT_EQ(archiveBytes.size(), 22u);  // the end record alone
     // unzip -t only warns "zipfile is empty" here, for Python's own empty archives too.
     const std::string path = folder_.file("empty.zip");
     ZipTest::writeFile(path, archiveBytes);
@@ -199,26 +206,26 @@ TEST_F(ZipArchiveTest, SourceDateEpochGivesTimesAndIdenticalBytes)
         z.addEntry("mimetype", "application/epub+zip", 0);
         z.addEntry("OEBPS/root.html", text, -1);
     };
-    struct EpochCase { const char* epoch; const char* dateTime; };
+    struct EpochCase {
+        const char* epoch;
+        const char* dateTime;
+    };
     const EpochCase cases[] = {
-        {"1700000000", "2023-11-14 22:13:20"},
-        {"0", "1980-01-01 00:00:00"},   // zip cannot date anything before 1980
+        {"1700000000", "2023-11-14 22:13:20"}, {"0", "1980-01-01 00:00:00"},  // zip cannot date anything before 1980
     };
     for (const EpochCase& c : cases) {
         ZipTest::ScopedEnvironment epoch("SOURCE_DATE_EPOCH", c.epoch);
         const std::string first = zip(book);
         EXPECT_EQ(first, zip(book)) << c.epoch;
         const ReadArchive archive = read(first);
-        for (const ZipTest::ReadEntry& entry : archive.entries)
-            EXPECT_EQ(entry.dateTime, c.dateTime) << entry.name;
+        for (const ZipTest::ReadEntry& entry : archive.entries) EXPECT_EQ(entry.dateTime, c.dateTime) << entry.name;
     }
 }
 
 TEST_F(ZipArchiveTest, HoldsTheMostEntriesWithoutZip64)
 {
     const ReadArchive archive = read(zip([](DocumentZipper& z) {
-        for (int i = 0; i < 65535; ++i)
-            z.addEntry("e/" + std::to_string(i), "", 0);
+        for (int i = 0; i < 65535; ++i) z.addEntry("e/" + std::to_string(i), "", 0);
     }));
     ASSERT_EQ(archive.entries.size(), 65535u);
     EXPECT_EQ(archive.entries.back().name, "e/65534");

@@ -35,7 +35,10 @@ std::string ioFailure(Call call)
 
 TEST(ZipRefusal, UnsafeNamesAreRefusedAndNamed)
 {
-    struct NameCase { std::string name; const char* shown; };
+    struct NameCase {
+        std::string name;
+        const char* shown;
+    };
     const NameCase cases[] = {
         {"", "''"},
         {"OEBPS\\ch1.html", "OEBPS\\ch1.html"},
@@ -62,8 +65,7 @@ TEST(ZipRefusal, NamesThatOnlyLookOddAreAccepted)
 {
     const char* const names[] = {"a..b.html", "..hidden", "OEBPS/.../x", "OEBPS/c:1.html", "1:2", "OEBPS/ch 1.html"};
     SmartPtr<DocumentZipper> zipper = zipperOn(Core::makeObject<MemoryStream>());
-    for (const char* name : names)
-        EXPECT_NO_THROW(zipper->addEntry(name, "x", -1)) << name;
+    for (const char* name : names) EXPECT_NO_THROW(zipper->addEntry(name, "x", -1)) << name;
 }
 
 TEST(ZipRefusal, DuplicateNameIsRefusedAndTheArchiveGoesOn)
@@ -82,8 +84,7 @@ TEST(ZipRefusal, DuplicateNameIsRefusedAndTheArchiveGoesOn)
 TEST(ZipRefusal, TooManyEntriesForClassicZip)
 {
     SmartPtr<DocumentZipper> zipper = zipperOn(Core::makeObject<MemoryStream>());
-    for (int i = 0; i < 65535; ++i)
-        zipper->addEntry("e/" + std::to_string(i), "", 0);
+    for (int i = 0; i < 65535; ++i) zipper->addEntry("e/" + std::to_string(i), "", 0);
     const std::string message = ioFailure([&] { zipper->addEntry("e/one-too-many", "", 0); });
     EXPECT_NE(message.find("'e/one-too-many'"), std::string::npos) << message;
     EXPECT_NE(message.find("Zip64"), std::string::npos) << message;
@@ -96,8 +97,7 @@ TEST(ZipRefusal, ArchiveReachingFourGigabytes)
     const std::string block(64u << 20, 'x');
     SmartPtr<ZipTest::CountingStream> output = Core::makeObject<ZipTest::CountingStream>();
     SmartPtr<DocumentZipper> zipper = zipperOn(output);
-    for (int i = 0; i < 63; ++i)
-        zipper->addEntry("big/" + std::to_string(i), block, 0);
+    for (int i = 0; i < 63; ++i) zipper->addEntry("big/" + std::to_string(i), block, 0);
     const std::uint64_t length = output->length();
     const std::string message = ioFailure([&] { zipper->addEntry("big/63", block, 0); });
     EXPECT_NE(message.find("'big/63'"), std::string::npos) << message;
@@ -129,7 +129,8 @@ TEST(ZipRefusal, StreamFailureNamesTheEntryAndStopsTheArchive)
     const std::string message = ioFailure([&] { zipper->addEntry("OEBPS/ch1.html", ZipTest::sampleText(1000), -1); });
     EXPECT_EQ(message, "writing zip entry 'OEBPS/ch1.html': disk full");
     // A half-written entry cannot be repaired: later calls say so instead of writing garbage.
-    EXPECT_NE(ioFailure([&] { zipper->addEntry("OEBPS/ch2.html", "x", -1); }).find("earlier write failure"), std::string::npos);
+    EXPECT_NE(ioFailure([&] { zipper->addEntry("OEBPS/ch2.html", "x", -1); }).find("earlier write failure"),
+              std::string::npos);
     EXPECT_NE(ioFailure([&] { zipper->finish(); }).find("earlier write failure"), std::string::npos);
 }
 

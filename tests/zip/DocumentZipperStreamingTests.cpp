@@ -14,7 +14,10 @@ using Core::IO::MemoryStream;
 
 TEST(ZipStreaming, EachEntryIsOnTheStreamWhenAddReturns)
 {
-    struct EntryCase { const char* name; std::string bytes; };
+    struct EntryCase {
+        const char* name;
+        std::string bytes;
+    };
     const EntryCase cases[] = {
         {"mimetype", "application/epub+zip"},
         {"META-INF/container.xml", "<container/>"},
@@ -23,10 +26,10 @@ TEST(ZipStreaming, EachEntryIsOnTheStreamWhenAddReturns)
     SmartPtr<MemoryStream> output = Core::makeObject<MemoryStream>();
     SmartPtr<DocumentZipper> zipper = Core::makeObject<DocumentZipper>(output, DocumentZipper::OpenMode::Create);
     std::uint64_t expected = 0;
-    std::uint64_t directory = 22;   // the end record
+    std::uint64_t directory = 22;  // the end record
     for (const EntryCase& c : cases) {
         zipper->addEntry(c.name, c.bytes, 0);
-        expected += 30 + std::string(c.name).size() + c.bytes.size();   // local header, name, data
+        expected += 30 + std::string(c.name).size() + c.bytes.size();  // local header, name, data
         directory += 46 + std::string(c.name).size();
         EXPECT_EQ(output->length(), expected) << c.name;
         EXPECT_EQ(output->view().substr(output->length() - c.bytes.size()), c.bytes) << c.name;

@@ -16,8 +16,7 @@ std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
 std::string fromHex(const std::string& hex)
 {
-    if (hex == "-")
-        return {};
+    if (hex == "-") return {};
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
@@ -72,7 +71,9 @@ ReadArchive readWithPython(const std::string& archivePath)
     const std::string output = archivePath + ".read.txt";
     writeFile(script, readerScript);
     ReadArchive archive;
-    if (std::system(("python3 " + quoted(script) + " " + quoted(archivePath) + " > " + quoted(output) + " 2>&1").c_str()) != 0) {
+    if (std::system(
+            ("python3 " + quoted(script) + " " + quoted(archivePath) + " > " + quoted(output) + " 2>&1").c_str()) !=
+        0) {
         archive.problem = "python3 failed: " + readFile(output);
         return archive;
     }
@@ -147,8 +148,7 @@ CountingStream::~CountingStream() = default;
 void FailingStream::write(const void*, std::size_t count)
 {
     if (written_ + count > accepted_) {
-        if (failure_ == Failure::RuntimeError)
-            throw std::runtime_error("device gone");
+        if (failure_ == Failure::RuntimeError) throw std::runtime_error("device gone");
         throw Core::IOException("disk full");
     }
     written_ += count;

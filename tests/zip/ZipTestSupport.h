@@ -1,7 +1,7 @@
 #pragma once
 
-#include <support/ScratchFolder.h>
 #include <core/io/Stream.h>
+#include <support/ScratchFolder.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -20,16 +20,16 @@ using TestSupport::ScopedEnvironment;
 struct ReadEntry {
     std::string name;
     int compressType = -1;
-    std::string extra;      // raw bytes of the extra field
+    std::string extra;  // raw bytes of the extra field
     int flagBits = -1;
-    std::string dateTime;   // "YYYY-MM-DD hh:mm:ss"
+    std::string dateTime;  // "YYYY-MM-DD hh:mm:ss"
     std::string content;
-    int versionNeeded = -1;   // from the local header
+    int versionNeeded = -1;  // from the local header
 };
 
 struct ReadArchive {
-    bool ok = false;          // zipfile opened it, testzip() found no bad CRC, local headers agree
-    std::string problem;      // what went wrong otherwise
+    bool ok = false;      // zipfile opened it, testzip() found no bad CRC, local headers agree
+    std::string problem;  // what went wrong otherwise
     std::vector<ReadEntry> entries;
 };
 
@@ -52,7 +52,9 @@ class FailingStream : public Core::IO::Stream {
 public:
     enum class Failure { IOException, RuntimeError };
     explicit FailingStream(std::uint64_t acceptedBytes, Failure failure = Failure::IOException)
-        : accepted_(acceptedBytes), failure_(failure) {}
+        : accepted_(acceptedBytes), failure_(failure)
+    {
+    }
     ~FailingStream() override;
     using Stream::read;
     using Stream::write;

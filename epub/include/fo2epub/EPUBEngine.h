@@ -75,8 +75,8 @@ public:
         // identifier, the publisher "Nivale", the day of the conversion) when not empty.
         Core::String title;
         Core::String author;
-        Core::String language;     // a language tag such as "fr" or "pt-BR"
-        Core::String identifier;   // written as dc:identifier and as the NCX dtb:uid
+        Core::String language;    // a language tag such as "fr" or "pt-BR"
+        Core::String identifier;  // written as dc:identifier and as the NCX dtb:uid
         Core::String publisher;
         // A W3C date: "YYYY", "YYYY-MM", "YYYY-MM-DD" or a full date and time such as
         // "2024-05-01T09:30:00Z" or "2024-05-01T09:30+02:00".

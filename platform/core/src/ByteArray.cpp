@@ -53,11 +53,13 @@ void ByteArray::loadFromUrl(const String& url)
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status)) {
-        throw IOException("cannot read " + source + ": "
-                          + (ec && ec != std::errc::no_such_file_or_directory ? ec.message() : std::string("no such file")));
+        throw IOException(
+            "cannot read " + source + ": " +
+            (ec && ec != std::errc::no_such_file_or_directory ? ec.message() : std::string("no such file")));
     }
     if (std::filesystem::is_directory(status)) throw IOException("cannot read " + source + ": it is a folder");
-    if (!std::filesystem::is_regular_file(status)) throw IOException("cannot read " + source + ": it is not a regular file");
+    if (!std::filesystem::is_regular_file(status))
+        throw IOException("cannot read " + source + ": it is not a regular file");
 
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) throw IOException("cannot read " + source + ": " + ec.message());

@@ -9,7 +9,11 @@ namespace Core {
 
 namespace {
 
-struct CivilDate { std::int64_t year; unsigned month; unsigned day; };
+struct CivilDate {
+    std::int64_t year;
+    unsigned month;
+    unsigned day;
+};
 
 std::int64_t floorDivide(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -48,7 +52,8 @@ DateTime DateTime::now()
         const char* end = epoch + std::strlen(epoch);
         std::int64_t seconds = 0;
         const auto result = std::from_chars(epoch, end, seconds);
-        if (end != epoch && *epoch != '-' && result.ec == std::errc() && result.ptr == end) return fromUnixSeconds(seconds);
+        if (end != epoch && *epoch != '-' && result.ec == std::errc() && result.ptr == end)
+            return fromUnixSeconds(seconds);
     }
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     return fromUnixSeconds(std::chrono::duration_cast<std::chrono::seconds>(since).count());

@@ -75,21 +75,19 @@ ByteArray Encoder::decodeBase64(std::string_view text)
     std::vector<std::uint8_t> out;
     out.reserve(text.size() / 4 * 3 + 3);
     std::uint32_t accumulator = 0;
-    int pending = 0;       // sextets in the accumulator
+    int pending = 0;  // sextets in the accumulator
     int paddingSeen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::uint8_t v = sextet[static_cast<unsigned char>(text[i])];
         if (v == space) continue;
-        if (v == invalid)
-            throw FormatException("invalid Base64 character at offset " + std::to_string(i));
+        if (v == invalid) throw FormatException("invalid Base64 character at offset " + std::to_string(i));
         if (v == padding) {
             if (pending < 2 || pending + paddingSeen >= 4)
                 throw FormatException("misplaced Base64 padding at offset " + std::to_string(i));
             ++paddingSeen;
             continue;
         }
-        if (paddingSeen)
-            throw FormatException("Base64 data after padding at offset " + std::to_string(i));
+        if (paddingSeen) throw FormatException("Base64 data after padding at offset " + std::to_string(i));
         accumulator = (accumulator << 6) | v;
         if (++pending == 4) {
             out.push_back(static_cast<std::uint8_t>(accumulator >> 16));

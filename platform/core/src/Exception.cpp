@@ -16,8 +16,7 @@ ArgumentException::~ArgumentException() = default;
 void logError(const Exception& e)
 {
     std::string line = "fo2epub: error: ";
-    for (char c : e.message())
-        line += (c == '\n' || c == '\r') ? ' ' : c;   // one line per error
+    for (char c : e.message()) line += (c == '\n' || c == '\r') ? ' ' : c;  // one line per error
     if (e.line() > 0 && e.file() && *e.file())
         line += " [" + std::string(e.file()) + ":" + std::to_string(e.line()) + "]";
     line += '\n';

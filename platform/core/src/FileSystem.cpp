@@ -126,14 +126,8 @@ String FileSystem::canonicalPath(const String& path)
     return Path::fromPath(result);
 }
 
-String FileSystem::parentFolder(const String& path)
-{
-    return Path::fromPath(Path::toPath(path).parent_path());
-}
+String FileSystem::parentFolder(const String& path) { return Path::fromPath(Path::toPath(path).parent_path()); }
 
-String FileSystem::fileName(const String& path)
-{
-    return Path::fromPath(Path::toPath(path).filename());
-}
+String FileSystem::fileName(const String& path) { return Path::fromPath(Path::toPath(path).filename()); }
 
 }  // namespace Core

@@ -13,8 +13,7 @@ Object::~Object() { liveObjectCount.fetch_sub(1, std::memory_order_relaxed); }
 
 void Object::Release() const
 {
-    if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        const_cast<Object*>(this)->OnFinalRelease();
+    if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1) const_cast<Object*>(this)->OnFinalRelease();
 }
 
 void Object::OnFinalRelease() { delete this; }

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cpuid.h>
-#include <immintrin.h>
+#  include <cpuid.h>
+#  include <immintrin.h>
 #endif
 
 namespace Core {
@@ -15,7 +15,7 @@ namespace {
 std::uint32_t rotateLeft(std::uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define FO2EPUB_SHA1_NI 1
+#  define FO2EPUB_SHA1_NI 1
 
 bool cpuHasShaExtensions()
 {
@@ -59,13 +59,13 @@ __attribute__((target("sha,sse4.1,ssse3"))) void blocksWithShaExtensions(std::ui
         for (int i = 0; i < 4; ++i)
             msg[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), bigEndian);
         __m128i e[2] = {e0, _mm_setzero_si128()};
-#pragma GCC unroll 5
+#  pragma GCC unroll 5
         for (int g = 0; g < 5; ++g) group<0>(g, abcd, e, msg);
-#pragma GCC unroll 5
+#  pragma GCC unroll 5
         for (int g = 5; g < 10; ++g) group<1>(g, abcd, e, msg);
-#pragma GCC unroll 5
+#  pragma GCC unroll 5
         for (int g = 10; g < 15; ++g) group<2>(g, abcd, e, msg);
-#pragma GCC unroll 5
+#  pragma GCC unroll 5
         for (int g = 15; g < 20; ++g) group<3>(g, abcd, e, msg);
         e0 = _mm_sha1nexte_epu32(e[0], eBefore);
         abcd = _mm_add_epi32(abcd, abcdBefore);
@@ -85,7 +85,8 @@ void Sha1::block(const std::uint8_t* p)
     // which matters because every input document passes through here whole.
     std::uint32_t w[16];
     for (int i = 0; i < 16; ++i)
-        w[i] = (std::uint32_t(p[4 * i]) << 24) | (std::uint32_t(p[4 * i + 1]) << 16) | (std::uint32_t(p[4 * i + 2]) << 8) | p[4 * i + 3];
+        w[i] = (std::uint32_t(p[4 * i]) << 24) | (std::uint32_t(p[4 * i + 1]) << 16) |
+               (std::uint32_t(p[4 * i + 2]) << 8) | p[4 * i + 3];
     std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
     auto schedule = [&w](int i) {
         if (i < 16) return w[i];
@@ -95,24 +96,34 @@ void Sha1::block(const std::uint8_t* p)
     };
     auto step = [&](std::uint32_t f, std::uint32_t k, std::uint32_t wi) {
         const std::uint32_t t = rotateLeft(a, 5) + f + e + k + wi;
-        e = d; d = c; c = rotateLeft(b, 30); b = a; a = t;
+        e = d;
+        d = c;
+        c = rotateLeft(b, 30);
+        b = a;
+        a = t;
     };
     for (int i = 0; i < 20; ++i) step(d ^ (b & (c ^ d)), 0x5A827999u, schedule(i));
     for (int i = 20; i < 40; ++i) step(b ^ c ^ d, 0x6ED9EBA1u, schedule(i));
     for (int i = 40; i < 60; ++i) step((b & c) | (d & (b | c)), 0x8F1BBCDCu, schedule(i));
     for (int i = 60; i < 80; ++i) step(b ^ c ^ d, 0xCA62C1D6u, schedule(i));
-    h_[0] += a; h_[1] += b; h_[2] += c; h_[3] += d; h_[4] += e;
+    h_[0] += a;
+    h_[1] += b;
+    h_[2] += c;
+    h_[3] += d;
+    h_[4] += e;
 }
 
 void Sha1::update(const void* data, std::size_t size)
 {
-    if (size == 0) return;   // data may then be null, which memcpy does not allow
+    if (size == 0) return;  // data may then be null, which memcpy does not allow
     const auto* p = static_cast<const std::uint8_t*>(data);
     total_ += size;
     if (buffered_ > 0) {
         const std::size_t take = std::min(size, sizeof buffer_ - buffered_);
         std::memcpy(buffer_ + buffered_, p, take);
-        buffered_ += take; p += take; size -= take;
+        buffered_ += take;
+        p += take;
+        size -= take;
         if (buffered_ < sizeof buffer_) return;
         block(buffer_);
         buffered_ = 0;
@@ -126,7 +137,10 @@ void Sha1::update(const void* data, std::size_t size)
     }
 #endif
     for (; size >= 64; p += 64, size -= 64) block(p);
-    if (size > 0) { std::memcpy(buffer_, p, size); buffered_ = size; }
+    if (size > 0) {
+        std::memcpy(buffer_, p, size);
+        buffered_ = size;
+    }
 }
 
 std::array<std::uint8_t, 20> Sha1::finish()
@@ -140,7 +154,7 @@ std::array<std::uint8_t, 20> Sha1::finish()
     update(length, 8);
     std::array<std::uint8_t, 20> out{};
     for (int i = 0; i < 20; ++i) out[i] = static_cast<std::uint8_t>(h_[i / 4] >> (24 - 8 * (i % 4)));
-    *this = Sha1();   // ready for a new message
+    *this = Sha1();  // ready for a new message
     return out;
 }
 
@@ -155,7 +169,10 @@ std::string Sha1::hex(const std::array<std::uint8_t, 20>& digest)
 {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
-    for (std::uint8_t b : digest) { out += digits[b >> 4]; out += digits[b & 15]; }
+    for (std::uint8_t b : digest) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
     return out;
 }
 
@@ -165,8 +182,8 @@ std::string nameBasedUuid(const std::array<std::uint8_t, 16>& nameSpace, std::st
     sha.update(nameSpace.data(), nameSpace.size());
     sha.update(name.data(), name.size());
     std::array<std::uint8_t, 20> d = sha.finish();
-    d[6] = static_cast<std::uint8_t>((d[6] & 0x0F) | 0x50);   // version 5
-    d[8] = static_cast<std::uint8_t>((d[8] & 0x3F) | 0x80);   // RFC 4122 variant
+    d[6] = static_cast<std::uint8_t>((d[6] & 0x0F) | 0x50);  // version 5
+    d[8] = static_cast<std::uint8_t>((d[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
     for (int i = 0; i < 16; ++i) {

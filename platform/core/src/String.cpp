@@ -21,8 +21,7 @@ String String::fromUtf8(std::string_view utf8)
 {
     std::u16string text;
     const std::size_t offset = Utf8::decode(utf8, text, true);
-    if (offset != Utf8::noError)
-        throw FormatException("malformed UTF-8 at byte offset " + std::to_string(offset));
+    if (offset != Utf8::noError) throw FormatException("malformed UTF-8 at byte offset " + std::to_string(offset));
     return String(std::move(text));
 }
 
@@ -40,8 +39,8 @@ bool String::startsWith(const String& prefix) const
 
 bool String::endsWith(const String& suffix) const
 {
-    return text_.size() >= suffix.text_.size()
-        && text_.compare(text_.size() - suffix.text_.size(), suffix.text_.size(), suffix.text_) == 0;
+    return text_.size() >= suffix.text_.size() &&
+           text_.compare(text_.size() - suffix.text_.size(), suffix.text_.size(), suffix.text_) == 0;
 }
 
 String String::substring(std::size_t from, std::size_t count) const
@@ -52,7 +51,7 @@ String String::substring(std::size_t from, std::size_t count) const
 
 String String::replaceAll(const String& find, const String& replacement) const
 {
-    if (find.empty()) return *this;   // nothing to find; avoids an endless loop
+    if (find.empty()) return *this;  // nothing to find; avoids an endless loop
     std::u16string out;
     out.reserve(text_.size());
     std::size_t from = 0;

@@ -38,7 +38,10 @@ StringFormatStream& StringFormatStream::operator<<(const String& value)
 
 StringFormatStream& StringFormatStream::operator<<(int value) { return *this << static_cast<std::int64_t>(value); }
 
-StringFormatStream& StringFormatStream::operator<<(std::uint16_t value) { return *this << static_cast<std::int64_t>(value); }
+StringFormatStream& StringFormatStream::operator<<(std::uint16_t value)
+{
+    return *this << static_cast<std::int64_t>(value);
+}
 
 StringFormatStream& StringFormatStream::operator<<(std::int64_t value)
 {
@@ -53,13 +56,19 @@ String StringFormatStream::getString() const
     out.reserve(p.size() + 16);
     std::size_t i = 0;
     while (i < p.size()) {
-        if (p[i] != u'{') { out += p[i++]; continue; }
+        if (p[i] != u'{') {
+            out += p[i++];
+            continue;
+        }
         // "{" digits [":X" digits] "}"
         std::size_t j = i + 1;
         std::size_t index = 0;
         bool overflow = false;
         while (j < p.size() && isDigit(p[j])) {
-            if (index > 100000000) overflow = true; else index = index * 10 + (p[j] - u'0');
+            if (index > 100000000)
+                overflow = true;
+            else
+                index = index * 10 + (p[j] - u'0');
             ++j;
         }
         const bool haveIndex = j > i + 1;
@@ -68,15 +77,20 @@ String StringFormatStream::getString() const
         if (haveIndex && j + 1 < p.size() && p[j] == u':' && p[j + 1] == u'X') {
             std::size_t k = j + 2;
             while (k < p.size() && isDigit(p[k]) && width < 64) width = width * 10 + (p[k++] - u'0');
-            if (k > j + 2) { hex = true; j = k; }
+            if (k > j + 2) {
+                hex = true;
+                j = k;
+            }
         }
         if (!haveIndex || overflow || j >= p.size() || p[j] != u'}' || index >= arguments_.size()) {
-            out += p[i++];   // not a placeholder, or no value for it: left as it stands
+            out += p[i++];  // not a placeholder, or no value for it: left as it stands
             continue;
         }
         const Argument& a = arguments_[index];
-        if (hex && a.numeric) out += hexadecimal(a.number, width);
-        else out += a.text.str();
+        if (hex && a.numeric)
+            out += hexadecimal(a.number, width);
+        else
+            out += a.text.str();
         i = j + 1;
     }
     return String(std::move(out));

@@ -7,11 +7,13 @@ std::size_t sequenceLength(std::string_view text, std::size_t i, std::size_t* va
     auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
     const unsigned char lead = at(0);
     std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;   // bounds of the second byte (RFC 3629 table)
+    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte (RFC 3629 table)
     if (lead < 0x80) return 1;
-    if (lead < 0xC2) { length = 0; }
-    else if (lead < 0xE0) { length = 2; }
-    else if (lead < 0xF0) {
+    if (lead < 0xC2) {
+        length = 0;
+    } else if (lead < 0xE0) {
+        length = 2;
+    } else if (lead < 0xF0) {
         length = 3;
         if (lead == 0xE0) low = 0xA0;
         if (lead == 0xED) high = 0x9F;
@@ -19,15 +21,23 @@ std::size_t sequenceLength(std::string_view text, std::size_t i, std::size_t* va
         length = 4;
         if (lead == 0xF0) low = 0x90;
         if (lead == 0xF4) high = 0x8F;
-    } else { length = 0; }
+    } else {
+        length = 0;
+    }
     std::size_t valid = 1;
     if (length != 0) {
         for (std::size_t k = 1; k < length; ++k) {
-            if (i + k >= text.size()) { length = 0; break; }
+            if (i + k >= text.size()) {
+                length = 0;
+                break;
+            }
             const unsigned char c = at(k);
             const unsigned char lo = k == 1 ? low : 0x80;
             const unsigned char hi = k == 1 ? high : 0xBF;
-            if (c < lo || c > hi) { length = 0; break; }
+            if (c < lo || c > hi) {
+                length = 0;
+                break;
+            }
             ++valid;
         }
     }

@@ -67,7 +67,8 @@ std::string xhtmlId(std::string_view foId)
     }
     std::string id = "x";
     for (char c : foId) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.')
             id += c;
     }
     static const char* hex = "0123456789abcdef";

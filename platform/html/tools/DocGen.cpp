@@ -69,11 +69,16 @@ std::string lines(std::string_view fragment)
 std::string_view percentBase(HTML::PercentBase base)
 {
     switch (base) {
-    case HTML::PercentBase::None: return "";
-    case HTML::PercentBase::ParentFontSize: return "parent's font-size";
-    case HTML::PercentBase::OwnFontSize: return "font-size";
-    case HTML::PercentBase::ReferenceWidth: return "containing width";
-    case HTML::PercentBase::LineHeight: return "line-height";
+    case HTML::PercentBase::None:
+        return "";
+    case HTML::PercentBase::ParentFontSize:
+        return "parent's font-size";
+    case HTML::PercentBase::OwnFontSize:
+        return "font-size";
+    case HTML::PercentBase::ReferenceWidth:
+        return "containing width";
+    case HTML::PercentBase::LineHeight:
+        return "line-height";
     }
     return "";
 }
@@ -101,8 +106,8 @@ void objects(std::ostream& out)
         kindOf[n.name] = kind;
         reached.insert(static_cast<int>(kind));
         if (!n.onlyInside.empty() && kind != FoKind::UnknownFo)
-            problem("fo:" + std::string(n.name) + " is now classified: describe it by its kind, not as inside fo:" +
-                    std::string(n.onlyInside));
+            problem("fo:" + std::string(n.name) +
+                    " is now classified: describe it by its kind, not as inside fo:" + std::string(n.onlyInside));
         if (n.onlyInside.empty() && kind == FoKind::UnknownFo)
             problem("fo:" + std::string(n.name) + " is not classified: give the object it occurs in");
     }
@@ -110,7 +115,8 @@ void objects(std::ostream& out)
         if (!n.onlyInside.empty()) {
             FoKind container = kindOf[n.onlyInside];
             if (HTML::isReadingContent(container))
-                problem("fo:" + std::string(n.onlyInside) + " is read now, so fo:" + std::string(n.name) + " needs a kind");
+                problem("fo:" + std::string(n.onlyInside) + " is read now, so fo:" + std::string(n.name) +
+                        " needs a kind");
             out << "| " << code("fo:" + std::string(n.name)) << " | no | Nothing: it occurs only inside "
                 << code("fo:" + std::string(n.onlyInside)) << ". |\n";
             continue;
@@ -136,7 +142,8 @@ void objects(std::ostream& out)
         docgen::ObjectNote note = docgen::objectNote(kind);
         if (note.example.empty() || !shown.insert(static_cast<int>(kind)).second) return;
         docgen::Rendering r = docgen::render(note.example, note.beforeFlow);
-        out << "#### " << label << "\n\n```xml\n" << lines(note.example) << "```\n\nbecomes\n\n```html\n"
+        out << "#### " << label << "\n\n```xml\n"
+            << lines(note.example) << "```\n\nbecomes\n\n```html\n"
             << lines(r.body) << "```\n\n";
     };
     for (const docgen::ObjectName& n : docgen::objectNames())
@@ -194,8 +201,10 @@ std::string difference(const docgen::Rendering& with, const docgen::Rendering& w
     std::vector<std::string> removed;
     for (const std::string& f : without.facts) {
         auto it = added.find(f);
-        if (it != added.end()) added.erase(it);
-        else removed.push_back(f);
+        if (it != added.end())
+            added.erase(it);
+        else
+            removed.push_back(f);
     }
     auto join = [](const std::vector<std::string>& facts) {
         std::string text;
@@ -217,7 +226,8 @@ void properties(std::ostream& out, const std::map<PropertyId, std::vector<std::s
     std::map<std::string_view, const docgen::PropertyNote*> notes;
     for (const docgen::PropertyNote& n : docgen::propertyNotes()) {
         if (!notes.emplace(n.name, &n).second) problem("property " + std::string(n.name) + " is described twice");
-        if (!HTML::propertyByName(n.name)) problem("property " + std::string(n.name) + " is described but not in the property table");
+        if (!HTML::propertyByName(n.name))
+            problem("property " + std::string(n.name) + " is described but not in the property table");
     }
     out << "## Properties\n\n"
            "The property table: every property the renderer resolves, with inheritance, initial value and what "
@@ -251,7 +261,8 @@ void properties(std::ostream& out, const std::map<PropertyId, std::vector<std::s
         std::string example;
         if (!note.sample.empty()) {
             // A block after a block, so that a space-before is not at the start of the file.
-            std::string context(note.context.empty() ? "<fo:block>Before</fo:block><fo:block @>Text</fo:block>" : note.context);
+            std::string context(note.context.empty() ? "<fo:block>Before</fo:block><fo:block @>Text</fo:block>"
+                                                     : note.context);
             std::string attribute = std::string(info.name) + "=\"" + std::string(note.sample) + "\"";
             std::string withFo = withAttribute(context, attribute), withoutFo = withAttribute(context, "");
             docgen::Rendering with = docgen::render(withFo), without = docgen::render(withoutFo);
@@ -266,16 +277,18 @@ void properties(std::ostream& out, const std::map<PropertyId, std::vector<std::s
                         " changes nothing in its example; fix the note (no sample if it has no effect)");
             }
         }
-        out << "| " << code(info.name) << " | " << (info.inherited ? "yes" : "no") << " | " << code(info.initial) << " | "
-            << percentBase(info.percentBase) << " | " << sets << " | " << becomes << " | " << example << " |\n";
+        out << "| " << code(info.name) << " | " << (info.inherited ? "yes" : "no") << " | " << code(info.initial)
+            << " | " << percentBase(info.percentBase) << " | " << sets << " | " << becomes << " | " << example
+            << " |\n";
     }
     out << "\nAttributes outside this table are not mapped: page geometry, for one, only sets the width that "
            "percentages are measured against.\n\n";
     if (!markup.empty()) {
         out << "### Properties that change the markup\n\n";
         for (const auto& [name, pair] : markup) {
-            out << "<a id=\"" << name << "\"></a>\n#### `" << name << "`\n\n```xml\n" << lines(pair.first)
-                << "```\n\nbecomes\n\n```html\n" << lines(pair.second) << "```\n\n";
+            out << "<a id=\"" << name << "\"></a>\n#### `" << name << "`\n\n```xml\n"
+                << lines(pair.first) << "```\n\nbecomes\n\n```html\n"
+                << lines(pair.second) << "```\n\n";
         }
     }
 }

@@ -12,7 +12,7 @@ namespace docgen {
 struct ObjectNote {
     std::string_view becomes;
     std::string_view example;
-    std::string_view beforeFlow = {};   // page-sequence content before the flow, if the example needs it
+    std::string_view beforeFlow = {};  // page-sequence content before the flow, if the example needs it
 };
 ObjectNote objectNote(HTML::FoKind kind);
 
@@ -30,8 +30,8 @@ std::span<const ObjectName> objectNames();
 struct PropertyNote {
     std::string_view name;
     std::string_view becomes;
-    std::string_view sample;    // empty for a property that has no effect
-    std::string_view context;   // flow content; empty for the default block context
+    std::string_view sample;   // empty for a property that has no effect
+    std::string_view context;  // flow content; empty for the default block context
 };
 std::span<const PropertyNote> propertyNotes();
 

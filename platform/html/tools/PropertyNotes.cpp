@@ -9,24 +9,27 @@ namespace {
 #define INLINE "<fo:block>Text <fo:inline @>inline</fo:inline></fo:block>"
 #define ROW(cells) "<fo:table><fo:table-body><fo:table-row>" cells "</fo:table-row></fo:table-body></fo:table>"
 #define CELL(attributes, text) "<fo:table-cell " attributes "><fo:block>" text "</fo:block></fo:table-cell>"
-#define LIST(attributes)                                                                                  \
-    "<fo:list-block " attributes "><fo:list-item><fo:list-item-label end-indent=\"label-end()\">"      \
-    "<fo:block>1.</fo:block></fo:list-item-label><fo:list-item-body start-indent=\"body-start()\">"    \
-    "<fo:block>One</fo:block></fo:list-item-body></fo:list-item></fo:list-block>"
+#define LIST(attributes)                                                                                               \
+  "<fo:list-block " attributes "><fo:list-item><fo:list-item-label end-indent=\"label-end()\">"                        \
+  "<fo:block>1.</fo:block></fo:list-item-label><fo:list-item-body start-indent=\"body-start()\">"                      \
+  "<fo:block>One</fo:block></fo:list-item-body></fo:list-item></fo:list-block>"
 // The converter hands the renderer each image it could load as data.
 #define GRAPHIC "<fo:block><fo:external-graphic src=\"data:image/png;base64,iVBORw0KGgo=\" @/></fo:block>"
 #define LEADER(attributes) "<fo:block>A<fo:leader " attributes "/>B</fo:block>"
-#define CAPTIONED                                                                                          \
-    "<fo:table-and-caption @><fo:table-caption><fo:block>Caption</fo:block></fo:table-caption>"          \
-    "<fo:table><fo:table-body><fo:table-row>" CELL("", "1") "</fo:table-row></fo:table-body></fo:table>" \
-    "</fo:table-and-caption>"
+#define CAPTIONED                                                                                                      \
+  "<fo:table-and-caption @><fo:table-caption><fo:block>Caption</fo:block></fo:table-caption>"                          \
+  "<fo:table><fo:table-body><fo:table-row>" CELL("", "1") "</fo:table-row></fo:table-body></fo:table>"                 \
+                                                          "</fo:table-and-caption>"
 
 constexpr std::string_view kWhiteSpace =
     "With linefeed-treatment, white-space-treatment and wrap-option, `white-space`: `pre-wrap` where spaces or "
     "line feeds are kept (even a no-wrap listing wraps: readers clip long lines), else `nowrap` or `normal`.";
 
 constexpr PropertyNote kNotes[] = {
-    {"font-family", "`font-family`: the generic family (serif, sans-serif, monospace) the list names.", "Courier, monospace", {}},
+    {"font-family",
+     "`font-family`: the generic family (serif, sans-serif, monospace) the list names.",
+     "Courier, monospace",
+     {}},
     {"font-size", "`font-size` as a ratio of the parent's (em).", "18pt", {}},
     {"font-weight", "`font-weight`: `bold`, `normal` or 100 to 900.", "bold", {}},
     {"font-style", "`font-style`; backslant as oblique.", "italic", {}},
@@ -42,19 +45,32 @@ constexpr PropertyNote kNotes[] = {
     {"text-transform", "`text-transform`.", "uppercase", {}},
     {"text-decoration", "`text-decoration`: underline, overline or line-through.", "underline", {}},
     {"visibility", "`visibility`.", "hidden", {}},
-    {"white-space-collapse", kWhiteSpace, "false", "<fo:block>Before</fo:block><fo:block linefeed-treatment=\"preserve\" @>Text</fo:block>"},
-    {"linefeed-treatment", "`preserve`, with white-space-collapse=\"false\": `white-space: pre-wrap`.", "preserve", "<fo:block>Before</fo:block><fo:block white-space-collapse=\"false\" @>Text</fo:block>"},
-    {"white-space-treatment", "`preserve`, with white-space-collapse=\"false\": `white-space: pre-wrap`.", "preserve", "<fo:block>Before</fo:block><fo:block white-space-collapse=\"false\" @>Text</fo:block>"},
+    {"white-space-collapse", kWhiteSpace, "false",
+     "<fo:block>Before</fo:block><fo:block linefeed-treatment=\"preserve\" @>Text</fo:block>"},
+    {"linefeed-treatment", "`preserve`, with white-space-collapse=\"false\": `white-space: pre-wrap`.", "preserve",
+     "<fo:block>Before</fo:block><fo:block white-space-collapse=\"false\" @>Text</fo:block>"},
+    {"white-space-treatment", "`preserve`, with white-space-collapse=\"false\": `white-space: pre-wrap`.", "preserve",
+     "<fo:block>Before</fo:block><fo:block white-space-collapse=\"false\" @>Text</fo:block>"},
     {"wrap-option", "`no-wrap`: `white-space: nowrap` (but `pre-wrap` where white space is kept).", "no-wrap", {}},
-    {"writing-mode", "`direction: rtl` for rl-tb; the start and end sides of indents, padding and borders follow it.", "rl-tb", {}},
+    {"writing-mode",
+     "`direction: rtl` for rl-tb; the start and end sides of indents, padding and borders follow it.",
+     "rl-tb",
+     {}},
     {"direction", "`direction`; on `fo:bidi-override`, the `dir` of its `bdo`.", "rtl", {}},
     {"language", "`xml:lang` where it differs from the parent's; the first one given is the document's.", "fr",
      "<fo:block language=\"en\"><fo:block @>Text</fo:block></fo:block>"},
     {"country", "Joined to the language in `xml:lang`.", "GB",
      "<fo:block language=\"en\"><fo:block language=\"en\" @>Text</fo:block></fo:block>"},
-    {"start-indent", "`margin-left` (right in rl-tb) in em: the indent less the parent box's and the box's own border and padding.", "24pt", {}},
+    {"start-indent",
+     "`margin-left` (right in rl-tb) in em: the indent less the parent box's and the box's own border and padding.",
+     "24pt",
+     {}},
     {"end-indent", "`margin-right` (left in rl-tb), likewise.", "24pt", {}},
-    {"space-before", "`margin-top` in em; dropped at the start of the file, a cell or a page break, and weighed against the previous block's space-after by precedence.", "12pt", {}},
+    {"space-before",
+     "`margin-top` in em; dropped at the start of the file, a cell or a page break, and weighed against the previous "
+     "block's space-after by precedence.",
+     "12pt",
+     {}},
     {"space-after", "`margin-bottom` in em.", "12pt", {}},
     {"margin-top", "Through space-before: `margin-top`.", "12pt", {}},
     {"margin-bottom", "Through space-after: `margin-bottom`.", "12pt", {}},
@@ -68,31 +84,58 @@ constexpr PropertyNote kNotes[] = {
     {"padding-after", "Its absolute padding.", "6pt", {}},
     {"padding-start", "Its absolute padding.", "6pt", {}},
     {"padding-end", "Its absolute padding.", "6pt", {}},
-    {"border-top-width", "The width in `border-top`: below 1.5pt in px, so that hairlines stay visible; else in em.", "2pt", "<fo:block>Before</fo:block><fo:block border-top-style=\"solid\" @>Text</fo:block>"},
-    {"border-bottom-width", "The width in `border-bottom`: below 1.5pt in px, so that hairlines stay visible; else in em.", "2pt", "<fo:block>Before</fo:block><fo:block border-bottom-style=\"solid\" @>Text</fo:block>"},
-    {"border-left-width", "The width in `border-left`: below 1.5pt in px, so that hairlines stay visible; else in em.", "2pt", "<fo:block>Before</fo:block><fo:block border-left-style=\"solid\" @>Text</fo:block>"},
-    {"border-right-width", "The width in `border-right`: below 1.5pt in px, so that hairlines stay visible; else in em.", "2pt", "<fo:block>Before</fo:block><fo:block border-right-style=\"solid\" @>Text</fo:block>"},
-    {"border-before-width", "Its absolute border width.", "2pt", "<fo:block>Before</fo:block><fo:block border-before-style=\"solid\" @>Text</fo:block>"},
-    {"border-after-width", "Its absolute border width.", "2pt", "<fo:block>Before</fo:block><fo:block border-after-style=\"solid\" @>Text</fo:block>"},
-    {"border-start-width", "Its absolute border width.", "2pt", "<fo:block>Before</fo:block><fo:block border-start-style=\"solid\" @>Text</fo:block>"},
-    {"border-end-width", "Its absolute border width.", "2pt", "<fo:block>Before</fo:block><fo:block border-end-style=\"solid\" @>Text</fo:block>"},
+    {"border-top-width", "The width in `border-top`: below 1.5pt in px, so that hairlines stay visible; else in em.",
+     "2pt", "<fo:block>Before</fo:block><fo:block border-top-style=\"solid\" @>Text</fo:block>"},
+    {"border-bottom-width",
+     "The width in `border-bottom`: below 1.5pt in px, so that hairlines stay visible; else in em.", "2pt",
+     "<fo:block>Before</fo:block><fo:block border-bottom-style=\"solid\" @>Text</fo:block>"},
+    {"border-left-width", "The width in `border-left`: below 1.5pt in px, so that hairlines stay visible; else in em.",
+     "2pt", "<fo:block>Before</fo:block><fo:block border-left-style=\"solid\" @>Text</fo:block>"},
+    {"border-right-width",
+     "The width in `border-right`: below 1.5pt in px, so that hairlines stay visible; else in em.", "2pt",
+     "<fo:block>Before</fo:block><fo:block border-right-style=\"solid\" @>Text</fo:block>"},
+    {"border-before-width", "Its absolute border width.", "2pt",
+     "<fo:block>Before</fo:block><fo:block border-before-style=\"solid\" @>Text</fo:block>"},
+    {"border-after-width", "Its absolute border width.", "2pt",
+     "<fo:block>Before</fo:block><fo:block border-after-style=\"solid\" @>Text</fo:block>"},
+    {"border-start-width", "Its absolute border width.", "2pt",
+     "<fo:block>Before</fo:block><fo:block border-start-style=\"solid\" @>Text</fo:block>"},
+    {"border-end-width", "Its absolute border width.", "2pt",
+     "<fo:block>Before</fo:block><fo:block border-end-style=\"solid\" @>Text</fo:block>"},
     {"border-top-style", "The style in `border-top`; none and hidden leave the side without a border.", "dashed", {}},
-    {"border-bottom-style", "The style in `border-bottom`; none and hidden leave the side without a border.", "dashed", {}},
+    {"border-bottom-style",
+     "The style in `border-bottom`; none and hidden leave the side without a border.",
+     "dashed",
+     {}},
     {"border-left-style", "The style in `border-left`; none and hidden leave the side without a border.", "dashed", {}},
-    {"border-right-style", "The style in `border-right`; none and hidden leave the side without a border.", "dashed", {}},
+    {"border-right-style",
+     "The style in `border-right`; none and hidden leave the side without a border.",
+     "dashed",
+     {}},
     {"border-before-style", "Its absolute border style.", "dashed", {}},
     {"border-after-style", "Its absolute border style.", "dashed", {}},
     {"border-start-style", "Its absolute border style.", "dashed", {}},
     {"border-end-style", "Its absolute border style.", "dashed", {}},
-    {"border-top-color", "The color in `border-top`, as #rrggbb.", "#cc0000", "<fo:block>Before</fo:block><fo:block border-top-style=\"solid\" @>Text</fo:block>"},
-    {"border-bottom-color", "The color in `border-bottom`, as #rrggbb.", "#cc0000", "<fo:block>Before</fo:block><fo:block border-bottom-style=\"solid\" @>Text</fo:block>"},
-    {"border-left-color", "The color in `border-left`, as #rrggbb.", "#cc0000", "<fo:block>Before</fo:block><fo:block border-left-style=\"solid\" @>Text</fo:block>"},
-    {"border-right-color", "The color in `border-right`, as #rrggbb.", "#cc0000", "<fo:block>Before</fo:block><fo:block border-right-style=\"solid\" @>Text</fo:block>"},
-    {"border-before-color", "Its absolute border color.", "#cc0000", "<fo:block>Before</fo:block><fo:block border-before-style=\"solid\" @>Text</fo:block>"},
-    {"border-after-color", "Its absolute border color.", "#cc0000", "<fo:block>Before</fo:block><fo:block border-after-style=\"solid\" @>Text</fo:block>"},
-    {"border-start-color", "Its absolute border color.", "#cc0000", "<fo:block>Before</fo:block><fo:block border-start-style=\"solid\" @>Text</fo:block>"},
-    {"border-end-color", "Its absolute border color.", "#cc0000", "<fo:block>Before</fo:block><fo:block border-end-style=\"solid\" @>Text</fo:block>"},
-    {"baseline-shift", "Inlines: `vertical-align` super or sub (with `line-height: 0`, so that lines keep their spacing), or a length in em.", "super", INLINE},
+    {"border-top-color", "The color in `border-top`, as #rrggbb.", "#cc0000",
+     "<fo:block>Before</fo:block><fo:block border-top-style=\"solid\" @>Text</fo:block>"},
+    {"border-bottom-color", "The color in `border-bottom`, as #rrggbb.", "#cc0000",
+     "<fo:block>Before</fo:block><fo:block border-bottom-style=\"solid\" @>Text</fo:block>"},
+    {"border-left-color", "The color in `border-left`, as #rrggbb.", "#cc0000",
+     "<fo:block>Before</fo:block><fo:block border-left-style=\"solid\" @>Text</fo:block>"},
+    {"border-right-color", "The color in `border-right`, as #rrggbb.", "#cc0000",
+     "<fo:block>Before</fo:block><fo:block border-right-style=\"solid\" @>Text</fo:block>"},
+    {"border-before-color", "Its absolute border color.", "#cc0000",
+     "<fo:block>Before</fo:block><fo:block border-before-style=\"solid\" @>Text</fo:block>"},
+    {"border-after-color", "Its absolute border color.", "#cc0000",
+     "<fo:block>Before</fo:block><fo:block border-after-style=\"solid\" @>Text</fo:block>"},
+    {"border-start-color", "Its absolute border color.", "#cc0000",
+     "<fo:block>Before</fo:block><fo:block border-start-style=\"solid\" @>Text</fo:block>"},
+    {"border-end-color", "Its absolute border color.", "#cc0000",
+     "<fo:block>Before</fo:block><fo:block border-end-style=\"solid\" @>Text</fo:block>"},
+    {"baseline-shift",
+     "Inlines: `vertical-align` super or sub (with `line-height: 0`, so that lines keep their spacing), or a length in "
+     "em.",
+     "super", INLINE},
     {"break-before", "`page-break-before: always` for page, odd-page and even-page.", "page", {}},
     {"break-after", "`page-break-after: always` for page, odd-page and even-page.", "page", {}},
     {"keep-with-next", "`page-break-after: avoid`.", "always", {}},
@@ -100,32 +143,40 @@ constexpr PropertyNote kNotes[] = {
     {"keep-together", "`page-break-inside: avoid`, for a box short enough to keep on one screen.", "always", {}},
     {"orphans", "`orphans`.", "3", {}},
     {"widows", "`widows`.", "3", {}},
-    {"provisional-distance-between-starts", "Lists: the label width, through body-start(); above 6em the label stands above its body, which keeps a 2em indent.", "48pt", LIST("@")},
+    {"provisional-distance-between-starts",
+     "Lists: the label width, through body-start(); above 6em the label stands above its body, which keeps a 2em "
+     "indent.",
+     "48pt", LIST("@")},
     {"provisional-label-separation", "Lists: the gap after the label, through label-end().", "12pt", LIST("@")},
-    {"width", "`fo:table`: `width` as a share of the body; `fo:block-container`: `max-width` as a share; `fo:external-graphic`: `width` as a share.", "50%",
-     "<fo:block-container @><fo:block>Boxed</fo:block></fo:block-container>"},
+    {"width",
+     "`fo:table`: `width` as a share of the body; `fo:block-container`: `max-width` as a share; `fo:external-graphic`: "
+     "`width` as a share.",
+     "50%", "<fo:block-container @><fo:block>Boxed</fo:block></fo:block-container>"},
     {"height", "Ignored: a screen has no fixed height.", {}, {}},
-    {"content-width", "`fo:external-graphic`: `width` in em below a quarter of the body width (icons, callouts), else as a share of it.", "4in", GRAPHIC},
+    {"content-width",
+     "`fo:external-graphic`: `width` in em below a quarter of the body width (icons, callouts), else as a share of it.",
+     "4in", GRAPHIC},
     {"content-height", "Ignored: the image keeps its aspect ratio at its width.", {}, {}},
     {"float", "`fo:float`: `float` left or right for the start and end sides.", "start",
      "<fo:float @><fo:block>Aside</fo:block></fo:float><fo:block>Text</fo:block>"},
     {"clear", "Ignored: list items clear their labels, and nothing else floats beside a float for long.", {}, {}},
     {"display-align", "Table cells: `vertical-align` middle or bottom.", "center", ROW(CELL("@", "Cell"))},
     {"column-width", "The `col` width: fixed and proportional widths as shares of the table.", "2in",
-     "<fo:table><fo:table-column @/><fo:table-column/><fo:table-body><fo:table-row>" CELL("", "A") CELL("", "B")
-     "</fo:table-row></fo:table-body></fo:table>"},
+     "<fo:table><fo:table-column @/><fo:table-column/><fo:table-body><fo:table-row>" CELL("", "A")
+         CELL("", "B") "</fo:table-row></fo:table-body></fo:table>"},
     {"number-columns-spanned", "`colspan`.", "2",
-     "<fo:table><fo:table-column/><fo:table-column/><fo:table-body><fo:table-row>" CELL("@", "Both")
-     "</fo:table-row></fo:table-body></fo:table>"},
+     "<fo:table><fo:table-column/><fo:table-column/><fo:table-body><fo:table-row>" CELL(
+         "@", "Both") "</fo:table-row></fo:table-body></fo:table>"},
     {"number-rows-spanned", "`rowspan`.", "2",
-     "<fo:table><fo:table-body><fo:table-row>" CELL("@", "Tall") CELL("", "A") "</fo:table-row><fo:table-row>"
-     CELL("", "B") "</fo:table-row></fo:table-body></fo:table>"},
+     "<fo:table><fo:table-body><fo:table-row>" CELL("@", "Tall")
+         CELL("", "A") "</fo:table-row><fo:table-row>" CELL("", "B") "</fo:table-row></fo:table-body></fo:table>"},
     {"number-columns-repeated", "Repeats the `col`.", "2",
-     "<fo:table><fo:table-column column-width=\"1in\" @/><fo:table-body><fo:table-row>" CELL("", "A") CELL("", "B")
-     "</fo:table-row></fo:table-body></fo:table>"},
-    {"column-number", "Which column a cell takes its column properties (from-table-column(), backgrounds) from; a column's place.", "2",
-     "<fo:table><fo:table-column/><fo:table-column background-color=\"#eeeeee\"/><fo:table-body><fo:table-row>"
-     CELL("@", "Second") "</fo:table-row></fo:table-body></fo:table>"},
+     "<fo:table><fo:table-column column-width=\"1in\" @/><fo:table-body><fo:table-row>" CELL("", "A")
+         CELL("", "B") "</fo:table-row></fo:table-body></fo:table>"},
+    {"column-number",
+     "Which column a cell takes its column properties (from-table-column(), backgrounds) from; a column's place.", "2",
+     "<fo:table><fo:table-column/><fo:table-column background-color=\"#eeeeee\"/><fo:table-body><fo:table-row>" CELL(
+         "@", "Second") "</fo:table-row></fo:table-body></fo:table>"},
     {"starts-row", "Cells outside rows: the cell opens a new `tr`.", "true",
      "<fo:table><fo:table-body>" CELL("", "A") CELL("@", "B") "</fo:table-body></fo:table>"},
     {"ends-row", "Cells outside rows: the `tr` ends after the cell.", "true",
@@ -148,13 +199,26 @@ constexpr PropertyNote kNotes[] = {
 #undef CAPTIONED
 
 constexpr ShorthandProbe kShorthands[] = {
-    {"margin", "1pt"}, {"padding", "1pt"}, {"border", "1pt solid red"}, {"border-top", "1pt solid red"},
-    {"border-bottom", "1pt solid red"}, {"border-left", "1pt solid red"}, {"border-right", "1pt solid red"},
-    {"border-width", "1pt"}, {"border-style", "solid"}, {"border-color", "red"},
-    {"font", "italic small-caps bold 12pt/14pt serif"}, {"background", "red"},
-    {"page-break-before", "always"}, {"page-break-before", "avoid"},
-    {"page-break-after", "always"}, {"page-break-after", "avoid"}, {"page-break-inside", "avoid"},
-    {"white-space", "pre"}, {"vertical-align", "super"}, {"xml:lang", "en-GB"},
+    {"margin", "1pt"},
+    {"padding", "1pt"},
+    {"border", "1pt solid red"},
+    {"border-top", "1pt solid red"},
+    {"border-bottom", "1pt solid red"},
+    {"border-left", "1pt solid red"},
+    {"border-right", "1pt solid red"},
+    {"border-width", "1pt"},
+    {"border-style", "solid"},
+    {"border-color", "red"},
+    {"font", "italic small-caps bold 12pt/14pt serif"},
+    {"background", "red"},
+    {"page-break-before", "always"},
+    {"page-break-before", "avoid"},
+    {"page-break-after", "always"},
+    {"page-break-after", "avoid"},
+    {"page-break-inside", "avoid"},
+    {"white-space", "pre"},
+    {"vertical-align", "super"},
+    {"xml:lang", "en-GB"},
 };
 
 }  // namespace

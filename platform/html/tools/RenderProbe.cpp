@@ -39,7 +39,8 @@ std::map<std::string, std::string> classRules(std::string_view style)
 }
 
 // Document order, by an explicit walk: no input depth matters here either.
-void inlineClasses(pugi::xml_node body, const std::map<std::string, std::string>& rules, std::vector<std::string>& facts)
+void inlineClasses(pugi::xml_node body, const std::map<std::string, std::string>& rules,
+                   std::vector<std::string>& facts)
 {
     std::vector<pugi::xml_node> pending;
     for (pugi::xml_node child = body.last_child(); child; child = child.previous_sibling())

@@ -11,7 +11,7 @@ namespace docgen {
 // class attribute replaced by the declarations of its rule, so that the result reads on
 // its own.
 struct Rendering {
-    std::string body;                  // the content of the XHTML body
+    std::string body;  // the content of the XHTML body
     // Every CSS declaration ("font-weight:bold") and every other attribute
     // ("colspan=\"2\"") in the body, in document order; ids are left out.
     std::vector<std::string> facts;

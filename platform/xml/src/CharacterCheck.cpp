@@ -30,7 +30,7 @@ bool referenceAt(std::string_view text, std::size_t at, char32_t& codePoint)
         int d = digitValue(text[i], hex);
         if (d < 0) break;
         value = value * (hex ? 16 : 10) + static_cast<unsigned>(d);
-        if (value > 0x10FFFF) value = 0x110000;   // saturate: out of range either way
+        if (value > 0x10FFFF) value = 0x110000;  // saturate: out of range either way
     }
     if (i == digits || i >= text.size() || text[i] != ';') return false;
     codePoint = static_cast<char32_t>(value);

@@ -19,7 +19,7 @@ struct XmlDocument::Impl {
     // Declared before the tree so that it outlives it.
     std::unique_ptr<char[]> buffer;
     std::size_t bufferSize = 0;
-    std::string ownedBytes;   // instead of the buffer, when the caller gave its bytes up
+    std::string ownedBytes;  // instead of the buffer, when the caller gave its bytes up
     // Set by any edit: pugixml may write a new value into the parsed bytes, unchecked.
     bool edited = false;
     pugi::xml_document tree;

@@ -33,8 +33,8 @@ void loadDocument(XmlDocument::Impl& document, std::string_view bytes)
     document.buffer = std::make_unique_for_overwrite<char[]>(document.bufferSize);
     std::memcpy(document.buffer.get(), text.data(), text.size());
     document.buffer[text.size()] = 0;
-    pugi::xml_parse_result result =
-        document.tree.load_buffer_inplace(document.buffer.get(), document.bufferSize, kParseOptions, pugi::encoding_utf8);
+    pugi::xml_parse_result result = document.tree.load_buffer_inplace(document.buffer.get(), document.bufferSize,
+                                                                      kParseOptions, pugi::encoding_utf8);
     if (!result) throwPugiError(result, text);
     checkTree(document.tree, document.buffer.get(), text);
     checkCharacterReferences(text);
@@ -43,7 +43,7 @@ void loadDocument(XmlDocument::Impl& document, std::string_view bytes)
 bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes)
 {
     if (bytes.empty()) return true;
-    std::size_t skipped = 0;   // a byte-order mark
+    std::size_t skipped = 0;  // a byte-order mark
     {
         DecodedInput input(bytes);
         std::string_view text = input.text();
@@ -59,7 +59,8 @@ bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes)
     char* start = document.ownedBytes.data() + skipped;
     const std::size_t length = document.ownedBytes.size() - skipped;
     // With the string's own terminating NUL, as in loadDocument.
-    pugi::xml_parse_result result = document.tree.load_buffer_inplace(start, length + 1, kParseOptions, pugi::encoding_utf8);
+    pugi::xml_parse_result result =
+        document.tree.load_buffer_inplace(start, length + 1, kParseOptions, pugi::encoding_utf8);
     bool wellFormed = static_cast<bool>(result);
     if (wellFormed) {
         try {

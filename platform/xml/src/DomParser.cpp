@@ -7,8 +7,8 @@
 namespace Xml {
 
 ParseException::ParseException(std::string reason, std::size_t line, std::size_t column)
-    : Core::Exception(std::to_string(line) + ":" + std::to_string(column) + ": " + reason),
-      reason_(std::move(reason)), line_(line), column_(column)
+    : Core::Exception(std::to_string(line) + ":" + std::to_string(column) + ": " + reason), reason_(std::move(reason)),
+      line_(line), column_(column)
 {
 }
 

@@ -20,8 +20,8 @@ std::string_view namespaceOfPrefix(pugi::xml_node element, std::string_view pref
     for (pugi::xml_node e = element; e.type() == pugi::node_element; e = e.parent()) {
         for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
             std::string_view name = a.name();
-            if (name.size() == kXmlnsPrefix.size() + prefix.size() && name.substr(0, kXmlnsPrefix.size()) == kXmlnsPrefix &&
-                name.substr(kXmlnsPrefix.size()) == prefix)
+            if (name.size() == kXmlnsPrefix.size() + prefix.size() &&
+                name.substr(0, kXmlnsPrefix.size()) == kXmlnsPrefix && name.substr(kXmlnsPrefix.size()) == prefix)
                 return a.value();
         }
     }
@@ -181,17 +181,17 @@ ElementView ElementView::parent() const
     return ElementView(document_, up.type() == pugi::node_element ? up.internal_object() : nullptr);
 }
 
-Element* ElementView::element() const
-{
-    return node_ ? static_cast<Element*>(document_->wrap(node_)) : nullptr;
-}
+Element* ElementView::element() const { return node_ ? static_cast<Element*>(document_->wrap(node_)) : nullptr; }
 
 Element* ElementView::existingElement() const
 {
     return node_ ? static_cast<Element*>(document_->impl().wrappers.find(node_)) : nullptr;
 }
 
-NodeView ElementView::firstChild() const { return NodeView(document_, pugiNode(node_).first_child().internal_object()); }
+NodeView ElementView::firstChild() const
+{
+    return NodeView(document_, pugiNode(node_).first_child().internal_object());
+}
 
 bool NodeView::isElement() const { return pugiNode(node_).type() == pugi::node_element; }
 
@@ -213,7 +213,8 @@ void NodeView::writeTo(Core::IO::XmlWriter& writer) const
     if (isText())
         writer.addTextUtf8(contentUtf8());
     else
-        Detail::writeSubtree(pugiNode(node_), writer, isElement() ? Detail::parsedText(document_->impl()) : std::string_view());
+        Detail::writeSubtree(pugiNode(node_), writer,
+                             isElement() ? Detail::parsedText(document_->impl()) : std::string_view());
 }
 
 }  // namespace Xml

@@ -12,7 +12,7 @@ namespace {
 
 struct DeclaredEncoding {
     std::string name;
-    std::size_t offset;   // of the name, for errors
+    std::size_t offset;  // of the name, for errors
 };
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

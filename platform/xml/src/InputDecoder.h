@@ -9,7 +9,7 @@ namespace Xml::Detail {
 // UTF-8, a converted copy otherwise. Offsets into text() are the positions errors report.
 class DecodedInput {
 public:
-    explicit DecodedInput(std::string_view bytes);   // throws ParseException
+    explicit DecodedInput(std::string_view bytes);  // throws ParseException
     DecodedInput(const DecodedInput&) = delete;
     DecodedInput& operator=(const DecodedInput&) = delete;
 

@@ -142,7 +142,7 @@ std::string_view innermostOpenElement(std::string_view text, std::size_t offset)
 
 std::size_t firstOutsideLiterals(std::string_view text, const std::vector<std::size_t>& offsets)
 {
-    std::size_t next = 0;   // offsets before it are settled
+    std::size_t next = 0;  // offsets before it are settled
     std::size_t found = std::string_view::npos;
     walkMarkup(text, text.size(), [&](Region region, std::size_t start, std::size_t end, std::string_view, bool) {
         for (; next < offsets.size() && offsets[next] < end; ++next) {

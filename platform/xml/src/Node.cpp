@@ -89,9 +89,6 @@ std::string_view ContentNode::contentUtf8() const { return pugiNode(node_).value
 
 void TextNode::writeTo(SmartPtr<Core::IO::XmlWriter> writer) const { writer->addTextUtf8(contentUtf8()); }
 
-void OtherNode::writeTo(SmartPtr<Core::IO::XmlWriter> writer) const
-{
-    Detail::writeSubtree(pugiNode(node_), *writer);
-}
+void OtherNode::writeTo(SmartPtr<Core::IO::XmlWriter> writer) const { Detail::writeSubtree(pugiNode(node_), *writer); }
 
 }  // namespace Xml

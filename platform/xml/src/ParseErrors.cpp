@@ -17,7 +17,8 @@ std::string endElementMismatch(std::string_view text, std::size_t& offset)
     if (!atEndTag) {
         offset = text.size();
         std::string_view open = innermostOpenElement(text, offset);
-        return open.empty() ? "unexpected end of input" : "unexpected end of input, expected </" + std::string(open) + ">";
+        return open.empty() ? "unexpected end of input"
+                            : "unexpected end of input, expected </" + std::string(open) + ">";
     }
     std::string_view name = nameAt(text, offset);
     offset -= 2;
@@ -29,18 +30,30 @@ std::string endElementMismatch(std::string_view text, std::size_t& offset)
 const char* reasonOf(pugi::xml_parse_status status)
 {
     switch (status) {
-    case pugi::status_out_of_memory: return "out of memory";
-    case pugi::status_unrecognized_tag: return "'<' does not start a tag";
-    case pugi::status_bad_pi: return "malformed processing instruction or XML declaration";
-    case pugi::status_bad_comment: return "malformed or unterminated comment";
-    case pugi::status_bad_cdata: return "malformed or unterminated CDATA section";
-    case pugi::status_bad_doctype: return "malformed document type declaration";
-    case pugi::status_bad_pcdata: return "malformed character data";
-    case pugi::status_bad_start_element: return "malformed start tag";
-    case pugi::status_bad_attribute: return "malformed attribute";
-    case pugi::status_bad_end_element: return "malformed end tag";
-    case pugi::status_no_document_element: return "no root element";
-    default: return "malformed XML";
+    case pugi::status_out_of_memory:
+        return "out of memory";
+    case pugi::status_unrecognized_tag:
+        return "'<' does not start a tag";
+    case pugi::status_bad_pi:
+        return "malformed processing instruction or XML declaration";
+    case pugi::status_bad_comment:
+        return "malformed or unterminated comment";
+    case pugi::status_bad_cdata:
+        return "malformed or unterminated CDATA section";
+    case pugi::status_bad_doctype:
+        return "malformed document type declaration";
+    case pugi::status_bad_pcdata:
+        return "malformed character data";
+    case pugi::status_bad_start_element:
+        return "malformed start tag";
+    case pugi::status_bad_attribute:
+        return "malformed attribute";
+    case pugi::status_bad_end_element:
+        return "malformed end tag";
+    case pugi::status_no_document_element:
+        return "no root element";
+    default:
+        return "malformed XML";
     }
 }
 

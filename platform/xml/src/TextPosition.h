@@ -7,8 +7,8 @@
 namespace Xml::Detail {
 
 struct TextPosition {
-    std::size_t line;     // from 1
-    std::size_t column;   // from 1, in characters
+    std::size_t line;    // from 1
+    std::size_t column;  // from 1, in characters
 };
 
 // Where a byte offset of UTF-8 text lies. CR LF and a lone CR each end one line, as XML reads them.

@@ -31,12 +31,15 @@ private:
     void checkTopLevel(pugi::xml_node node);
     void checkDuplicates(pugi::xml_node element);
     void checkComment(const char* value);
-    [[noreturn]] void fail(std::size_t offset, std::string reason) const { throwParseError(text_, offset, std::move(reason)); }
+    [[noreturn]] void fail(std::size_t offset, std::string reason) const
+    {
+        throwParseError(text_, offset, std::move(reason));
+    }
 
     const char* buffer_;
     std::string_view text_;
     bool seenRoot_ = false;
-    std::vector<std::pair<std::string_view, std::size_t>> names_;   // scratch for large elements
+    std::vector<std::pair<std::string_view, std::size_t>> names_;  // scratch for large elements
 };
 
 void TreeChecker::run(const pugi::xml_document& tree)
@@ -124,7 +127,7 @@ void TreeChecker::checkDuplicates(pugi::xml_node element)
     std::size_t index = 0;
     for (pugi::xml_attribute a = first; a; a = a.next_attribute()) names_.emplace_back(a.name(), index++);
     std::sort(names_.begin(), names_.end());
-    std::size_t repeat = std::string_view::npos;   // index of the earliest second occurrence
+    std::size_t repeat = std::string_view::npos;  // index of the earliest second occurrence
     for (std::size_t i = 1; i < names_.size(); ++i)
         if (names_[i].first == names_[i - 1].first) repeat = std::min(repeat, names_[i].second);
     if (repeat == std::string_view::npos) return;

@@ -67,7 +67,8 @@ bool appendValue(std::string& out, const char* value, const std::array<std::uint
 {
     const std::size_t n = std::strlen(value);
     const std::less_equal<const char*> notAfter;
-    const bool parsed = !checked.empty() && notAfter(checked.data(), value) && notAfter(value + n, checked.data() + checked.size());
+    const bool parsed =
+        !checked.empty() && notAfter(checked.data(), value) && notAfter(value + n, checked.data() + checked.size());
     if (!parsed && findCharFault(value, value + n)) return false;
     const char* run = value;
     const char* const end = value + n;
@@ -117,7 +118,7 @@ bool appendStartTag(std::string& out, pugi::xml_node element, std::string_view c
 bool serializePlain(pugi::xml_node start, std::string& out, std::string_view checked)
 {
     pugi::xml_node node = start;
-    bool startTagOpen = false;   // its '>' waits for content, as XmlWriter's does
+    bool startTagOpen = false;  // its '>' waits for content, as XmlWriter's does
     auto endElement = [&](pugi::xml_node element) {
         if (startTagOpen) {
             out += "/>";
@@ -224,7 +225,7 @@ void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer, std::string
     try {
         writeNodes(start, writer);
     } catch (...) {
-        writer.release();   // what was written before the fault
+        writer.release();  // what was written before the fault
         throw;
     }
     writer.release();

@@ -9,11 +9,11 @@ namespace Xml::Detail {
 struct CharFault {
     enum class Kind { None, MalformedUtf8, NotAllowed };
     Kind kind = Kind::None;
-    std::size_t offset = 0;     // from begin
-    char32_t codePoint = 0;     // for NotAllowed
+    std::size_t offset = 0;  // from begin
+    char32_t codePoint = 0;  // for NotAllowed
     explicit operator bool() const { return kind != Kind::None; }
     std::string reason() const;
-    std::string codePointName() const;   // "U+0001"
+    std::string codePointName() const;  // "U+0001"
 };
 
 // Accepts UTF-8 without overlong forms or surrogates; refuses C0 controls other than tab,

@@ -22,7 +22,8 @@ void XmlDocument::writeToStream(SmartPtr<Core::IO::Stream> stream, const String&
         throw Core::ArgumentException("cannot write XML in encoding '" + encodingName.toUtf8() + "', only UTF-8");
     Core::IO::Stream& target = *stream;
     SmartPtr<Core::IO::XmlWriter> writer = Core::makeObject<Core::IO::XmlWriter>(
-        &target, Core::IO::Encoding::UTF8, Core::IO::XmlWriter::EscapeGreaterThan | Core::IO::XmlWriter::SelfCloseEmpty);
+        &target, Core::IO::Encoding::UTF8,
+        Core::IO::XmlWriter::EscapeGreaterThan | Core::IO::XmlWriter::SelfCloseEmpty);
     writer->beginXml();
     // Comments and processing instructions around the root are kept; white space there is not content.
     for (pugi::xml_node child = impl_->tree.first_child(); child; child = child.next_sibling()) {
@@ -53,7 +54,7 @@ Node* XmlDocument::wrap(pugi::xml_node_struct* node)
         made = &impl_->others.emplace_back(OtherNode(this, node));
         break;
     default:
-        return nullptr;   // the document node itself is not a Node
+        return nullptr;  // the document node itself is not a Node
     }
     impl_->wrappers.insert(node, made);
     return made;

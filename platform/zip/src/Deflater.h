@@ -30,7 +30,7 @@ private:
     };
     std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor_;
     int compressorLevel_ = 0;
-    std::unique_ptr<std::uint8_t[]> buffer_;   // not zero-filled: it is only written to
+    std::unique_ptr<std::uint8_t[]> buffer_;  // not zero-filled: it is only written to
     std::size_t bufferSize_ = 0;
 };
 

@@ -21,8 +21,7 @@ enum class ZipperState { Open, Finished, Broken };
 
 int deflateLevel(int level)
 {
-    if (level == -1)
-        return 6;
+    if (level == -1) return 6;
     if (level < 0 || level > 12)
         throw Core::ArgumentException("zip compression level " + std::to_string(level) +
                                       " is not -1 (default), 0 (stored) or 1 to 12");
@@ -35,10 +34,10 @@ struct DocumentZipper::Impl {
     Core::SmartPtr<Core::IO::Stream> output;
     Zip::DosTimestamp timestamp;
     Zip::Deflater deflater;
-    std::vector<Zip::EntryRecord> entries;       // only what the central directory needs
+    std::vector<Zip::EntryRecord> entries;  // only what the central directory needs
     std::unordered_set<std::string> names;
-    std::vector<std::uint8_t> headerBuffer;      // reused for every local header
-    std::uint64_t offset = 0;                    // bytes written so far; the stream may not seek
+    std::vector<std::uint8_t> headerBuffer;  // reused for every local header
+    std::uint64_t offset = 0;                // bytes written so far; the stream may not seek
     ZipperState state = ZipperState::Open;
 
     void write(const void* bytes, std::size_t count)
@@ -66,16 +65,14 @@ void DocumentZipper::Impl::addEntry(std::string_view name, std::string_view byte
     Zip::checkEntryName(name);
     const int deflate = level == 0 ? 0 : deflateLevel(level);
     const std::string quoted = "zip entry '" + std::string(name) + "'";
-    if (names.count(std::string(name)))
-        throw IOException("duplicate " + quoted);
+    if (names.count(std::string(name))) throw IOException("duplicate " + quoted);
     if (entries.size() >= Zip::maxEntries)
         throw IOException("cannot add " + quoted + ": an archive of more than 65,535 entries needs Zip64");
     if (bytes.size() >= Zip::sizeLimit)
         throw IOException("cannot add " + quoted + ": entries of 4 GiB or more need Zip64");
 
     std::optional<std::string_view> deflated;
-    if (deflate != 0)
-        deflated = deflater.compress(bytes, deflate);
+    if (deflate != 0) deflated = deflater.compress(bytes, deflate);
     const std::string_view data = deflated ? *deflated : bytes;
 
     Zip::EntryRecord entry;
@@ -100,7 +97,7 @@ void DocumentZipper::Impl::addEntry(std::string_view name, std::string_view byte
         state = ZipperState::Broken;
         throw IOException("writing " + quoted + ": " + e.message());
     } catch (...) {
-        state = ZipperState::Broken;   // part of the entry may be out already
+        state = ZipperState::Broken;  // part of the entry may be out already
         throw;
     }
     names.insert(entry.name);
@@ -109,21 +106,18 @@ void DocumentZipper::Impl::addEntry(std::string_view name, std::string_view byte
 
 void DocumentZipper::Impl::finish()
 {
-    if (state == ZipperState::Finished)
-        return;
+    if (state == ZipperState::Finished) return;
     if (state == ZipperState::Broken)
         throw IOException("cannot finish the zip archive: it is incomplete after an earlier write failure");
     std::vector<std::uint8_t> directory;
     std::size_t directorySize = Zip::endRecordSize;
-    for (const Zip::EntryRecord& entry : entries)
-        directorySize += Zip::centralHeaderSize + entry.name.size();
+    for (const Zip::EntryRecord& entry : entries) directorySize += Zip::centralHeaderSize + entry.name.size();
     if (offset + directorySize >= Zip::sizeLimit) {
         state = ZipperState::Broken;
         throw IOException("cannot finish the zip archive: a central directory beyond 4 GiB needs Zip64");
     }
     directory.reserve(directorySize);
-    for (const Zip::EntryRecord& entry : entries)
-        Zip::appendCentralHeader(directory, entry, timestamp);
+    for (const Zip::EntryRecord& entry : entries) Zip::appendCentralHeader(directory, entry, timestamp);
     Zip::appendEndRecord(directory, static_cast<std::uint16_t>(entries.size()),
                          static_cast<std::uint32_t>(directory.size()), static_cast<std::uint32_t>(offset));
     try {
@@ -143,13 +137,10 @@ void DocumentZipper::Impl::finish()
     names.clear();
 }
 
-DocumentZipper::DocumentZipper(Core::SmartPtr<Core::IO::Stream> output, OpenMode mode)
-    : impl_(std::make_unique<Impl>())
+DocumentZipper::DocumentZipper(Core::SmartPtr<Core::IO::Stream> output, OpenMode mode) : impl_(std::make_unique<Impl>())
 {
-    if (!output)
-        throw Core::ArgumentException("DocumentZipper needs an output stream");
-    if (mode != OpenMode::Create)
-        throw Core::ArgumentException("DocumentZipper can only create a new archive");
+    if (!output) throw Core::ArgumentException("DocumentZipper needs an output stream");
+    if (mode != OpenMode::Create) throw Core::ArgumentException("DocumentZipper can only create a new archive");
     impl_->output = std::move(output);
     impl_->timestamp = Zip::toDosTimestamp(Core::DateTime::now());
 }
@@ -158,8 +149,7 @@ DocumentZipper::~DocumentZipper()
 {
     // A failure here was either surfaced by an explicit finish() or cannot be reported.
     try {
-        if (impl_->state == ZipperState::Open)
-            impl_->finish();
+        if (impl_->state == ZipperState::Open) impl_->finish();
     } catch (...) {
     }
 }

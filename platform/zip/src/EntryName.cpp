@@ -21,10 +21,8 @@ bool hasParentSegment(std::string_view name)
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find('/', start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        if (name.substr(start, end - start) == "..")
-            return true;
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return true;
         start = end + 1;
     }
     return false;
@@ -34,20 +32,14 @@ bool hasParentSegment(std::string_view name)
 
 void checkEntryName(std::string_view name)
 {
-    if (name.empty())
-        refuse(name, "the name is empty");
-    if (name.size() > 0xFFFF)
-        refuse(name.substr(0, 64), "the name is longer than 65,535 bytes");
-    if (name.find('\0') != std::string_view::npos)
-        refuse(name, "the name contains a NUL byte");
-    if (name.find('\\') != std::string_view::npos)
-        refuse(name, "the name contains a backslash");
-    if (name.front() == '/')
-        refuse(name, "the name is an absolute path");
+    if (name.empty()) refuse(name, "the name is empty");
+    if (name.size() > 0xFFFF) refuse(name.substr(0, 64), "the name is longer than 65,535 bytes");
+    if (name.find('\0') != std::string_view::npos) refuse(name, "the name contains a NUL byte");
+    if (name.find('\\') != std::string_view::npos) refuse(name, "the name contains a backslash");
+    if (name.front() == '/') refuse(name, "the name is an absolute path");
     if (name.size() >= 2 && isAsciiLetter(name[0]) && name[1] == ':')
         refuse(name, "the name starts with a drive letter");
-    if (hasParentSegment(name))
-        refuse(name, "the name has a '..' segment");
+    if (hasParentSegment(name)) refuse(name, "the name has a '..' segment");
     try {
         Core::Encoder::convertUTF8ToString(name);
     } catch (const Core::FormatException& e) {
@@ -58,8 +50,7 @@ void checkEntryName(std::string_view name)
 bool hasNonAsciiBytes(std::string_view name)
 {
     for (char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
     return false;
 }
 

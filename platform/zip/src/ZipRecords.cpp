@@ -7,7 +7,7 @@ namespace {
 constexpr std::uint32_t localHeaderSignature = 0x04034b50;
 constexpr std::uint32_t centralHeaderSignature = 0x02014b50;
 constexpr std::uint32_t endRecordSignature = 0x06054b50;
-constexpr std::uint16_t versionMadeBy = 20;   // host 0 (MS-DOS attributes), APPNOTE 2.0
+constexpr std::uint16_t versionMadeBy = 20;  // host 0 (MS-DOS attributes), APPNOTE 2.0
 
 void put16(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
@@ -35,7 +35,7 @@ void putEntryFields(std::vector<std::uint8_t>& out, const EntryRecord& entry, Do
     put32(out, entry.compressedSize);
     put32(out, entry.uncompressedSize);
     put16(out, static_cast<std::uint32_t>(entry.name.size()));
-    put16(out, 0);   // extra field length
+    put16(out, 0);  // extra field length
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ void appendCentralHeader(std::vector<std::uint8_t>& out, const EntryRecord& entr
     put32(out, centralHeaderSignature);
     put16(out, versionMadeBy);
     putEntryFields(out, entry, time);
-    put16(out, 0);   // comment length
-    put16(out, 0);   // disk number start
-    put16(out, 0);   // internal attributes
-    put32(out, 0);   // external attributes
+    put16(out, 0);  // comment length
+    put16(out, 0);  // disk number start
+    put16(out, 0);  // internal attributes
+    put32(out, 0);  // external attributes
     put32(out, entry.localHeaderOffset);
     out.insert(out.end(), entry.name.begin(), entry.name.end());
 }
@@ -64,13 +64,13 @@ void appendEndRecord(std::vector<std::uint8_t>& out, std::uint16_t entryCount, s
                      std::uint32_t directoryOffset)
 {
     put32(out, endRecordSignature);
-    put16(out, 0);   // number of this disk
-    put16(out, 0);   // disk where the central directory starts
+    put16(out, 0);  // number of this disk
+    put16(out, 0);  // disk where the central directory starts
     put16(out, entryCount);
     put16(out, entryCount);
     put32(out, directorySize);
     put32(out, directoryOffset);
-    put16(out, 0);   // comment length
+    put16(out, 0);  // comment length
 }
 
 }  // namespace Zip

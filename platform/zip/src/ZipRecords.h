@@ -10,7 +10,7 @@ namespace Zip {
 
 // Limits of the classic (non-Zip64) format; APPNOTE 4.4.
 constexpr std::uint64_t maxEntries = 0xFFFF;
-constexpr std::uint64_t sizeLimit = 0xFFFFFFFF;   // sizes and offsets must stay below this
+constexpr std::uint64_t sizeLimit = 0xFFFFFFFF;  // sizes and offsets must stay below this
 
 constexpr std::uint16_t methodStored = 0;
 constexpr std::uint16_t methodDeflated = 8;

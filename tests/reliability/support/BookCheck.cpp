@@ -100,15 +100,27 @@ void checkReferences(std::string_view name, std::string_view t, bool namedEntiti
         i = e == std::string_view::npos ? t.size() : e + end.size();
     };
     for (std::size_t i = 0; i < t.size();) {
-        if (t.compare(i, 4, "<!--") == 0) { skipTo(i, "-->"); continue; }
-        if (t.compare(i, 9, "<![CDATA[") == 0) { skipTo(i, "]]>"); continue; }
-        if (t.compare(i, 2, "<?") == 0) { skipTo(i, "?>"); continue; }
+        if (t.compare(i, 4, "<!--") == 0) {
+            skipTo(i, "-->");
+            continue;
+        }
+        if (t.compare(i, 9, "<![CDATA[") == 0) {
+            skipTo(i, "]]>");
+            continue;
+        }
+        if (t.compare(i, 2, "<?") == 0) {
+            skipTo(i, "?>");
+            continue;
+        }
         if (t.compare(i, 9, "<!DOCTYPE") == 0) {
             auto gt = t.find('>', i), br = t.find('[', i);
             skipTo(i, br < gt ? "]>" : ">");
             continue;
         }
-        if (t[i] != '&') { ++i; continue; }
+        if (t[i] != '&') {
+            ++i;
+            continue;
+        }
         auto semi = t.find(';', i);
         std::string_view ref = semi == std::string_view::npos ? t.substr(i + 1, 10) : t.substr(i + 1, semi - i - 1);
         bool ok = false;
@@ -116,8 +128,8 @@ void checkReferences(std::string_view name, std::string_view t, bool namedEntiti
             bool hex = ref[1] == 'x';
             auto digits = ref.substr(hex ? 2 : 1);
             ok = !digits.empty() && digits.size() < 8 && std::all_of(digits.begin(), digits.end(), [&](char c) {
-                     return hex ? std::isxdigit(std::uint8_t(c)) : std::isdigit(std::uint8_t(c));
-                 });
+                return hex ? std::isxdigit(std::uint8_t(c)) : std::isdigit(std::uint8_t(c));
+            });
             if (ok) ok = xmlChar(std::stol(std::string(digits), nullptr, hex ? 16 : 10));
         } else if (semi != std::string_view::npos) {
             ok = ref == "amp" || ref == "lt" || ref == "gt" || ref == "quot" || ref == "apos" ||
@@ -135,8 +147,8 @@ void checkReferences(std::string_view name, std::string_view t, bool namedEntiti
 struct XmlFacts {
     std::vector<std::string> problems;
     std::unordered_set<std::string> ids;
-    std::vector<std::string> links;    // a/@href and link/@href as written
-    std::vector<std::string> images;   // img/@src as written
+    std::vector<std::string> links;   // a/@href and link/@href as written
+    std::vector<std::string> images;  // img/@src as written
 };
 
 XmlFacts inspectXml(std::string_view name, std::string_view text, bool namedEntities, pugi::xml_document& doc)
@@ -157,7 +169,8 @@ XmlFacts inspectXml(std::string_view name, std::string_view text, bool namedEnti
         if (n.type() == pugi::node_element) ++roots;
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
             std::string_view v = n.value();
-            if (v.find_first_not_of(" \t\r\n") != std::string_view::npos) problems.push_back(label + ": text outside the root");
+            if (v.find_first_not_of(" \t\r\n") != std::string_view::npos)
+                problems.push_back(label + ": text outside the root");
         }
     }
     if (roots != 1) problems.push_back(label + ": " + std::to_string(roots) + " root elements");
@@ -174,10 +187,12 @@ XmlFacts inspectXml(std::string_view name, std::string_view text, bool namedEnti
             std::set<std::string_view> seen;
             for (auto a : node.attributes()) {
                 std::string_view an = a.name();
-                if (!seen.insert(an).second) problems.push_back(label + ": duplicate attribute '" + std::string(an) + "'");
+                if (!seen.insert(an).second)
+                    problems.push_back(label + ": duplicate attribute '" + std::string(an) + "'");
                 if (!isQName(an)) problems.push_back(label + ": bad attribute name '" + std::string(an) + "'");
                 if (an.substr(0, 6) == "xmlns:") {
-                    if (std::string_view(a.value()).empty()) problems.push_back(label + ": empty namespace for " + std::string(an));
+                    if (std::string_view(a.value()).empty())
+                        problems.push_back(label + ": empty namespace for " + std::string(an));
                     added.emplace_back(an.substr(6));
                     declared.insert(added.back());
                 }
@@ -205,7 +220,10 @@ XmlFacts inspectXml(std::string_view name, std::string_view text, bool namedEnti
                 if (auto s = node.attribute("src")) facts.images.emplace_back(s.value());
             }
             scopes.push_back(std::move(added));
-            if (node.first_child()) { node = node.first_child(); continue; }
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
         } else if (node.first_child()) {
             node = node.first_child();
             continue;
@@ -216,9 +234,15 @@ XmlFacts inspectXml(std::string_view name, std::string_view text, bool namedEnti
                 for (auto& p : scopes.back()) declared.erase(declared.find(p));
                 scopes.pop_back();
             }
-            if (node.next_sibling()) { node = node.next_sibling(); break; }
+            if (node.next_sibling()) {
+                node = node.next_sibling();
+                break;
+            }
             node = node.parent();
-            if (node.type() == pugi::node_document) { node = pugi::xml_node(); break; }
+            if (node.type() == pugi::node_document) {
+                node = pugi::xml_node();
+                break;
+            }
         }
     }
     if (problems.size() > 20) problems.resize(20);
@@ -241,8 +265,8 @@ bool isWindowsDevice(std::string stem)
     stem = lower(stem.substr(0, stem.find('.')));
     static const std::set<std::string> devices{"con", "prn", "aux", "nul"};
     if (devices.count(stem)) return true;
-    return stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) &&
-           stem[3] >= '0' && stem[3] <= '9';
+    return stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) && stem[3] >= '0' &&
+           stem[3] <= '9';
 }
 
 void checkEntryName(const std::string& n, std::vector<std::string>& problems)
@@ -265,9 +289,12 @@ void checkEntryName(const std::string& n, std::vector<std::string>& problems)
         start = slash + 1;
     }
     for (auto& s : segments) {
-        if (s.empty() || s == "." || s == "..") bad("empty, '.' or '..' segment");
-        else if (isWindowsDevice(s)) bad("Windows device name '" + s + "'");
-        else if (s.back() == '.' || s.back() == ' ') bad("segment ends in '.' or blank");
+        if (s.empty() || s == "." || s == "..")
+            bad("empty, '.' or '..' segment");
+        else if (isWindowsDevice(s))
+            bad("Windows device name '" + s + "'");
+        else if (s.back() == '.' || s.back() == ' ')
+            bad("segment ends in '.' or blank");
     }
     if (n != "mimetype" && segments.front() != "META-INF" && segments.front() != "OEBPS")
         bad("outside META-INF/ and OEBPS/");
@@ -298,8 +325,10 @@ std::string resolve(std::string_view from, std::string_view ref)
     while (start <= joined.size()) {
         auto slash = joined.find('/', start);
         std::string seg = joined.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (seg == "..") { if (!parts.empty()) parts.pop_back(); }
-        else if (seg != "." && !seg.empty()) parts.push_back(seg);
+        if (seg == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (seg != "." && !seg.empty())
+            parts.push_back(seg);
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -319,35 +348,63 @@ bool hasScheme(std::string_view ref)
 std::vector<ZipEntry> readZip(std::string_view z, std::vector<std::string>& problems)
 {
     std::vector<ZipEntry> entries;
-    if (z.size() < 22) { problems.push_back("archive shorter than an end record"); return entries; }
+    if (z.size() < 22) {
+        problems.push_back("archive shorter than an end record");
+        return entries;
+    }
     std::size_t eocd = std::string_view::npos;
     for (std::size_t i = z.size() - 22 + 1; i-- > 0 && z.size() - i <= 22 + 65535;)
-        if (le32(z, i) == 0x06054b50 && i + 22 + le16(z, i + 20) == z.size()) { eocd = i; break; }
-    if (eocd == std::string_view::npos) { problems.push_back("no end of central directory record"); return entries; }
+        if (le32(z, i) == 0x06054b50 && i + 22 + le16(z, i + 20) == z.size()) {
+            eocd = i;
+            break;
+        }
+    if (eocd == std::string_view::npos) {
+        problems.push_back("no end of central directory record");
+        return entries;
+    }
     std::uint32_t count = le16(z, eocd + 10), cdSize = le32(z, eocd + 12), cdOffset = le32(z, eocd + 16);
-    if (std::uint64_t(cdOffset) + cdSize > eocd) { problems.push_back("central directory out of bounds"); return entries; }
+    if (std::uint64_t(cdOffset) + cdSize > eocd) {
+        problems.push_back("central directory out of bounds");
+        return entries;
+    }
     Deflater inflater;
     std::size_t at = cdOffset;
     for (std::uint32_t k = 0; k < count; ++k) {
-        if (at + 46 > eocd || le32(z, at) != 0x02014b50) { problems.push_back("bad central directory header"); break; }
+        if (at + 46 > eocd || le32(z, at) != 0x02014b50) {
+            problems.push_back("bad central directory header");
+            break;
+        }
         std::uint32_t flags = le16(z, at + 8), method = le16(z, at + 10), crc = le32(z, at + 16),
                       csize = le32(z, at + 20), usize = le32(z, at + 24), nameLen = le16(z, at + 28),
                       extraLen = le16(z, at + 30), commentLen = le16(z, at + 32), local = le32(z, at + 42);
-        if (at + 46 + nameLen > eocd) { problems.push_back("central name out of bounds"); break; }
+        if (at + 46 + nameLen > eocd) {
+            problems.push_back("central name out of bounds");
+            break;
+        }
         ZipEntry e;
         e.name = std::string(z.substr(at + 46, nameLen));
         e.method = int(method);
         at += 46 + nameLen + extraLen + commentLen;
         auto bad = [&](const std::string& why) { problems.push_back("entry '" + e.name + "': " + why); };
-        if (std::uint64_t(local) + 30 > cdOffset || le32(z, local) != 0x04034b50) { bad("bad local header"); continue; }
+        if (std::uint64_t(local) + 30 > cdOffset || le32(z, local) != 0x04034b50) {
+            bad("bad local header");
+            continue;
+        }
         std::uint32_t lNameLen = le16(z, local + 26), lExtraLen = le16(z, local + 28);
         if (z.substr(local + 30, lNameLen) != e.name) bad("local name differs from the central one");
-        if (!(flags & 8) && (le32(z, local + 14) != crc || le32(z, local + 18) != csize || le32(z, local + 22) != usize))
+        if (!(flags & 8) &&
+            (le32(z, local + 14) != crc || le32(z, local + 18) != csize || le32(z, local + 22) != usize))
             bad("local CRC or sizes differ from the central ones");
         if (k == 0 && lExtraLen != 0) bad("first entry has an extra field");
         std::uint64_t dataAt = std::uint64_t(local) + 30 + lNameLen + lExtraLen;
-        if (dataAt + csize > cdOffset) { bad("data out of bounds"); continue; }
-        if (usize > kMaxEntrySize) { bad("claims an implausible size"); continue; }
+        if (dataAt + csize > cdOffset) {
+            bad("data out of bounds");
+            continue;
+        }
+        if (usize > kMaxEntrySize) {
+            bad("claims an implausible size");
+            continue;
+        }
         auto data = z.substr(dataAt, csize);
         if (method == 0) {
             if (csize != usize) bad("stored with differing sizes");
@@ -356,7 +413,10 @@ std::vector<ZipEntry> readZip(std::string_view z, std::vector<std::string>& prob
             e.bytes.resize(usize);
             std::size_t got = 0;
             auto r = libdeflate_deflate_decompress(inflater.d, data.data(), data.size(), e.bytes.data(), usize, &got);
-            if (r != LIBDEFLATE_SUCCESS || got != usize) { bad("does not inflate to its size"); continue; }
+            if (r != LIBDEFLATE_SUCCESS || got != usize) {
+                bad("does not inflate to its size");
+                continue;
+            }
         } else {
             bad("unknown method " + std::to_string(method));
             continue;
@@ -389,8 +449,10 @@ std::vector<std::string> checkBook(std::string_view archive)
     std::set<std::string> folded;
     for (auto& e : entries) {
         checkEntryName(e.name, problems);
-        if (!byName.emplace(e.name, &e).second) problems.push_back("entry '" + e.name + "' appears twice");
-        else if (!folded.insert(lower(e.name)).second) problems.push_back("entry '" + e.name + "' differs from another only in case");
+        if (!byName.emplace(e.name, &e).second)
+            problems.push_back("entry '" + e.name + "' appears twice");
+        else if (!folded.insert(lower(e.name)).second)
+            problems.push_back("entry '" + e.name + "' differs from another only in case");
     }
 
     std::unordered_map<std::string, XmlFacts> facts;
@@ -410,12 +472,18 @@ std::vector<std::string> checkBook(std::string_view archive)
         return it == docs.end() ? nullptr : it->second.get();
     };
     auto* container = docOf("META-INF/container.xml");
-    if (!container) { problems.push_back("no META-INF/container.xml"); return problems; }
+    if (!container) {
+        problems.push_back("no META-INF/container.xml");
+        return problems;
+    }
     std::string opfName = container->select_node("//*[local-name()='rootfile']/@full-path").attribute().value();
     auto* opf = docOf(opfName);
-    if (!opf) { problems.push_back("container names '" + opfName + "', which is no XML entry"); return problems; }
+    if (!opf) {
+        problems.push_back("container names '" + opfName + "', which is no XML entry");
+        return problems;
+    }
 
-    std::map<std::string, std::string> manifest;   // id -> entry name
+    std::map<std::string, std::string> manifest;  // id -> entry name
     std::set<std::string> listed{opfName};
     std::string ncxName;
     for (auto item : opf->select_nodes("//*[local-name()='manifest']/*[local-name()='item']")) {
@@ -434,7 +502,8 @@ std::vector<std::string> checkBook(std::string_view archive)
     if (spine.empty()) problems.push_back("the spine is empty");
     for (auto ref : spine)
         if (!manifest.count(ref.node().attribute("idref").value()))
-            problems.push_back(std::string("spine idref '") + ref.node().attribute("idref").value() + "' not in the manifest");
+            problems.push_back(std::string("spine idref '") + ref.node().attribute("idref").value() +
+                               "' not in the manifest");
 
     // A reference to another entry, with a fragment that must name an id there.
     auto checkRef = [&](const std::string& from, const std::string& ref, bool fragmentMatters) {
@@ -442,7 +511,10 @@ std::vector<std::string> checkBook(std::string_view archive)
         auto hash = ref.find('#');
         std::string file = ref.substr(0, hash), fragment = hash == std::string::npos ? "" : ref.substr(hash + 1);
         std::string target = file.empty() ? from : resolve(from, file);
-        if (!byName.count(target)) { problems.push_back(from + ": reference '" + ref + "' to no entry"); return; }
+        if (!byName.count(target)) {
+            problems.push_back(from + ": reference '" + ref + "' to no entry");
+            return;
+        }
         auto f = facts.find(target);
         if (fragmentMatters && !fragment.empty() && f != facts.end() && !f->second.ids.count(percentDecode(fragment)))
             problems.push_back(from + ": reference '" + ref + "' to no id");
@@ -459,8 +531,10 @@ std::vector<std::string> checkBook(std::string_view archive)
         for (auto& src : f.images) {
             if (src.rfind("data:", 0) == 0) continue;
             // EPUB 2 readers show only images inside the book.
-            if (hasScheme(src)) problems.push_back(name + ": image '" + src.substr(0, 60) + "' is outside the book");
-            else checkRef(name, src, false);
+            if (hasScheme(src))
+                problems.push_back(name + ": image '" + src.substr(0, 60) + "' is outside the book");
+            else
+                checkRef(name, src, false);
         }
     }
     return problems;

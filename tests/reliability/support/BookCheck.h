@@ -9,8 +9,8 @@ namespace Reliability {
 
 struct ZipEntry {
     std::string name;
-    int method = 0;        // 0 stored, 8 deflated
-    std::string bytes;     // inflated content
+    int method = 0;     // 0 stored, 8 deflated
+    std::string bytes;  // inflated content
 };
 
 // Reads a whole zip archive through its central directory, inflating and CRC-checking every

@@ -29,7 +29,8 @@ Outcome convert(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<Core::IO:
         outcome.threw = true;
         outcome.error = e.what();
     }
-    if (auto* memory = dynamic_cast<Core::IO::MemoryStream*>(output.get())) outcome.archive = std::string(memory->view());
+    if (auto* memory = dynamic_cast<Core::IO::MemoryStream*>(output.get()))
+        outcome.archive = std::string(memory->view());
     return outcome;
 }
 
@@ -58,8 +59,10 @@ FixedEpoch::FixedEpoch(const char* seconds)
 
 FixedEpoch::~FixedEpoch()
 {
-    if (had_) setenv("SOURCE_DATE_EPOCH", previous_.c_str(), 1);
-    else unsetenv("SOURCE_DATE_EPOCH");
+    if (had_)
+        setenv("SOURCE_DATE_EPOCH", previous_.c_str(), 1);
+    else
+        unsetenv("SOURCE_DATE_EPOCH");
 }
 
 std::string_view dotPng()

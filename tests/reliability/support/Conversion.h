@@ -1,8 +1,8 @@
 #pragma once
 
-#include <support/ScratchFolder.h>
 #include <core/io/Stream.h>
 #include <fo2epub/EPUBEngine.h>
+#include <support/ScratchFolder.h>
 
 #include <cstddef>
 #include <string>
@@ -14,9 +14,9 @@ namespace Reliability {
 // How one conversion ended.
 struct Outcome {
     bool threw = false;
-    std::string error;                   // the Core::Exception's message
-    std::string archive;                 // the output bytes, also after a failure
-    std::vector<std::string> warnings;   // what Options::warning was told
+    std::string error;                  // the Core::Exception's message
+    std::string archive;                // the output bytes, also after a failure
+    std::vector<std::string> warnings;  // what Options::warning was told
 };
 
 // Converts FO bytes from memory into memory. Only Core::Exception is caught: anything else
@@ -53,7 +53,9 @@ class FailingStream : public Core::IO::Stream {
 public:
     enum class Fails { Writing, Reading };
     FailingStream(Fails fails, std::size_t failAfter, std::string content = {})
-        : fails_(fails), failAfter_(failAfter), bytes_(std::move(content)) {}
+        : fails_(fails), failAfter_(failAfter), bytes_(std::move(content))
+    {
+    }
     ~FailingStream() override;
 
     using Stream::read;

@@ -7,11 +7,20 @@ std::string escapeXml(std::string_view text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -50,7 +59,8 @@ std::string sampleBook(int chapters)
         for (int p = 0; p < 3; ++p)
             flow += "<fo:block text-indent=\"1em\">Paragraph " + std::to_string(p) +
                     " with <fo:inline font-style=\"italic\">caf\xC3\xA9</fo:inline> &amp; a "
-                    "<fo:basic-link internal-destination=\"" + next + "\">link</fo:basic-link>.</fo:block>";
+                    "<fo:basic-link internal-destination=\"" +
+                    next + "\">link</fo:basic-link>.</fo:block>";
         flow += "<fo:list-block><fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>1.</fo:block>"
                 "</fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block>Item</fo:block>"
                 "</fo:list-item-body></fo:list-item></fo:list-block>"

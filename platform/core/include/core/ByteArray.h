@@ -10,7 +10,9 @@
 #include <vector>
 
 namespace Core {
-namespace IO { class Stream; }
+namespace IO {
+class Stream;
+}
 
 // An owned, resizable run of bytes.
 class FO2EPUB_API ByteArray {

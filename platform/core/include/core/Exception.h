@@ -16,7 +16,11 @@ public:
     const std::string& message() const { return message_; }
 
     // Where the exception was raised in our code, for the log.
-    void initCodeLocation(const char* file, int line) { file_ = file; line_ = line; }
+    void initCodeLocation(const char* file, int line)
+    {
+        file_ = file;
+        line_ = line;
+    }
     const char* file() const { return file_; }
     int line() const { return line_; }
 

@@ -13,10 +13,10 @@ namespace Core {
 class FO2EPUB_API String {
 public:
     String() = default;
-    String(const char* utf8);              // null gives the empty text
+    String(const char* utf8);  // null gives the empty text
     String(std::string_view utf8);
     String(const std::string& utf8) : String(std::string_view(utf8)) {}
-    String(const char16_t* utf16);         // null gives the empty text
+    String(const char16_t* utf16);  // null gives the empty text
     String(std::u16string utf16) : text_(std::move(utf16)) {}
 
     // Throws Core::FormatException naming the byte offset of malformed UTF-8.
@@ -29,9 +29,21 @@ public:
     bool empty() const { return text_.empty(); }
     char16_t operator[](std::size_t i) const { return text_[i]; }
 
-    String& operator+=(const String& other) { text_ += other.text_; return *this; }
-    String& append(const String& other) { text_ += other.text_; return *this; }
-    friend String operator+(String a, const String& b) { a += b; return a; }
+    String& operator+=(const String& other)
+    {
+        text_ += other.text_;
+        return *this;
+    }
+    String& append(const String& other)
+    {
+        text_ += other.text_;
+        return *this;
+    }
+    friend String operator+(String a, const String& b)
+    {
+        a += b;
+        return a;
+    }
 
     // 0 when equal; otherwise the sign of the first differing code unit.
     int compare(const String& other) const { return text_.compare(other.text_); }
@@ -48,7 +60,7 @@ public:
     // the empty text when the separator does not occur.
     String substringBefore(const String& separator) const;
     String substringAfter(const String& separator) const;
-    String trimmed() const;   // without leading and trailing XML white space
+    String trimmed() const;  // without leading and trailing XML white space
 
     static constexpr std::size_t npos = std::u16string::npos;
 

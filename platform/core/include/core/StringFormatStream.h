@@ -24,7 +24,11 @@ public:
     String getString() const;
 
 private:
-    struct Argument { String text; bool numeric = false; std::int64_t number = 0; };
+    struct Argument {
+        String text;
+        bool numeric = false;
+        std::int64_t number = 0;
+    };
     String pattern_;
     std::vector<Argument> arguments_;
 };

@@ -58,15 +58,17 @@ FileStream::FileStream(const String& path, FileMode mode) : path_(path)
     errno = 0;
     file_ = openFile(path, mode);
     if (!file_)
-        throw IOException("cannot open \"" + path.toUtf8() + "\" for " + (mode == FileMode::Read ? "reading" : "writing")
-                          + ": " + reason());
+        throw IOException("cannot open \"" + path.toUtf8() + "\" for " +
+                          (mode == FileMode::Read ? "reading" : "writing") + ": " + reason());
 }
 
 FileStream::~FileStream()
 {
     if (!file_) return;
-    if (owned_) std::fclose(file_);
-    else std::fflush(file_);
+    if (owned_)
+        std::fclose(file_);
+    else
+        std::fflush(file_);
 }
 
 std::size_t FileStream::read(void* destination, std::size_t count)
@@ -114,7 +116,7 @@ std::uint64_t FileStream::position()
     if (!file_) throw IOException("cannot tell the position in \"" + path_.toUtf8() + "\": the file is closed");
     const std::int64_t at = tellFile(file_);
     if (at >= 0) return static_cast<std::uint64_t>(at);
-    if (!owned_) return transferred_;   // standard input or output on a pipe
+    if (!owned_) return transferred_;  // standard input or output on a pipe
     throw IOException("cannot tell the position in \"" + path_.toUtf8() + "\": " + reason());
 }
 

@@ -43,8 +43,10 @@ SmartPtr<Stream> MemoryDirectory::createNewFile(const String& name)
     auto file = makeObject<MemoryFile>(name, folder.empty() ? name : folder + String("/") + name);
     SmartPtr<Stream> stream = file->writeStream();
     auto existing = findEntry(files_, name);
-    if (existing != files_.end()) existing->second = file;   // keeps its place in the order
-    else files_.emplace_back(name, file);
+    if (existing != files_.end())
+        existing->second = file;  // keeps its place in the order
+    else
+        files_.emplace_back(name, file);
     return stream;
 }
 

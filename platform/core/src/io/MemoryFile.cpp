@@ -26,13 +26,18 @@ public:
         position_ += n;
         return n;
     }
-    void write(const void*, std::size_t) override { throw IOException("a file of the memory tree is read through this stream, not written"); }
+    void write(const void*, std::size_t) override
+    {
+        throw IOException("a file of the memory tree is read through this stream, not written");
+    }
     std::uint64_t length() override { return source_->length(); }
     void seek(std::int64_t position, SeekOrigin origin) override
     {
         std::int64_t base = 0;
-        if (origin == SeekOrigin::Current) base = static_cast<std::int64_t>(position_);
-        else if (origin == SeekOrigin::End) base = static_cast<std::int64_t>(source_->length());
+        if (origin == SeekOrigin::Current)
+            base = static_cast<std::int64_t>(position_);
+        else if (origin == SeekOrigin::End)
+            base = static_cast<std::int64_t>(source_->length());
         if (base + position < 0) throw IOException("cannot seek before the start of a file");
         position_ = static_cast<std::size_t>(base + position);
     }

@@ -29,7 +29,7 @@ void MemoryStream::write(const void* source, std::size_t count)
         return;
     }
     if (position_ == bytes_.size()) {
-        bytes_.insert(bytes_.end(), p, p + count);   // the common case: appending
+        bytes_.insert(bytes_.end(), p, p + count);  // the common case: appending
     } else {
         // A position beyond the end leaves a gap of zero bytes.
         if (position_ + count > bytes_.size()) bytes_.resize(position_ + count);
@@ -41,10 +41,13 @@ void MemoryStream::write(const void* source, std::size_t count)
 void MemoryStream::seek(std::int64_t position, SeekOrigin origin)
 {
     std::int64_t base = 0;
-    if (origin == SeekOrigin::Current) base = static_cast<std::int64_t>(position_);
-    else if (origin == SeekOrigin::End) base = static_cast<std::int64_t>(bytes_.size());
+    if (origin == SeekOrigin::Current)
+        base = static_cast<std::int64_t>(position_);
+    else if (origin == SeekOrigin::End)
+        base = static_cast<std::int64_t>(bytes_.size());
     const std::int64_t target = base + position;
-    if (target < 0) throw IOException("cannot seek to " + std::to_string(target) + ", before the start of a memory stream");
+    if (target < 0)
+        throw IOException("cannot seek to " + std::to_string(target) + ", before the start of a memory stream");
     position_ = static_cast<std::size_t>(target);
 }
 

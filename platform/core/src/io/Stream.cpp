@@ -11,8 +11,8 @@ namespace {
 void checkRange(std::size_t size, std::size_t start, std::size_t count, const char* what)
 {
     if (start > size || count > size - start)
-        throw ArgumentException(std::string(what) + " range [" + std::to_string(start) + ", +" + std::to_string(count)
-                                + ") exceeds a buffer of " + std::to_string(size) + " bytes");
+        throw ArgumentException(std::string(what) + " range [" + std::to_string(start) + ", +" + std::to_string(count) +
+                                ") exceeds a buffer of " + std::to_string(size) + " bytes");
 }
 }  // namespace
 

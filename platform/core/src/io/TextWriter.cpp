@@ -25,7 +25,7 @@ void TextWriter::write(const String& text)
         if (bomPending_) bytes = "\xEF\xBB\xBF";
         Utf8::encode(text.str(), bytes);
         break;
-    case Encoding::UTF16:   // little-endian, as Windows writes it
+    case Encoding::UTF16:  // little-endian, as Windows writes it
         if (bomPending_) bytes = "\xFF\xFE";
         bytes.reserve(bytes.size() + text.length() * 2);
         for (char16_t c : text.str()) {
@@ -39,8 +39,8 @@ void TextWriter::write(const String& text)
             if (text[i] >= 128) {
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(text[i]));
-                throw FormatException(std::string("the character ") + code + " at offset " + std::to_string(i)
-                                      + " cannot be written as ASCII");
+                throw FormatException(std::string("the character ") + code + " at offset " + std::to_string(i) +
+                                      " cannot be written as ASCII");
             }
             bytes += static_cast<char>(text[i]);
         }
@@ -52,7 +52,10 @@ void TextWriter::write(const String& text)
 
 void TextWriter::writeUtf8(std::string_view text)
 {
-    if (encoding_ != Encoding::UTF8) { write(String::fromUtf8(text)); return; }
+    if (encoding_ != Encoding::UTF8) {
+        write(String::fromUtf8(text));
+        return;
+    }
     if (bomPending_) {
         stream_->write("\xEF\xBB\xBF", 3);
         bomPending_ = false;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 namespace Core::IO {
 
@@ -24,7 +24,7 @@ constexpr std::array<std::uint8_t, 256> makeTable(Mode mode)
     if (mode == Mode::Raw) return t;
     t['&'] = Amp;
     t['<'] = Lt;
-    t['\r'] = Cr;   // a literal CR would be read back as LF
+    t['\r'] = Cr;  // a literal CR would be read back as LF
     if (mode == Mode::Text) {
         t['>'] = Gt;
     } else {
@@ -48,8 +48,8 @@ const std::array<std::uint8_t, 256>& tableFor(Mode mode)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    throw FormatException(std::string("the character ") + code + " at offset " + std::to_string(offset)
-                          + " cannot be written in XML");
+    throw FormatException(std::string("the character ") + code + " at offset " + std::to_string(offset) +
+                          " cannot be written in XML");
 }
 
 bool isForbiddenAbove127(char32_t c) { return c == 0xFFFE || c == 0xFFFF; }
@@ -60,14 +60,29 @@ void appendSpecial(std::uint8_t kind, char c, bool afterTwoBrackets, bool escape
                    std::size_t offset)
 {
     switch (kind) {
-    case Amp: out += "&amp;"; break;
-    case Lt: out += "&lt;"; break;
-    case Gt: out += (escapeGreaterThan || afterTwoBrackets) ? "&gt;" : ">"; break;
-    case Quot: out += "&quot;"; break;
-    case Tab: out += "&#9;"; break;
-    case Lf: out += "&#10;"; break;
-    case Cr: out += "&#13;"; break;
-    default: refuse(static_cast<unsigned char>(c), offset);
+    case Amp:
+        out += "&amp;";
+        break;
+    case Lt:
+        out += "&lt;";
+        break;
+    case Gt:
+        out += (escapeGreaterThan || afterTwoBrackets) ? "&gt;" : ">";
+        break;
+    case Quot:
+        out += "&quot;";
+        break;
+    case Tab:
+        out += "&#9;";
+        break;
+    case Lf:
+        out += "&#10;";
+        break;
+    case Cr:
+        out += "&#13;";
+        break;
+    default:
+        refuse(static_cast<unsigned char>(c), offset);
     }
 }
 
@@ -97,7 +112,10 @@ void escapeUtf8(std::string_view in, Mode mode, bool escapeGreaterThan, int carr
     const std::size_t n = in.size();
     while (i < n) {
         const std::uint8_t kind = table[static_cast<unsigned char>(in[i])];
-        if (kind == Plain) { ++i; continue; }
+        if (kind == Plain) {
+            ++i;
+            continue;
+        }
         out.append(in.data() + run, i - run);
         if (kind == NonAscii) {
             const std::size_t length = Utf8::sequenceLength(in, i);
@@ -127,7 +145,7 @@ void escapeUtf16(std::u16string_view in, Mode mode, bool escapeGreaterThan, int 
     while (i < n) {
         const std::size_t chunkEnd = std::min(n, i + chunk);
         const std::size_t base = out.size();
-        out.resize(base + (chunkEnd - i + 1) * widest);   // + 1: a pair may straddle the chunk's end
+        out.resize(base + (chunkEnd - i + 1) * widest);  // + 1: a pair may straddle the chunk's end
         char* p = out.data() + base;
         for (; i < chunkEnd; ++i) {
             const char16_t c = in[i];
@@ -181,7 +199,8 @@ void checkName(std::string_view name, const char* what)
     if (name.empty()) throw FormatException(std::string("an empty ") + what + " name cannot be written in XML");
     bool refused = false;
     for (char c : name) refused |= nameRefusals[static_cast<unsigned char>(c)];
-    if (refused) throw FormatException(std::string("the ") + what + " name \"" + std::string(name) + "\" is not an XML name");
+    if (refused)
+        throw FormatException(std::string("the ") + what + " name \"" + std::string(name) + "\" is not an XML name");
 }
 
 bool containsName(std::string_view names, std::string_view name)
@@ -233,7 +252,7 @@ void XmlWriter::beginCall()
     if (held_ == 0) {
         scratch_.clear();
     } else if (!callDone_) {
-        scratch_.resize(callStart_);   // the call before failed: none of it is written
+        scratch_.resize(callStart_);  // the call before failed: none of it is written
     }
     callStart_ = scratch_.size();
     callDone_ = false;

@@ -14,7 +14,7 @@ namespace HTML {
 // of one conversion; read-only while rendering.
 class IdLocations : public Core::Object {
 public:
-    std::unordered_map<std::string, std::string> fileOf;   // UTF-8 keys and values
+    std::unordered_map<std::string, std::string> fileOf;  // UTF-8 keys and values
 };
 
 // The renderer's settings record.

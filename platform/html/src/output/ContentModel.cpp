@@ -5,32 +5,58 @@ namespace HTML {
 std::string_view tagName(Tag tag)
 {
     switch (tag) {
-    case Tag::Body: return "body";
-    case Tag::Div: return "div";
-    case Tag::P: return "p";
-    case Tag::Span: return "span";
-    case Tag::A: return "a";
-    case Tag::Img: return "img";
-    case Tag::Br: return "br";
-    case Tag::Bdo: return "bdo";
-    case Tag::Hr: return "hr";
-    case Tag::Table: return "table";
-    case Tag::Caption: return "caption";
-    case Tag::Col: return "col";
-    case Tag::Thead: return "thead";
-    case Tag::Tfoot: return "tfoot";
-    case Tag::Tbody: return "tbody";
-    case Tag::Tr: return "tr";
-    case Tag::Td: return "td";
-    case Tag::Ul: return "ul";
-    case Tag::Li: return "li";
-    case Tag::Svg: return "svg";
-    case Tag::H1: return "h1";
-    case Tag::H2: return "h2";
-    case Tag::H3: return "h3";
-    case Tag::H4: return "h4";
-    case Tag::H5: return "h5";
-    case Tag::H6: return "h6";
+    case Tag::Body:
+        return "body";
+    case Tag::Div:
+        return "div";
+    case Tag::P:
+        return "p";
+    case Tag::Span:
+        return "span";
+    case Tag::A:
+        return "a";
+    case Tag::Img:
+        return "img";
+    case Tag::Br:
+        return "br";
+    case Tag::Bdo:
+        return "bdo";
+    case Tag::Hr:
+        return "hr";
+    case Tag::Table:
+        return "table";
+    case Tag::Caption:
+        return "caption";
+    case Tag::Col:
+        return "col";
+    case Tag::Thead:
+        return "thead";
+    case Tag::Tfoot:
+        return "tfoot";
+    case Tag::Tbody:
+        return "tbody";
+    case Tag::Tr:
+        return "tr";
+    case Tag::Td:
+        return "td";
+    case Tag::Ul:
+        return "ul";
+    case Tag::Li:
+        return "li";
+    case Tag::Svg:
+        return "svg";
+    case Tag::H1:
+        return "h1";
+    case Tag::H2:
+        return "h2";
+    case Tag::H3:
+        return "h3";
+    case Tag::H4:
+        return "h4";
+    case Tag::H5:
+        return "h5";
+    case Tag::H6:
+        return "h6";
     }
     return "div";
 }
@@ -38,7 +64,11 @@ std::string_view tagName(Tag tag)
 bool isBlockTag(Tag tag)
 {
     switch (tag) {
-    case Tag::Div: case Tag::P: case Tag::Hr: case Tag::Table: case Tag::Ul:
+    case Tag::Div:
+    case Tag::P:
+    case Tag::Hr:
+    case Tag::Table:
+    case Tag::Ul:
         return true;
     default:
         return isHeadingTag(tag);
@@ -48,7 +78,12 @@ bool isBlockTag(Tag tag)
 bool isInlineTag(Tag tag)
 {
     switch (tag) {
-    case Tag::Span: case Tag::A: case Tag::Img: case Tag::Br: case Tag::Bdo: case Tag::Svg:
+    case Tag::Span:
+    case Tag::A:
+    case Tag::Img:
+    case Tag::Br:
+    case Tag::Bdo:
+    case Tag::Svg:
         return true;
     default:
         return false;
@@ -62,7 +97,8 @@ bool takesFlow(Tag tag) { return tag == Tag::Div || tag == Tag::Li || tag == Tag
 // Elements whose content model is %Inline; (inlines and text).
 bool takesInline(Tag tag)
 {
-    return tag == Tag::P || tag == Tag::Span || tag == Tag::A || tag == Tag::Bdo || tag == Tag::Caption || isHeadingTag(tag);
+    return tag == Tag::P || tag == Tag::Span || tag == Tag::A || tag == Tag::Bdo || tag == Tag::Caption ||
+           isHeadingTag(tag);
 }
 
 }  // namespace
@@ -73,14 +109,21 @@ bool mayContain(Tag parent, Tag child)
     case Tag::Body:
         return isBlockTag(child);
     case Tag::Table:
-        return child == Tag::Caption || child == Tag::Col || child == Tag::Thead || child == Tag::Tfoot || child == Tag::Tbody;
-    case Tag::Thead: case Tag::Tfoot: case Tag::Tbody:
+        return child == Tag::Caption || child == Tag::Col || child == Tag::Thead || child == Tag::Tfoot ||
+               child == Tag::Tbody;
+    case Tag::Thead:
+    case Tag::Tfoot:
+    case Tag::Tbody:
         return child == Tag::Tr;
     case Tag::Tr:
         return child == Tag::Td;
     case Tag::Ul:
         return child == Tag::Li;
-    case Tag::Img: case Tag::Br: case Tag::Hr: case Tag::Col: case Tag::Svg:
+    case Tag::Img:
+    case Tag::Br:
+    case Tag::Hr:
+    case Tag::Col:
+    case Tag::Svg:
         return false;
     case Tag::A:
         return isInlineTag(child) && child != Tag::A;

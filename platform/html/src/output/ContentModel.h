@@ -7,10 +7,32 @@ namespace HTML {
 
 // The XHTML 1.1 elements the renderer writes.
 enum class Tag : std::uint8_t {
-    Body, Div, P, Span, A, Img, Br, Bdo, Hr,
-    Table, Caption, Col, Thead, Tfoot, Tbody, Tr, Td,
-    Ul, Li, Svg,
-    H1, H2, H3, H4, H5, H6,
+    Body,
+    Div,
+    P,
+    Span,
+    A,
+    Img,
+    Br,
+    Bdo,
+    Hr,
+    Table,
+    Caption,
+    Col,
+    Thead,
+    Tfoot,
+    Tbody,
+    Tr,
+    Td,
+    Ul,
+    Li,
+    Svg,
+    H1,
+    H2,
+    H3,
+    H4,
+    H5,
+    H6,
 };
 
 // Headings take what p takes; h1 is the highest level.

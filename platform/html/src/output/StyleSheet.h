@@ -27,7 +27,7 @@ private:
         std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
     };
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
-    std::vector<std::string> rules_;   // declarations of class n at n - 1
+    std::vector<std::string> rules_;  // declarations of class n at n - 1
 };
 
 }  // namespace HTML

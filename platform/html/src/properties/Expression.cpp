@@ -22,16 +22,19 @@ bool isNameStart(char c) { return isAsciiAlpha(c) || c == '_' || static_cast<uns
 bool isNameChar(char c) { return isNameStart(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == ':'; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-struct NamedColor { std::string_view name; std::uint32_t rgb; };
+struct NamedColor {
+    std::string_view name;
+    std::uint32_t rgb;
+};
 // The CSS 2 / XSL 1.1 named colors, plus a few common extras.
 constexpr NamedColor kColors[] = {
-    {"aqua", 0x00FFFF}, {"black", 0x000000}, {"blue", 0x0000FF}, {"fuchsia", 0xFF00FF},
-    {"gray", 0x808080}, {"green", 0x008000}, {"lime", 0x00FF00}, {"maroon", 0x800000},
-    {"navy", 0x000080}, {"olive", 0x808000}, {"purple", 0x800080}, {"red", 0xFF0000},
-    {"silver", 0xC0C0C0}, {"teal", 0x008080}, {"white", 0xFFFFFF}, {"yellow", 0xFFFF00},
-    {"orange", 0xFFA500}, {"grey", 0x808080}, {"darkgray", 0xA9A9A9}, {"lightgray", 0xD3D3D3},
-    {"lightgrey", 0xD3D3D3}, {"darkgrey", 0xA9A9A9}, {"brown", 0xA52A2A}, {"darkblue", 0x00008B},
-    {"darkred", 0x8B0000}, {"darkgreen", 0x006400},
+    {"aqua", 0x00FFFF},      {"black", 0x000000},     {"blue", 0x0000FF},     {"fuchsia", 0xFF00FF},
+    {"gray", 0x808080},      {"green", 0x008000},     {"lime", 0x00FF00},     {"maroon", 0x800000},
+    {"navy", 0x000080},      {"olive", 0x808000},     {"purple", 0x800080},   {"red", 0xFF0000},
+    {"silver", 0xC0C0C0},    {"teal", 0x008080},      {"white", 0xFFFFFF},    {"yellow", 0xFFFF00},
+    {"orange", 0xFFA500},    {"grey", 0x808080},      {"darkgray", 0xA9A9A9}, {"lightgray", 0xD3D3D3},
+    {"lightgrey", 0xD3D3D3}, {"darkgrey", 0xA9A9A9},  {"brown", 0xA52A2A},    {"darkblue", 0x00008B},
+    {"darkred", 0x8B0000},   {"darkgreen", 0x006400},
 };
 
 // One evaluated operand: a number with a length dimension (0 or 1), or a non-numeric value.
@@ -59,7 +62,7 @@ public:
     }
 
 private:
-    static constexpr int kMaxNesting = 64;   // parentheses and calls; real values nest a few levels
+    static constexpr int kMaxNesting = 64;  // parentheses and calls; real values nest a few levels
 
     std::string_view text_;
     const EvaluationContext& context_;
@@ -67,14 +70,24 @@ private:
     int nesting_ = 0;
     bool failed_ = false;
 
-    Operand fail() { failed_ = true; return {}; }
+    Operand fail()
+    {
+        failed_ = true;
+        return {};
+    }
 
-    void skipSpace() { while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_; }
+    void skipSpace()
+    {
+        while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+    }
 
     bool accept(char c)
     {
         skipSpace();
-        if (pos_ < text_.size() && text_[pos_] == c) { ++pos_; return true; }
+        if (pos_ < text_.size() && text_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
         return false;
     }
 
@@ -96,23 +109,33 @@ private:
         return v;
     }
 
-    static bool isLength(const PropertyValue& v) { return v.kind == PropertyValue::Kind::Length || v.kind == PropertyValue::Kind::Percent; }
+    static bool isLength(const PropertyValue& v)
+    {
+        return v.kind == PropertyValue::Kind::Length || v.kind == PropertyValue::Kind::Percent;
+    }
 
     Operand additive()
     {
         Operand left = multiplicative();
         while (!failed_) {
             bool plus;
-            if (accept('+')) plus = true;
-            else if (peekMinusOperator()) { ++pos_; plus = false; }
-            else break;
+            if (accept('+'))
+                plus = true;
+            else if (peekMinusOperator()) {
+                ++pos_;
+                plus = false;
+            } else
+                break;
             Operand right = multiplicative();
             if (failed_ || !left.numeric() || !right.numeric()) return fail();
             PropertyValue a = resolvePercent(left.value), b = resolvePercent(right.value);
             double n = plus ? a.number + b.number : a.number - b.number;
-            if (a.kind == PropertyValue::Kind::Percent && b.kind == PropertyValue::Kind::Percent) left.value = PropertyValue::percent(n);
-            else if (isLength(a) || isLength(b)) left.value = PropertyValue::length(n);
-            else left.value = PropertyValue::plainNumber(n);
+            if (a.kind == PropertyValue::Kind::Percent && b.kind == PropertyValue::Kind::Percent)
+                left.value = PropertyValue::percent(n);
+            else if (isLength(a) || isLength(b))
+                left.value = PropertyValue::length(n);
+            else
+                left.value = PropertyValue::plainNumber(n);
         }
         return left;
     }
@@ -128,18 +151,26 @@ private:
         Operand left = unary();
         while (!failed_) {
             enum { Mul, Div, Mod } op;
-            if (accept('*')) op = Mul;
-            else if (acceptWord("div")) op = Div;
-            else if (acceptWord("mod")) op = Mod;
-            else break;
+            if (accept('*'))
+                op = Mul;
+            else if (acceptWord("div"))
+                op = Div;
+            else if (acceptWord("mod"))
+                op = Mod;
+            else
+                break;
             Operand right = unary();
             if (failed_ || !left.numeric() || !right.numeric()) return fail();
             PropertyValue a = resolvePercent(left.value), b = resolvePercent(right.value);
             double n;
-            if (op == Mul) n = a.number * b.number;
-            else if (b.number == 0) return fail();
-            else if (op == Div) n = a.number / b.number;
-            else n = std::fmod(a.number, b.number);
+            if (op == Mul)
+                n = a.number * b.number;
+            else if (b.number == 0)
+                return fail();
+            else if (op == Div)
+                n = a.number / b.number;
+            else
+                n = std::fmod(a.number, b.number);
             bool length = op == Mul ? (isLength(a) != isLength(b)) : isLength(a) && !isLength(b);
             left.value = length ? PropertyValue::length(n) : PropertyValue::plainNumber(n);
         }
@@ -270,8 +301,10 @@ private:
         }
         int depth = 0;
         for (; pos_ < text_.size(); ++pos_) {
-            if (text_[pos_] == '(') ++depth;
-            else if (text_[pos_] == ')' && depth-- == 0) break;
+            if (text_[pos_] == '(')
+                ++depth;
+            else if (text_[pos_] == ')' && depth-- == 0)
+                break;
         }
         if (pos_ >= text_.size()) return fail();
         ++pos_;
@@ -286,17 +319,22 @@ private:
         if (!arguments(args, count)) return fail();
         auto numberArg = [&](int i) { return resolvePercent(args[i].value); };
         auto propertyName = [&]() -> std::string_view {
-            return count > 0 && args[0].value.kind == PropertyValue::Kind::Keyword ? args[0].value.text : std::string_view();
+            return count > 0 && args[0].value.kind == PropertyValue::Kind::Keyword ? args[0].value.text
+                                                                                   : std::string_view();
         };
         const ExpressionEnvironment* env = context_.environment;
 
         if (name == "floor" || name == "ceiling" || name == "round" || name == "abs") {
             if (count != 1 || !args[0].numeric()) return fail();
             PropertyValue v = numberArg(0);
-            if (name == "floor") v.number = std::floor(v.number);
-            else if (name == "ceiling") v.number = std::ceil(v.number);
-            else if (name == "round") v.number = std::floor(v.number + 0.5);
-            else v.number = std::fabs(v.number);
+            if (name == "floor")
+                v.number = std::floor(v.number);
+            else if (name == "ceiling")
+                v.number = std::ceil(v.number);
+            else if (name == "round")
+                v.number = std::floor(v.number + 0.5);
+            else
+                v.number = std::fabs(v.number);
             return {v};
         }
         if (name == "min" || name == "max") {
@@ -332,13 +370,20 @@ private:
 
 bool unitToPoints(std::string_view unit, double& factor)
 {
-    if (unit == "pt") factor = 1;
-    else if (unit == "in") factor = 72;
-    else if (unit == "cm") factor = 72 / 2.54;
-    else if (unit == "mm") factor = 72 / 25.4;
-    else if (unit == "pc") factor = 12;
-    else if (unit == "px") factor = 0.75;
-    else return false;
+    if (unit == "pt")
+        factor = 1;
+    else if (unit == "in")
+        factor = 72;
+    else if (unit == "cm")
+        factor = 72 / 2.54;
+    else if (unit == "mm")
+        factor = 72 / 25.4;
+    else if (unit == "pc")
+        factor = 12;
+    else if (unit == "px")
+        factor = 0.75;
+    else
+        return false;
     return true;
 }
 
@@ -363,11 +408,11 @@ bool parseColor(std::string_view text, std::uint32_t& rgb)
         for (const NamedColor& named : kColors) t.add(named.name, named.rgb);
         return t;
     }();
-    constexpr std::size_t kLongest = 16;   // longer than any color name
+    constexpr std::size_t kLongest = 16;  // longer than any color name
     if (text.size() > kLongest) return false;
     char lowered[kLongest];
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isAsciiAlpha(text[i])) return false;   // "treat-as-space", "lr-tb": no color
+        if (!isAsciiAlpha(text[i])) return false;  // "treat-as-space", "lr-tb": no color
         lowered[i] = asciiLower(text[i]);
     }
     const std::uint32_t* found = colors.find(std::string_view(lowered, text.size()));

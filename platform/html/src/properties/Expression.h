@@ -23,7 +23,7 @@ public:
 };
 
 struct EvaluationContext {
-    double fontSize = 12;   // points; em refers to it
+    double fontSize = 12;                                           // points; em refers to it
     double percentBase = std::numeric_limits<double>::quiet_NaN();  // points, NaN when unknown
     const ExpressionEnvironment* environment = nullptr;
 };

@@ -13,7 +13,7 @@ namespace {
 using P = PropertyId;
 using K = PropertyValue::Kind;
 
-constexpr double kMediumFont = 12;   // pt; the initial font-size and CSS "medium"
+constexpr double kMediumFont = 12;  // pt; the initial font-size and CSS "medium"
 
 double fontSizeKeyword(std::string_view k, double parent)
 {
@@ -30,10 +30,7 @@ double fontSizeKeyword(std::string_view k, double parent)
     return parent;
 }
 
-bool isBorderWidth(P id)
-{
-    return id >= P::BorderTopWidth && id <= P::BorderEndWidth;
-}
+bool isBorderWidth(P id) { return id >= P::BorderTopWidth && id <= P::BorderEndWidth; }
 
 }  // namespace
 
@@ -41,7 +38,7 @@ double borderWidthKeyword(std::string_view keyword)
 {
     if (keyword == "thin") return 0.5;
     if (keyword == "thick") return 2;
-    return 1;   // medium
+    return 1;  // medium
 }
 
 namespace {
@@ -56,7 +53,8 @@ PropertyValue normalizeValue(P id, const PropertyValue& v, const ComputedValues&
         if (v.is("bold")) return PropertyValue::plainNumber(700);
         if (v.is("bolder")) return PropertyValue::plainNumber(std::min(900.0, parent[index(id)].number + 300));
         if (v.is("lighter")) return PropertyValue::plainNumber(std::max(100.0, parent[index(id)].number - 300));
-        if (v.kind == K::Number) return PropertyValue::plainNumber(std::clamp(std::round(v.number / 100) * 100, 100.0, 900.0));
+        if (v.kind == K::Number)
+            return PropertyValue::plainNumber(std::clamp(std::round(v.number / 100) * 100, 100.0, 900.0));
         return {};
     case P::LineHeight:
         // 7.16.4: a number inherits as a number; a length or percentage as an absolute value.
@@ -64,8 +62,14 @@ PropertyValue normalizeValue(P id, const PropertyValue& v, const ComputedValues&
         return {};
     case P::Color:
     case P::BackgroundColor:
-    case P::BorderTopColor: case P::BorderBottomColor: case P::BorderLeftColor: case P::BorderRightColor:
-    case P::BorderBeforeColor: case P::BorderAfterColor: case P::BorderStartColor: case P::BorderEndColor:
+    case P::BorderTopColor:
+    case P::BorderBottomColor:
+    case P::BorderLeftColor:
+    case P::BorderRightColor:
+    case P::BorderBeforeColor:
+    case P::BorderAfterColor:
+    case P::BorderStartColor:
+    case P::BorderEndColor:
         if (v.kind == K::Color) return v;
         if (v.is("transparent") || v.is("currentColor")) return v;
         return {};
@@ -76,9 +80,18 @@ PropertyValue normalizeValue(P id, const PropertyValue& v, const ComputedValues&
     case P::TextIndent:
     case P::SpaceBefore:
     case P::SpaceAfter:
-    case P::MarginTop: case P::MarginBottom: case P::MarginLeft: case P::MarginRight:
-    case P::PaddingTop: case P::PaddingBottom: case P::PaddingLeft: case P::PaddingRight:
-    case P::PaddingBefore: case P::PaddingAfter: case P::PaddingStart: case P::PaddingEnd:
+    case P::MarginTop:
+    case P::MarginBottom:
+    case P::MarginLeft:
+    case P::MarginRight:
+    case P::PaddingTop:
+    case P::PaddingBottom:
+    case P::PaddingLeft:
+    case P::PaddingRight:
+    case P::PaddingBefore:
+    case P::PaddingAfter:
+    case P::PaddingStart:
+    case P::PaddingEnd:
     case P::ProvisionalDistanceBetweenStarts:
     case P::ProvisionalLabelSeparation:
     case P::RuleThickness:
@@ -202,11 +215,11 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
         for (std::uint8_t i : level.written) level.values[i] = inherited_[i] ? parent[i] : initial_[i];
         if (!sameParent)
             for (const InheritanceRun& run : runs_)
-                if (run.inherited)
-                    std::copy_n(parent.begin() + run.start, run.count, level.values.begin() + run.start);
+                if (run.inherited) std::copy_n(parent.begin() + run.start, run.count, level.values.begin() + run.start);
     } else {
         for (const InheritanceRun& run : runs_)
-            std::copy_n((run.inherited ? parent : initial_).begin() + run.start, run.count, level.values.begin() + run.start);
+            std::copy_n((run.inherited ? parent : initial_).begin() + run.start, run.count,
+                        level.values.begin() + run.start);
         level.initialised = true;
     }
     level.written.clear();
@@ -257,34 +270,34 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
         if (!text.empty()) {
             computing_ = P::FontSize;
             PropertyValue v = evaluate(P::FontSize, text, level, parent);
-            if (v.is("inherit") || v.isNone()) v = parent[index(P::FontSize)];
-            else if (v.kind == K::Keyword) v = PropertyValue::length(fontSizeKeyword(v.text, parent[index(P::FontSize)].number));
+            if (v.is("inherit") || v.isNone())
+                v = parent[index(P::FontSize)];
+            else if (v.kind == K::Keyword)
+                v = PropertyValue::length(fontSizeKeyword(v.text, parent[index(P::FontSize)].number));
             if (v.isLength() && v.number > 0) write(index(P::FontSize), v);
         }
     }
 
     for (std::size_t word = 0; word < 2; ++word)
-    for (std::uint64_t bits = touched[word]; bits != 0; bits &= bits - 1) {
-        const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-        P id = static_cast<P>(i);
-        if (id == P::FontSize || id == P::StartIndent || id == P::EndIndent) continue;
-        std::string_view text = chosenText(id);
-        if (text.empty()) continue;
-        computing_ = id;
-        PropertyValue v = evaluate(id, text, level, parent);
-        if (v.is("inherit")) v = parent[i];
-        v = normalizeValue(id, v, parent);
-        if (!v.isNone()) write(i, v);
-    }
+        for (std::uint64_t bits = touched[word]; bits != 0; bits &= bits - 1) {
+            const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            P id = static_cast<P>(i);
+            if (id == P::FontSize || id == P::StartIndent || id == P::EndIndent) continue;
+            std::string_view text = chosenText(id);
+            if (text.empty()) continue;
+            computing_ = id;
+            PropertyValue v = evaluate(id, text, level, parent);
+            if (v.is("inherit")) v = parent[i];
+            v = normalizeValue(id, v, parent);
+            if (!v.isNone()) write(i, v);
+        }
 
     // The relative box properties in terms of the absolute ones they correspond to.
-    auto relative = [&](P rel, P abs) {
-        level.values[index(rel)] = level.values[index(abs)];
-    };
-    for (P rel : {P::PaddingBefore, P::PaddingAfter, P::PaddingStart, P::PaddingEnd, P::BorderBeforeWidth,
-                  P::BorderAfterWidth, P::BorderStartWidth, P::BorderEndWidth, P::BorderBeforeStyle,
-                  P::BorderAfterStyle, P::BorderStartStyle, P::BorderEndStyle, P::BorderBeforeColor,
-                  P::BorderAfterColor, P::BorderStartColor, P::BorderEndColor})
+    auto relative = [&](P rel, P abs) { level.values[index(rel)] = level.values[index(abs)]; };
+    for (P rel :
+         {P::PaddingBefore, P::PaddingAfter, P::PaddingStart, P::PaddingEnd, P::BorderBeforeWidth, P::BorderAfterWidth,
+          P::BorderStartWidth, P::BorderEndWidth, P::BorderBeforeStyle, P::BorderAfterStyle, P::BorderStartStyle,
+          P::BorderEndStyle, P::BorderBeforeColor, P::BorderAfterColor, P::BorderStartColor, P::BorderEndColor})
         relative(rel, correspondingAbsolute(rel, rtl));
 
     // 5.3.2: start-indent / end-indent. An explicit indent wins; else a margin on the
@@ -304,8 +317,8 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
         const PropertyValue& margin = level.values[index(marginId)];
         double border = level.values[index(borderStyleId)].is("none") ? 0 : level.values[index(borderWidthId)].number;
         double m = margin.isLength() ? margin.number : 0;
-        write(index(indentId),
-              PropertyValue::length(parent[index(indentId)].number + m + level.values[index(paddingId)].number + border));
+        write(index(indentId), PropertyValue::length(parent[index(indentId)].number + m +
+                                                     level.values[index(paddingId)].number + border));
     };
     P startMargin = rtl ? P::MarginRight : P::MarginLeft;
     P endMargin = rtl ? P::MarginLeft : P::MarginRight;
@@ -327,21 +340,29 @@ void PropertyResolver::pop()
     if (depth_ > 0) --depth_;
 }
 
-PropertyValue PropertyResolver::evaluate(P id, std::string_view text, const Level& level, const ComputedValues& parent) const
+PropertyValue PropertyResolver::evaluate(P id, std::string_view text, const Level& level,
+                                         const ComputedValues& parent) const
 {
     const PropertyInfo& info = propertyInfo(id);
     EvaluationContext context;
     context.environment = this;
     context.fontSize = id == P::FontSize ? parent[index(P::FontSize)].number : level.values[index(P::FontSize)].number;
     switch (info.percentBase) {
-    case PercentBase::ParentFontSize: context.percentBase = parent[index(P::FontSize)].number; break;
-    case PercentBase::OwnFontSize: context.percentBase = level.values[index(P::FontSize)].number; break;
-    case PercentBase::LineHeight: context.percentBase = level.values[index(P::FontSize)].number * 1.2; break;
+    case PercentBase::ParentFontSize:
+        context.percentBase = parent[index(P::FontSize)].number;
+        break;
+    case PercentBase::OwnFontSize:
+        context.percentBase = level.values[index(P::FontSize)].number;
+        break;
+    case PercentBase::LineHeight:
+        context.percentBase = level.values[index(P::FontSize)].number * 1.2;
+        break;
     case PercentBase::ReferenceWidth:
         // Widths keep their percentage so that they can stay relative in CSS.
         if (id != P::Width && id != P::ColumnWidth) context.percentBase = referenceWidth_;
         break;
-    case PercentBase::None: break;
+    case PercentBase::None:
+        break;
     }
     if (id == P::FontFamily) return PropertyValue::string(text);
     return evaluateExpression(text, context);
@@ -396,8 +417,9 @@ double PropertyResolver::labelEnd() const
 {
     int lb = levels_[depth_ - 1].listBlock;
     const ComputedValues& list = lb >= 0 ? levels_[lb].values : parentOfTop();
-    return referenceWidth_ - (list[index(P::StartIndent)].number + list[index(P::ProvisionalDistanceBetweenStarts)].number -
-                              list[index(P::ProvisionalLabelSeparation)].number);
+    return referenceWidth_ -
+           (list[index(P::StartIndent)].number + list[index(P::ProvisionalDistanceBetweenStarts)].number -
+            list[index(P::ProvisionalLabelSeparation)].number);
 }
 
 }  // namespace HTML

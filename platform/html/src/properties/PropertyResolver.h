@@ -15,7 +15,7 @@ namespace HTML {
 using ComputedValues = std::array<PropertyValue, kPropertyCount>;
 
 struct Attribute {
-    std::string_view name;    // without prefix for FO properties; "xml:lang" keeps its prefix
+    std::string_view name;  // without prefix for FO properties; "xml:lang" keeps its prefix
     std::string_view value;
 };
 
@@ -63,16 +63,16 @@ private:
     struct Level {
         ComputedValues values;
         std::array<std::string_view, kPropertyCount> specified;
-        std::vector<std::uint8_t> specifiedIds;   // the indexes set in `specified`
+        std::vector<std::uint8_t> specifiedIds;  // the indexes set in `specified`
         std::string_view language;
-        int listBlock = -1;   // the level of the closest list-block at or above this one
+        int listBlock = -1;  // the level of the closest list-block at or above this one
         const ComputedValues* column = nullptr;
         // Written by the level's last element: all else is initial or its parent's still
         // (the relative box properties are rewritten by every push).
         std::vector<std::uint8_t> written;
         bool initialised = false;
-        std::uint64_t generation = 0;         // which push filled the level
-        std::uint64_t parentGeneration = 0;   // the parent's, when it did
+        std::uint64_t generation = 0;        // which push filled the level
+        std::uint64_t parentGeneration = 0;  // the parent's, when it did
     };
 
     PropertyValue fromParent(std::string_view property) const override;
@@ -81,7 +81,8 @@ private:
     double bodyStart() const override;
     double labelEnd() const override;
 
-    PropertyValue evaluate(PropertyId id, std::string_view text, const Level& level, const ComputedValues& parent) const;
+    PropertyValue evaluate(PropertyId id, std::string_view text, const Level& level,
+                           const ComputedValues& parent) const;
 
     double referenceWidth_;
     ComputedValues initial_;
@@ -90,12 +91,12 @@ private:
     std::array<bool, kPropertyCount> relative_{};
     std::vector<InheritanceRun> runs_;
     std::array<bool, kPropertyCount> inherited_{};
-    std::uint64_t generations_ = 0;   // in PropertyId order, covering every property
+    std::uint64_t generations_ = 0;  // in PropertyId order, covering every property
     std::array<std::string_view, kPropertyCount> shorthandScratch_;
     std::array<std::string_view, kShorthandCount> shorthandTextScratch_;
-    std::vector<Level> levels_;   // grows to the document's depth once, then is reused
+    std::vector<Level> levels_;  // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;
-    PropertyId computing_ = PropertyId::Count;   // for from-parent() without argument
+    PropertyId computing_ = PropertyId::Count;  // for from-parent() without argument
 };
 
 // Border widths thin/medium/thick (7.8.20) in points.

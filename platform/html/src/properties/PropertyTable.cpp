@@ -11,8 +11,8 @@ namespace {
 
 using P = PropertyId;
 using B = PercentBase;
-constexpr bool I = true;    // inherited
-constexpr bool N = false;   // not inherited
+constexpr bool I = true;   // inherited
+constexpr bool N = false;  // not inherited
 
 // Order must follow PropertyId. Initial values from XSL 1.1 chapter 7.
 constexpr PropertyInfo kTable[] = {
@@ -128,15 +128,24 @@ struct NameIndex {
     {
         for (const PropertyInfo& row : kTable) properties.add(row.name, row.id);
         static constexpr std::pair<std::string_view, ShorthandId> kShorthands[] = {
-            {"margin", ShorthandId::Margin}, {"padding", ShorthandId::Padding},
-            {"border", ShorthandId::Border}, {"border-top", ShorthandId::BorderTop},
-            {"border-bottom", ShorthandId::BorderBottom}, {"border-left", ShorthandId::BorderLeft},
-            {"border-right", ShorthandId::BorderRight}, {"border-width", ShorthandId::BorderWidth},
-            {"border-style", ShorthandId::BorderStyle}, {"border-color", ShorthandId::BorderColor},
-            {"font", ShorthandId::Font}, {"background", ShorthandId::Background},
-            {"page-break-before", ShorthandId::PageBreakBefore}, {"page-break-after", ShorthandId::PageBreakAfter},
-            {"page-break-inside", ShorthandId::PageBreakInside}, {"white-space", ShorthandId::WhiteSpace},
-            {"vertical-align", ShorthandId::VerticalAlign}, {"xml:lang", ShorthandId::XmlLang},
+            {"margin", ShorthandId::Margin},
+            {"padding", ShorthandId::Padding},
+            {"border", ShorthandId::Border},
+            {"border-top", ShorthandId::BorderTop},
+            {"border-bottom", ShorthandId::BorderBottom},
+            {"border-left", ShorthandId::BorderLeft},
+            {"border-right", ShorthandId::BorderRight},
+            {"border-width", ShorthandId::BorderWidth},
+            {"border-style", ShorthandId::BorderStyle},
+            {"border-color", ShorthandId::BorderColor},
+            {"font", ShorthandId::Font},
+            {"background", ShorthandId::Background},
+            {"page-break-before", ShorthandId::PageBreakBefore},
+            {"page-break-after", ShorthandId::PageBreakAfter},
+            {"page-break-inside", ShorthandId::PageBreakInside},
+            {"white-space", ShorthandId::WhiteSpace},
+            {"vertical-align", ShorthandId::VerticalAlign},
+            {"xml:lang", ShorthandId::XmlLang},
         };
         for (const auto& [name, id] : kShorthands) shorthands.add(name, id);
     }
@@ -159,15 +168,24 @@ PropertyId correspondingAbsolute(PropertyId relative, bool rightToLeft)
     if (!rightToLeft) return lrTb;
     // In rl-tb the inline-progression direction flips: start <-> right, end <-> left.
     switch (lrTb) {
-    case P::PaddingLeft: return P::PaddingRight;
-    case P::PaddingRight: return P::PaddingLeft;
-    case P::BorderLeftWidth: return P::BorderRightWidth;
-    case P::BorderRightWidth: return P::BorderLeftWidth;
-    case P::BorderLeftStyle: return P::BorderRightStyle;
-    case P::BorderRightStyle: return P::BorderLeftStyle;
-    case P::BorderLeftColor: return P::BorderRightColor;
-    case P::BorderRightColor: return P::BorderLeftColor;
-    default: return lrTb;
+    case P::PaddingLeft:
+        return P::PaddingRight;
+    case P::PaddingRight:
+        return P::PaddingLeft;
+    case P::BorderLeftWidth:
+        return P::BorderRightWidth;
+    case P::BorderRightWidth:
+        return P::BorderLeftWidth;
+    case P::BorderLeftStyle:
+        return P::BorderRightStyle;
+    case P::BorderRightStyle:
+        return P::BorderLeftStyle;
+    case P::BorderLeftColor:
+        return P::BorderRightColor;
+    case P::BorderRightColor:
+        return P::BorderLeftColor;
+    default:
+        return lrTb;
     }
 }
 

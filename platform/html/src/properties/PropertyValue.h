@@ -24,13 +24,55 @@ struct PropertyValue {
     double number = 0;
     std::string_view text;
 
-    static PropertyValue length(double pt) { PropertyValue v; v.kind = Kind::Length; v.number = pt; return v; }
-    static PropertyValue plainNumber(double n) { PropertyValue v; v.kind = Kind::Number; v.number = n; return v; }
-    static PropertyValue percent(double p) { PropertyValue v; v.kind = Kind::Percent; v.number = p; return v; }
-    static PropertyValue keyword(std::string_view k) { PropertyValue v; v.kind = Kind::Keyword; v.text = k; return v; }
-    static PropertyValue string(std::string_view s) { PropertyValue v; v.kind = Kind::Text; v.text = s; return v; }
-    static PropertyValue rgb(std::uint32_t c) { PropertyValue v; v.kind = Kind::Color; v.color = c; return v; }
-    static PropertyValue proportional(double n) { PropertyValue v; v.kind = Kind::Proportional; v.number = n; return v; }
+    static PropertyValue length(double pt)
+    {
+        PropertyValue v;
+        v.kind = Kind::Length;
+        v.number = pt;
+        return v;
+    }
+    static PropertyValue plainNumber(double n)
+    {
+        PropertyValue v;
+        v.kind = Kind::Number;
+        v.number = n;
+        return v;
+    }
+    static PropertyValue percent(double p)
+    {
+        PropertyValue v;
+        v.kind = Kind::Percent;
+        v.number = p;
+        return v;
+    }
+    static PropertyValue keyword(std::string_view k)
+    {
+        PropertyValue v;
+        v.kind = Kind::Keyword;
+        v.text = k;
+        return v;
+    }
+    static PropertyValue string(std::string_view s)
+    {
+        PropertyValue v;
+        v.kind = Kind::Text;
+        v.text = s;
+        return v;
+    }
+    static PropertyValue rgb(std::uint32_t c)
+    {
+        PropertyValue v;
+        v.kind = Kind::Color;
+        v.color = c;
+        return v;
+    }
+    static PropertyValue proportional(double n)
+    {
+        PropertyValue v;
+        v.kind = Kind::Proportional;
+        v.number = n;
+        return v;
+    }
 
     bool isNone() const { return kind == Kind::None; }
     bool isLength() const { return kind == Kind::Length; }

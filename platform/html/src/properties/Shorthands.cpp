@@ -34,11 +34,18 @@ void fourSides(std::string_view text, const P (&sides)[4], ShorthandValues& out)
 {
     std::string_view v[4];
     int n = 0;
-    forEachToken(text, [&](std::string_view t) { if (n < 4) v[n] = t; ++n; });
+    forEachToken(text, [&](std::string_view t) {
+        if (n < 4) v[n] = t;
+        ++n;
+    });
     if (n == 0 || n > 4) return;
-    if (n == 1) v[1] = v[2] = v[3] = v[0];
-    else if (n == 2) { v[2] = v[0]; v[3] = v[1]; }
-    else if (n == 3) v[3] = v[1];
+    if (n == 1)
+        v[1] = v[2] = v[3] = v[0];
+    else if (n == 2) {
+        v[2] = v[0];
+        v[3] = v[1];
+    } else if (n == 3)
+        v[3] = v[1];
     for (int i = 0; i < 4; ++i) out[index(sides[i])] = v[i];
 }
 
@@ -47,9 +54,12 @@ void borderSides(std::string_view text, std::initializer_list<int> sides, Shorth
 {
     std::string_view width, style, color;
     forEachToken(text, [&](std::string_view t) {
-        if (isBorderStyle(t)) style = t;
-        else if (looksLikeColor(t)) color = t;
-        else width = t;
+        if (isBorderStyle(t))
+            style = t;
+        else if (looksLikeColor(t))
+            color = t;
+        else
+            width = t;
     });
     // The shorthand resets what it does not name (7.31.3).
     if (style.empty()) style = "none";
@@ -71,13 +81,18 @@ void font(std::string_view text, ShorthandValues& out)
         while (i < text.size() && text[i] != ' ') ++i;
         std::string_view t = text.substr(start, i - start);
         if (t.empty()) break;
-        if (t == "italic" || t == "oblique" || t == "backslant") out[index(P::FontStyle)] = t;
-        else if (t == "small-caps") out[index(P::FontVariant)] = t;
-        else if (t == "bold" || t == "bolder" || t == "lighter" || (t.size() == 3 && std::isdigit(static_cast<unsigned char>(t[0])) && t.substr(1) == "00"))
+        if (t == "italic" || t == "oblique" || t == "backslant")
+            out[index(P::FontStyle)] = t;
+        else if (t == "small-caps")
+            out[index(P::FontVariant)] = t;
+        else if (t == "bold" || t == "bolder" || t == "lighter" ||
+                 (t.size() == 3 && std::isdigit(static_cast<unsigned char>(t[0])) && t.substr(1) == "00"))
             out[index(P::FontWeight)] = t;
-        else if (t == "normal") continue;
-        else if (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '.' || t.find("small") != std::string_view::npos ||
-                 t.find("large") != std::string_view::npos || t == "medium") {
+        else if (t == "normal")
+            continue;
+        else if (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '.' ||
+                 t.find("small") != std::string_view::npos || t.find("large") != std::string_view::npos ||
+                 t == "medium") {
             std::size_t slash = t.find('/');
             out[index(P::FontSize)] = t.substr(0, slash);
             if (slash != std::string_view::npos) out[index(P::LineHeight)] = t.substr(slash + 1);
@@ -94,8 +109,10 @@ void font(std::string_view text, ShorthandValues& out)
 void pageBreak(std::string_view text, P breakProperty, P keepProperty, ShorthandValues& out)
 {
     // 7.31.16-18: always -> page break; avoid -> keep always.
-    if (text == "always" || text == "left" || text == "right") out[index(breakProperty)] = "page";
-    else if (text == "avoid") out[index(keepProperty)] = "always";
+    if (text == "always" || text == "left" || text == "right")
+        out[index(breakProperty)] = "page";
+    else if (text == "avoid")
+        out[index(keepProperty)] = "always";
 }
 
 void whiteSpace(std::string_view text, ShorthandValues& out)
@@ -118,7 +135,8 @@ void whiteSpace(std::string_view text, ShorthandValues& out)
 void verticalAlign(std::string_view text, ShorthandValues& out)
 {
     // 7.31.20: only the baseline-shift part matters to a reflowable rendering.
-    if (text == "super" || text == "sub") out[index(P::BaselineShift)] = text;
+    if (text == "super" || text == "sub")
+        out[index(P::BaselineShift)] = text;
     else if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.'))
         out[index(P::BaselineShift)] = text;
 }
@@ -152,7 +170,8 @@ void expandShorthands(const std::array<std::string_view, kShorthandCount>& texts
             if (looksLikeColor(t)) out[index(P::BackgroundColor)] = t;
         });
     }
-    if (!text(S::PageBreakBefore).empty()) pageBreak(text(S::PageBreakBefore), P::BreakBefore, P::KeepWithPrevious, out);
+    if (!text(S::PageBreakBefore).empty())
+        pageBreak(text(S::PageBreakBefore), P::BreakBefore, P::KeepWithPrevious, out);
     if (!text(S::PageBreakAfter).empty()) pageBreak(text(S::PageBreakAfter), P::BreakAfter, P::KeepWithNext, out);
     if (text(S::PageBreakInside) == "avoid") out[index(P::KeepTogether)] = "always";
     if (!text(S::WhiteSpace).empty()) whiteSpace(text(S::WhiteSpace), out);

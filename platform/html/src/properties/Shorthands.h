@@ -27,11 +27,18 @@ void forEachToken(std::string_view text, Visit visit)
         char quote = 0;
         for (; i < text.size(); ++i) {
             char c = text[i];
-            if (quote) { if (c == quote) quote = 0; continue; }
-            if (c == '"' || c == '\'') quote = c;
-            else if (c == '(') ++depth;
-            else if (c == ')') --depth;
-            else if (depth <= 0 && (c == ' ' || c == '\t' || c == '\n' || c == '\r')) break;
+            if (quote) {
+                if (c == quote) quote = 0;
+                continue;
+            }
+            if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '(')
+                ++depth;
+            else if (c == ')')
+                --depth;
+            else if (depth <= 0 && (c == ' ' || c == '\t' || c == '\n' || c == '\r'))
+                break;
         }
         visit(text.substr(start, i - start));
     }

@@ -38,7 +38,8 @@ std::string readAll(Core::IO::Stream& in)
 void position(std::string_view bytes, std::ptrdiff_t offset, std::size_t& line, std::size_t& column)
 {
     std::size_t end = std::min<std::size_t>(offset < 0 ? 0 : static_cast<std::size_t>(offset), bytes.size());
-    line = 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    line =
+        1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
     std::size_t lineStart = bytes.rfind('\n', end == 0 ? 0 : end - 1);
     lineStart = (lineStart == std::string_view::npos || end == 0) ? 0 : lineStart + 1;
     column = end - lineStart + 1;
@@ -47,18 +48,30 @@ void position(std::string_view bytes, std::ptrdiff_t offset, std::size_t& line, 
 std::string reason(pugi::xml_parse_status status)
 {
     switch (status) {
-    case pugi::status_no_document_element: return "the document has no root element";
-    case pugi::status_bad_start_element: return "malformed start tag";
-    case pugi::status_bad_end_element: return "malformed end tag";
-    case pugi::status_end_element_mismatch: return "mismatched or missing end tag";
-    case pugi::status_bad_attribute: return "malformed attribute";
-    case pugi::status_unrecognized_tag: return "unrecognised markup";
-    case pugi::status_bad_pi: return "malformed processing instruction";
-    case pugi::status_bad_comment: return "malformed comment";
-    case pugi::status_bad_cdata: return "malformed CDATA section";
-    case pugi::status_bad_doctype: return "malformed document type declaration";
-    case pugi::status_bad_pcdata: return "malformed character data";
-    default: return "malformed XML";
+    case pugi::status_no_document_element:
+        return "the document has no root element";
+    case pugi::status_bad_start_element:
+        return "malformed start tag";
+    case pugi::status_bad_end_element:
+        return "malformed end tag";
+    case pugi::status_end_element_mismatch:
+        return "mismatched or missing end tag";
+    case pugi::status_bad_attribute:
+        return "malformed attribute";
+    case pugi::status_unrecognized_tag:
+        return "unrecognised markup";
+    case pugi::status_bad_pi:
+        return "malformed processing instruction";
+    case pugi::status_bad_comment:
+        return "malformed comment";
+    case pugi::status_bad_cdata:
+        return "malformed CDATA section";
+    case pugi::status_bad_doctype:
+        return "malformed document type declaration";
+    case pugi::status_bad_pcdata:
+        return "malformed character data";
+    default:
+        return "malformed XML";
     }
 }
 
@@ -110,7 +123,8 @@ void FoDocument::parse(std::string_view bytes)
         if (depth > Xml::kMaxDepth) {
             std::size_t line, column;
             position(bytes, n.offset_debug(), line, column);
-            throw Xml::ParseException("elements nested deeper than " + std::to_string(Xml::kMaxDepth) + " levels", line, column);
+            throw Xml::ParseException("elements nested deeper than " + std::to_string(Xml::kMaxDepth) + " levels", line,
+                                      column);
         }
         if (pugi::xml_node child = element(n.first_child())) {
             n = child;

@@ -11,7 +11,7 @@ void Renderer::enterCaption(Frame& f)
 {
     int self = static_cast<int>(&f - frames_.data());
     closeInlines();
-    flushWaitingCaption();   // a second caption: the first one stays before it
+    flushWaitingCaption();  // a second caption: the first one stays before it
     ++captionDepth_;
     swapOutput(captionSaved_);
     out_.clear();
@@ -87,7 +87,7 @@ void Renderer::flushWaitingCaption()
         pendingSpace_ = true;
         lineStart_ = false;
     } else if (!id.empty()) {
-        pendingAnchors_.push_back(std::move(id));   // links to the caption still find a place
+        pendingAnchors_.push_back(std::move(id));  // links to the caption still find a place
     }
 }
 

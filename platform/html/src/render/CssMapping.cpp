@@ -26,7 +26,10 @@ void declare(std::string& out, std::string_view name, std::string_view value)
     out += ';';
 }
 
-bool rightToLeft(const ComputedValues& v) { return get(v, P::WritingMode).is("rl-tb") || get(v, P::Direction).is("rtl"); }
+bool rightToLeft(const ComputedValues& v)
+{
+    return get(v, P::WritingMode).is("rl-tb") || get(v, P::Direction).is("rtl");
+}
 
 std::string_view textAlign(const ComputedValues& v, P id)
 {
@@ -84,16 +87,21 @@ std::string_view whiteSpace(const ComputedValues& v)
 void lineHeight(std::string& out, const ComputedValues& v)
 {
     const PropertyValue& lh = get(v, P::LineHeight);
-    if (lh.kind == K::Number) appendNumber(out, lh.number);
-    else if (lh.isLength()) appendNumber(out, lh.number / fontSizeOf(v));   // unitless, see 7.16.4
-    else out += "normal";
+    if (lh.kind == K::Number)
+        appendNumber(out, lh.number);
+    else if (lh.isLength())
+        appendNumber(out, lh.number / fontSizeOf(v));  // unitless, see 7.16.4
+    else
+        out += "normal";
 }
 
 std::string spacing(const PropertyValue& v, double fontSize)
 {
     std::string s;
-    if (v.isLength()) appendEm(s, v.number, fontSize);
-    else s = "normal";
+    if (v.isLength())
+        appendEm(s, v.number, fontSize);
+    else
+        s = "normal";
     return s;
 }
 
@@ -106,7 +114,8 @@ std::string_view textDecoration(const PropertyValue& v)
 
 std::string_view borderStyle(const PropertyValue& v)
 {
-    static constexpr std::string_view kStyles[] = {"dotted", "dashed", "solid", "double", "groove", "ridge", "inset", "outset"};
+    static constexpr std::string_view kStyles[] = {"dotted", "dashed", "solid", "double",
+                                                   "groove", "ridge",  "inset", "outset"};
     // Most boxes have none: no need to try every style on them.
     if (v.kind != K::Keyword || v.text == "none") return {};
     for (std::string_view s : kStyles)
@@ -166,7 +175,10 @@ bool stacksLabels(const ComputedValues& values)
 
 void appendEm(std::string& out, double points, double fontSize)
 {
-    if (same(points, 0)) { out += '0'; return; }
+    if (same(points, 0)) {
+        out += '0';
+        return;
+    }
     appendNumber(out, points / (fontSize > 0 ? fontSize : 12));
     out += "em";
 }
@@ -183,18 +195,20 @@ std::string_view genericFamily(std::string_view families)
     std::size_t start = 0;
     while (start <= families.size()) {
         std::size_t comma = families.find(',', start);
-        std::string_view f = families.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        std::string_view f =
+            families.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         start = comma == std::string_view::npos ? families.size() + 1 : comma + 1;
         while (!f.empty() && (f.front() == ' ' || f.front() == '"' || f.front() == '\'')) f.remove_prefix(1);
         while (!f.empty() && (f.back() == ' ' || f.back() == '"' || f.back() == '\'')) f.remove_suffix(1);
         std::string lower(f);
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower.empty() || lower == "symbol" || lower == "zapfdingbats") continue;
-        if (lower == "monospace" || lower.find("courier") != std::string::npos || lower.find("mono") != std::string::npos ||
-            lower.find("consol") != std::string::npos)
+        if (lower == "monospace" || lower.find("courier") != std::string::npos ||
+            lower.find("mono") != std::string::npos || lower.find("consol") != std::string::npos)
             return "monospace";
-        if (lower == "sans-serif" || lower.find("sans") != std::string::npos || lower.find("helvetica") != std::string::npos ||
-            lower.find("arial") != std::string::npos || lower.find("verdana") != std::string::npos)
+        if (lower == "sans-serif" || lower.find("sans") != std::string::npos ||
+            lower.find("helvetica") != std::string::npos || lower.find("arial") != std::string::npos ||
+            lower.find("verdana") != std::string::npos)
             return "sans-serif";
         if (lower == "cursive" || lower == "fantasy") return lower == "cursive" ? "cursive" : "fantasy";
         return "serif";
@@ -228,9 +242,11 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     if (fontStyle(get(own, P::FontStyle)) != fontStyle(get(parent, P::FontStyle)))
         declare(out, "font-style", fontStyle(get(own, P::FontStyle)));
     bool smallCaps = get(own, P::FontVariant).is("small-caps");
-    if (smallCaps != get(parent, P::FontVariant).is("small-caps")) declare(out, "font-variant", smallCaps ? "small-caps" : "normal");
+    if (smallCaps != get(parent, P::FontVariant).is("small-caps"))
+        declare(out, "font-variant", smallCaps ? "small-caps" : "normal");
     const PropertyValue& color = get(own, P::Color);
-    if (color.kind == K::Color && (get(parent, P::Color).kind != K::Color || color.color != get(parent, P::Color).color) &&
+    if (color.kind == K::Color &&
+        (get(parent, P::Color).kind != K::Color || color.color != get(parent, P::Color).color) &&
         !(body && color.color == 0)) {
         out += "color:";
         appendColor(out, color.color);
@@ -261,7 +277,8 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     // Both "normal" unless one is a length.
     if (get(own, P::LetterSpacing).isLength() || get(parent, P::LetterSpacing).isLength() ||
         get(own, P::WordSpacing).isLength() || get(parent, P::WordSpacing).isLength()) {
-        std::string mine = spacing(get(own, P::LetterSpacing), size), theirs = spacing(get(parent, P::LetterSpacing), fontSizeOf(parent));
+        std::string mine = spacing(get(own, P::LetterSpacing), size),
+                    theirs = spacing(get(parent, P::LetterSpacing), fontSizeOf(parent));
         if (mine != theirs) declare(out, "letter-spacing", mine);
         mine = spacing(get(own, P::WordSpacing), size);
         theirs = spacing(get(parent, P::WordSpacing), fontSizeOf(parent));
@@ -332,8 +349,9 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         // widen the table past the screen.
         if (base.fixedLayout) declare(out, "table-layout", "fixed");
         const PropertyValue& width = get(own, P::Width);
-        double share = width.kind == K::Percent ? width.number
-                     : width.isLength() && base.referenceWidth > 0 ? width.number / base.referenceWidth * 100 : -1;
+        double share = width.kind == K::Percent                      ? width.number
+                       : width.isLength() && base.referenceWidth > 0 ? width.number / base.referenceWidth * 100
+                                                                     : -1;
         if (share > 0) {
             out += "width:";
             appendNumber(out, std::min(share, 100.0));
@@ -342,8 +360,9 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     } else if (role == CssRole::Container) {
         // Its height and position belong to a page; its width, as a share of the screen.
         const PropertyValue& width = get(own, P::Width);
-        double share = width.kind == K::Percent ? width.number
-                     : width.isLength() && base.referenceWidth > 0 ? width.number / base.referenceWidth * 100 : -1;
+        double share = width.kind == K::Percent                      ? width.number
+                       : width.isLength() && base.referenceWidth > 0 ? width.number / base.referenceWidth * 100
+                                                                     : -1;
         if (share > 0 && share < 100) {
             out += "max-width:";
             appendNumber(out, share);
@@ -352,18 +371,21 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     }
     if (blockBox) {
         if (!base.discardSpaceBefore)
-            lengthDeclaration(out, "margin-top", base.spaceBefore >= 0 ? base.spaceBefore : get(own, P::SpaceBefore).number, size);
+            lengthDeclaration(out, "margin-top",
+                              base.spaceBefore >= 0 ? base.spaceBefore : get(own, P::SpaceBefore).number, size);
         lengthDeclaration(out, "margin-bottom", get(own, P::SpaceAfter).number, size);
         // 7.11.7: margin = this box's indent - the parent box's - own border and padding.
         double leftMargin = get(own, left).number - (rtl ? base.endIndent : base.startIndent) -
                             borderWidth(own, P::BorderLeftWidth, P::BorderLeftStyle) - get(own, P::PaddingLeft).number;
         double rightMargin = get(own, right).number - (rtl ? base.startIndent : base.endIndent) -
-                             borderWidth(own, P::BorderRightWidth, P::BorderRightStyle) - get(own, P::PaddingRight).number;
+                             borderWidth(own, P::BorderRightWidth, P::BorderRightStyle) -
+                             get(own, P::PaddingRight).number;
         // A box may stand left of its parent's content edge (a heading outdented from the
         // body text), but never left of the reference area: FO lets padding and borders reach
         // into the page margin, and a screen has none.
         double leftBase = rtl ? base.endIndent : base.startIndent, rightBase = rtl ? base.startIndent : base.endIndent;
-        if (base.startMarginCap >= 0) (rtl ? rightMargin : leftMargin) = std::min(rtl ? rightMargin : leftMargin, base.startMarginCap);
+        if (base.startMarginCap >= 0)
+            (rtl ? rightMargin : leftMargin) = std::min(rtl ? rightMargin : leftMargin, base.startMarginCap);
         lengthDeclaration(out, "margin-left", std::max(-leftBase, leftMargin), size);
         // A label's end-indent (label-end()) only bounds its width.
         if (role != CssRole::ListLabel) lengthDeclaration(out, "margin-right", std::max(-rightBase, rightMargin), size);
@@ -380,8 +402,10 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     if (role == CssRole::Cell) {
         // 7.14.4 display-align; the sheet makes cells top-aligned (auto and before).
         const PropertyValue& align = get(own, P::DisplayAlign);
-        if (align.is("center")) declare(out, "vertical-align", "middle");
-        else if (align.is("after")) declare(out, "vertical-align", "bottom");
+        if (align.is("center"))
+            declare(out, "vertical-align", "middle");
+        else if (align.is("after"))
+            declare(out, "vertical-align", "bottom");
         return;
     }
     if (role == CssRole::Inline) {
@@ -395,10 +419,14 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
             out += ';';
         }
     } else {
-        if (isBreak(get(own, P::BreakBefore))) declare(out, "page-break-before", "always");
-        else if (isKeep(get(own, P::KeepWithPrevious))) declare(out, "page-break-before", "avoid");
-        if (isBreak(get(own, P::BreakAfter))) declare(out, "page-break-after", "always");
-        else if (isKeep(get(own, P::KeepWithNext))) declare(out, "page-break-after", "avoid");
+        if (isBreak(get(own, P::BreakBefore)))
+            declare(out, "page-break-before", "always");
+        else if (isKeep(get(own, P::KeepWithPrevious)))
+            declare(out, "page-break-before", "avoid");
+        if (isBreak(get(own, P::BreakAfter)))
+            declare(out, "page-break-after", "always");
+        else if (isKeep(get(own, P::KeepWithNext)))
+            declare(out, "page-break-after", "avoid");
         if (base.shortBox && isKeep(get(own, P::KeepTogether)) && !isKeep(get(parent, P::KeepTogether)))
             declare(out, "page-break-inside", "avoid");
     }

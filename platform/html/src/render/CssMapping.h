@@ -7,16 +7,19 @@
 namespace HTML {
 
 enum class CssRole : std::uint8_t {
-    Body, Block, Inline,
-    TablePart,   // table-header/-footer/-body/-row: inherited properties and background only
-    Caption,     // table-caption as caption: like TablePart, and its side
-    Flow,        // a flow unlike the body's: the same, its indents left to its children
-    Cell,        // padding, borders, background, display-align; no margins
-    ListItem,    // a block that clears the floated label before it
-    ListLabel,   // floated beside its body, as wide as the label box (7.30.12)
-    Container,   // block-container: its width as a max-width (6.5.3)
-    Table,       // a block whose width becomes a % of the body (6.7.3)
-    FloatStart, FloatEnd,
+    Body,
+    Block,
+    Inline,
+    TablePart,  // table-header/-footer/-body/-row: inherited properties and background only
+    Caption,    // table-caption as caption: like TablePart, and its side
+    Flow,       // a flow unlike the body's: the same, its indents left to its children
+    Cell,       // padding, borders, background, display-align; no margins
+    ListItem,   // a block that clears the floated label before it
+    ListLabel,  // floated beside its body, as wide as the label box (7.30.12)
+    Container,  // block-container: its width as a max-width (6.5.3)
+    Table,      // a block whose width becomes a % of the body (6.7.3)
+    FloatStart,
+    FloatEnd,
 };
 
 // What the element's CSS is measured against: the computed values of the XHTML parent
@@ -25,10 +28,10 @@ enum class CssRole : std::uint8_t {
 struct CssBase {
     const ComputedValues* values = nullptr;
     const ComputedValues* initial = nullptr;
-    double startIndent = 0;   // points from the reference area's start edge
+    double startIndent = 0;  // points from the reference area's start edge
     double endIndent = 0;
     double referenceWidth = 0;
-    double labelWidth = 0;    // ListLabel: points
+    double labelWidth = 0;  // ListLabel: points
     // ListLabel: a label column too wide for a phone; the label stands above its body.
     bool stackedLabel = false;
     // The largest start margin (points) the box may have, or -1: the body of a stacked label.

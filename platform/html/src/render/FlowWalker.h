@@ -14,12 +14,26 @@ namespace HTML {
 inline bool isReadingContent(FoKind kind)
 {
     switch (kind) {
-    case FoKind::NotFo: case FoKind::Declarations: case FoKind::LayoutMasterSet: case FoKind::BookmarkTree:
-    case FoKind::Title: case FoKind::StaticContent: case FoKind::FlowMap: case FoKind::Marker:
-    case FoKind::RetrieveMarker: case FoKind::RetrieveTableMarker: case FoKind::PageNumber:
-    case FoKind::PageNumberCitation: case FoKind::PageNumberCitationLast: case FoKind::IndexMarker:
-    case FoKind::ChangeBarBegin: case FoKind::ChangeBarEnd: case FoKind::InitialPropertySet:
-    case FoKind::ScalingValueCitation: case FoKind::FolioPrefix: case FoKind::FolioSuffix:
+    case FoKind::NotFo:
+    case FoKind::Declarations:
+    case FoKind::LayoutMasterSet:
+    case FoKind::BookmarkTree:
+    case FoKind::Title:
+    case FoKind::StaticContent:
+    case FoKind::FlowMap:
+    case FoKind::Marker:
+    case FoKind::RetrieveMarker:
+    case FoKind::RetrieveTableMarker:
+    case FoKind::PageNumber:
+    case FoKind::PageNumberCitation:
+    case FoKind::PageNumberCitationLast:
+    case FoKind::IndexMarker:
+    case FoKind::ChangeBarBegin:
+    case FoKind::ChangeBarEnd:
+    case FoKind::InitialPropertySet:
+    case FoKind::ScalingValueCitation:
+    case FoKind::FolioPrefix:
+    case FoKind::FolioSuffix:
     case FoKind::MultiToggle:
         return false;
     default:
@@ -46,10 +60,14 @@ void walkFlows(pugi::xml_node root, Visitor& visitor)
     // Only some children of the outer objects are content.
     auto admits = [](FoKind parent, FoKind child) {
         switch (parent) {
-        case FoKind::Root: return child == FoKind::PageSequence || child == FoKind::PageSequenceWrapper;
-        case FoKind::PageSequenceWrapper: return child == FoKind::PageSequence || child == FoKind::PageSequenceWrapper;
-        case FoKind::PageSequence: return child == FoKind::Flow;
-        default: return isReadingContent(child);
+        case FoKind::Root:
+            return child == FoKind::PageSequence || child == FoKind::PageSequenceWrapper;
+        case FoKind::PageSequenceWrapper:
+            return child == FoKind::PageSequence || child == FoKind::PageSequenceWrapper;
+        case FoKind::PageSequence:
+            return child == FoKind::Flow;
+        default:
+            return isReadingContent(child);
         }
     };
     // 6.9.3: a multi-switch shows the case whose starting-state is show, else the first.
@@ -66,7 +84,10 @@ void walkFlows(pugi::xml_node root, Visitor& visitor)
     FoKind rootKind = classify(root);
     if (rootKind == FoKind::NotFo) return;
     bool descend = visitor.enter(root, rootKind);
-    if (!descend) { visitor.exit(root, rootKind); return; }
+    if (!descend) {
+        visitor.exit(root, rootKind);
+        return;
+    }
     stack.push_back({root, root.first_child(), rootKind});
     pugi::xml_node onlyCase;
     while (!stack.empty()) {

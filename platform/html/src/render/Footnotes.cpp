@@ -76,10 +76,7 @@ void Renderer::enterFootnoteBody(Frame& f)
     if (backLinkText_.empty()) backLinkText_ = std::to_string(f.footnote);
 }
 
-std::string Renderer::generatedIdOf(const Frame& footnote) const
-{
-    return footnote.markerId;
-}
+std::string Renderer::generatedIdOf(const Frame& footnote) const { return footnote.markerId; }
 
 void Renderer::writeBackLink(std::string_view word)
 {

@@ -9,7 +9,8 @@ bool isInheritedProperty(std::string_view attributeName)
     if (auto id = propertyByName(attributeName)) return propertyInfo(*id).inherited;
     // The shorthands that set only inherited properties.
     if (auto shorthand = shorthandByName(attributeName))
-        return *shorthand == ShorthandId::Font || *shorthand == ShorthandId::WhiteSpace || *shorthand == ShorthandId::XmlLang;
+        return *shorthand == ShorthandId::Font || *shorthand == ShorthandId::WhiteSpace ||
+               *shorthand == ShorthandId::XmlLang;
     return false;
 }
 

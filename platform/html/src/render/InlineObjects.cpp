@@ -23,10 +23,7 @@ std::string_view prefixOf(std::string_view qname)
     return colon == std::string_view::npos ? std::string_view() : qname.substr(0, colon);
 }
 
-std::string_view namespaceOf(pugi::xml_node element)
-{
-    return namespaceOfPrefix(element, prefixOf(element.name()));
-}
+std::string_view namespaceOf(pugi::xml_node element) { return namespaceOfPrefix(element, prefixOf(element.name())); }
 
 // Rewrites "#id" and "url(#id)" references to the renamed ids.
 std::string renameReferences(std::string_view value, const std::vector<std::pair<std::string, std::string>>& renamed)
@@ -81,7 +78,9 @@ void Renderer::writeLeader(Frame& f)
     declarations_ += "%;border-top:";
     appendNumber(declarations_, std::max(1.0, std::round(v[index(P::RuleThickness)].number / 0.75)));
     declarations_ += "px ";
-    declarations_ += v[index(P::RuleStyle)].is("dotted") ? "dotted" : v[index(P::RuleStyle)].is("dashed") ? "dashed" : "solid";
+    declarations_ += v[index(P::RuleStyle)].is("dotted")   ? "dotted"
+                     : v[index(P::RuleStyle)].is("dashed") ? "dashed"
+                                                           : "solid";
     std::size_t classId = styles_.classFor(declarations_);
     openElement(Tag::Span, -1, classId, f.id, {});
     f.id.clear();
@@ -93,7 +92,10 @@ void Renderer::writeForeignObject(Frame& f)
 {
     pugi::xml_node content;
     for (pugi::xml_node c = f.node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) { content = c; break; }
+        if (c.type() == pugi::node_element) {
+            content = c;
+            break;
+        }
     if (!content) return;
     std::string_view ns = namespaceOf(content);
     std::string_view local = localName(content.name());
@@ -121,7 +123,8 @@ void Renderer::writeForeignObject(Frame& f)
         if (n.type() != pugi::node_element) continue;
         if (const char* id = n.attribute("id").value(); *id) {
             std::string unique = xhtmlId(id);
-            for (int k = 2; writtenIds_.count(unique) || documentIds_.count(unique); ++k) unique = xhtmlId(id) + "-" + std::to_string(k);
+            for (int k = 2; writtenIds_.count(unique) || documentIds_.count(unique); ++k)
+                unique = xhtmlId(id) + "-" + std::to_string(k);
             writtenIds_.insert(unique);
             renamed.emplace_back(id, unique);
         }
@@ -134,7 +137,10 @@ void Renderer::writeForeignObject(Frame& f)
     };
 
     // Copy the SVG elements with the default namespace; other vocabularies inside are left out.
-    struct Step { pugi::xml_node node; bool close; };
+    struct Step {
+        pugi::xml_node node;
+        bool close;
+    };
     std::vector<Step> steps{{content, false}};
     bool first = true;
     while (!steps.empty()) {
@@ -163,10 +169,14 @@ void Renderer::writeForeignObject(Frame& f)
             std::string_view prefix = prefixOf(name);
             if (name == "xmlns" || prefix == "xmlns") continue;
             std::string written;
-            if (prefix.empty()) written = std::string(name);
-            else if (namespaceOfPrefix(n, prefix) == kXlinkNamespace) written = "xlink:" + std::string(localName(name));
-            else if (prefix == "xml") written = std::string(name);
-            else continue;
+            if (prefix.empty())
+                written = std::string(name);
+            else if (namespaceOfPrefix(n, prefix) == kXlinkNamespace)
+                written = "xlink:" + std::string(localName(name));
+            else if (prefix == "xml")
+                written = std::string(name);
+            else
+                continue;
             std::string value = name == "id" ? renamedId(a.value()) : renameReferences(a.value(), renamed);
             out_ += ' ';
             out_ += written;

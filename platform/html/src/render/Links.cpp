@@ -92,9 +92,9 @@ std::string externalHref(std::string_view uri, const LinkTargets& targets)
         std::string scheme = lower(uri.substr(0, i));
         // Only registered schemes: scripts never run from a book, file: and data: would
         // point outside it, and "localhost:631" is no scheme at all (epubcheck HTM-025).
-        static constexpr std::string_view kSchemes[] = {"http", "https", "ftp", "ftps", "mailto", "news", "nntp", "irc",
-                                                        "ircs", "tel", "urn", "telnet", "gopher", "rtsp", "xmpp", "sftp",
-                                                        "ssh", "git", "svn", "sip", "sips", "geo", "magnet"};
+        static constexpr std::string_view kSchemes[] = {
+            "http",   "https", "ftp",  "ftps", "mailto", "news", "nntp", "irc", "ircs", "tel", "urn",   "telnet",
+            "gopher", "rtsp",  "xmpp", "sftp", "ssh",    "git",  "svn",  "sip", "sips", "geo", "magnet"};
         if (std::find(std::begin(kSchemes), std::end(kSchemes), scheme) == std::end(kSchemes)) return {};
         if (i + 1 == uri.size()) return {};
         // White space cannot be in a URI; in FO sources it is a line broken inside one.
@@ -133,7 +133,8 @@ std::string_view unwrapUrl(std::string_view value)
     return value;
 }
 
-std::string linkHref(std::string_view internalDestination, std::string_view externalDestination, const LinkTargets& targets)
+std::string linkHref(std::string_view internalDestination, std::string_view externalDestination,
+                     const LinkTargets& targets)
 {
     internalDestination = trim(internalDestination);
     if (!internalDestination.empty()) return internalHref(internalDestination, targets);
@@ -143,11 +144,13 @@ std::string linkHref(std::string_view internalDestination, std::string_view exte
 
 bool isEmbeddedImage(std::string_view src)
 {
-    for (std::string_view type : {"data:image/png;base64,", "data:image/jpeg;base64,", "data:image/gif;base64,", "data:image/svg+xml;base64,"}) {
+    for (std::string_view type : {"data:image/png;base64,", "data:image/jpeg;base64,", "data:image/gif;base64,",
+                                  "data:image/svg+xml;base64,"}) {
         if (src.size() <= type.size() || src.substr(0, type.size()) != type) continue;
         // Only Base64 may follow: anything else is not an image the engine embedded.
         for (char c : src.substr(type.size()))
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=' && c != ' ') return false;
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=' && c != ' ')
+                return false;
         return true;
     }
     return false;

@@ -10,9 +10,9 @@
 namespace HTML {
 
 struct LinkTargets {
-    const IdLocations* locations = nullptr;            // may be null or empty
-    std::string_view fileName;                         // the file being rendered
-    const std::unordered_set<std::string>* documentIds = nullptr;   // FO ids of this document
+    const IdLocations* locations = nullptr;                        // may be null or empty
+    std::string_view fileName;                                     // the file being rendered
+    const std::unordered_set<std::string>* documentIds = nullptr;  // FO ids of this document
     // Lower-cased id -> id, for sources whose links and ids differ only in case (SGML ids
     // are case-insensitive); built by the caller when a link misses.
     const std::unordered_map<std::string, std::string>* foldedIds = nullptr;
@@ -23,7 +23,8 @@ std::string foldCase(std::string_view id);
 
 // The href of a basic-link (6.9.2), or "" when it leads nowhere that exists: then the
 // link's content is written as plain content.
-std::string linkHref(std::string_view internalDestination, std::string_view externalDestination, const LinkTargets& targets);
+std::string linkHref(std::string_view internalDestination, std::string_view externalDestination,
+                     const LinkTargets& targets);
 
 // "url(...)", "url('...')" or a bare URI, without the wrapping (7.30.7 <uri-specification>).
 std::string_view unwrapUrl(std::string_view value);

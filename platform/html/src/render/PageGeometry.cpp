@@ -1,8 +1,8 @@
 #include "render/PageGeometry.h"
 
 #include "output/HtmlText.h"
-#include "render/CssMapping.h"
 #include "reader/FoNames.h"
+#include "render/CssMapping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +72,10 @@ void appendGraphicSize(std::string& out, const ComputedValues& values, double re
             width = em ? v.number : v.number / referenceWidth * 100;
             break;
         }
-        if (v.kind == PropertyValue::Kind::Percent && id == P::Width) { width = v.number; break; }
+        if (v.kind == PropertyValue::Kind::Percent && id == P::Width) {
+            width = v.number;
+            break;
+        }
     }
     if (width > 0 && em) {
         out += "width:";
@@ -95,7 +98,10 @@ void collectText(pugi::xml_node node, std::string& out, std::size_t limit)
         stack.pop_back();
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
             for (const char* c = n.value(); *c && out.size() < limit; ++c) {
-                if (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r') { space = !out.empty(); continue; }
+                if (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r') {
+                    space = !out.empty();
+                    continue;
+                }
                 if (space) out += ' ';
                 space = false;
                 out += *c;
@@ -105,8 +111,8 @@ void collectText(pugi::xml_node node, std::string& out, std::size_t limit)
         if (n.type() != pugi::node_element && n != node) continue;
         if (n.type() == pugi::node_element && n != node) {
             FoKind kind = classify(n);
-            if (kind == FoKind::NotFo || kind == FoKind::FootnoteBody || kind == FoKind::Footnote || kind == FoKind::Marker ||
-                kind == FoKind::PageNumberCitation || kind == FoKind::PageNumber)
+            if (kind == FoKind::NotFo || kind == FoKind::FootnoteBody || kind == FoKind::Footnote ||
+                kind == FoKind::Marker || kind == FoKind::PageNumberCitation || kind == FoKind::PageNumber)
                 continue;
         }
         // Children in reverse so that they come off the stack in document order.

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 
 namespace HTML {
 
@@ -42,10 +42,23 @@ Renderer::Renderer(pugi::xml_node root, const HtmlOuptSettings& settings)
 bool Renderer::isBlockLevel(FoKind kind)
 {
     switch (kind) {
-    case FoKind::Block: case FoKind::BlockContainer: case FoKind::ListBlock: case FoKind::ListItem:
-    case FoKind::ListItemLabel: case FoKind::ListItemBody: case FoKind::TableAndCaption: case FoKind::TableCaption:
-    case FoKind::Table: case FoKind::TableHeader: case FoKind::TableFooter: case FoKind::TableBody: case FoKind::TableRow:
-    case FoKind::TableCell: case FoKind::Float: case FoKind::InlineContainer: case FoKind::FootnoteBody:
+    case FoKind::Block:
+    case FoKind::BlockContainer:
+    case FoKind::ListBlock:
+    case FoKind::ListItem:
+    case FoKind::ListItemLabel:
+    case FoKind::ListItemBody:
+    case FoKind::TableAndCaption:
+    case FoKind::TableCaption:
+    case FoKind::Table:
+    case FoKind::TableHeader:
+    case FoKind::TableFooter:
+    case FoKind::TableBody:
+    case FoKind::TableRow:
+    case FoKind::TableCell:
+    case FoKind::Float:
+    case FoKind::InlineContainer:
+    case FoKind::FootnoteBody:
         return true;
     default:
         return false;
@@ -56,9 +69,16 @@ Renderer::Role Renderer::roleOf(FoKind kind)
 {
     if (isBlockLevel(kind)) return Role::Block;
     switch (kind) {
-    case FoKind::Inline: case FoKind::Wrapper: case FoKind::BasicLink: case FoKind::BidiOverride: case FoKind::Footnote:
+    case FoKind::Inline:
+    case FoKind::Wrapper:
+    case FoKind::BasicLink:
+    case FoKind::BidiOverride:
+    case FoKind::Footnote:
         return Role::Inline;
-    case FoKind::Character: case FoKind::ExternalGraphic: case FoKind::InstreamForeignObject: case FoKind::Leader:
+    case FoKind::Character:
+    case FoKind::ExternalGraphic:
+    case FoKind::InstreamForeignObject:
+    case FoKind::Leader:
     case FoKind::TableColumn:
         return Role::Leaf;
     default:
@@ -89,14 +109,15 @@ void Renderer::scan()
         {
             Open done = open.back();
             open.pop_back();
-            r.facts_[done.number] = {done.holds, static_cast<std::uint32_t>(std::min<std::size_t>(done.text, UINT32_MAX)),
-                                     done.blockDepth};
+            r.facts_[done.number] = {
+                done.holds, static_cast<std::uint32_t>(std::min<std::size_t>(done.text, UINT32_MAX)), done.blockDepth};
             if (open.empty() || kind == FoKind::FootnoteBody) return;
             // A footnote body moves to the end of the file; it does not split its paragraph.
             if (done.holds || isBlockLevel(kind)) open.back().holds = true;
             open.back().text += done.text;
             int depth = done.blockDepth + (isBlockLevel(kind) ? 1 : 0);
-            open.back().blockDepth = static_cast<std::uint8_t>(std::max<int>(open.back().blockDepth, std::min(depth, 255)));
+            open.back().blockDepth =
+                static_cast<std::uint8_t>(std::max<int>(open.back().blockDepth, std::min(depth, 255)));
         }
         void text(std::string_view data)
         {
@@ -112,7 +133,7 @@ void Renderer::collectAttributes(pugi::xml_node node)
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         std::string_view name = a.name();
         std::size_t colon = name.find(':');
-        if (colon != std::string_view::npos && name != "xml:lang") continue;   // fox:, xmlns: and the like
+        if (colon != std::string_view::npos && name != "xml:lang") continue;  // fox:, xmlns: and the like
         attributes_.push_back({name, a.value()});
     }
 }
@@ -128,7 +149,7 @@ std::string Renderer::takeId(std::string_view raw)
 {
     if (raw.empty()) return {};
     std::string id = xhtmlId(raw);
-    if (!writtenIds_.insert(id).second) return {};   // only the first occurrence keeps it
+    if (!writtenIds_.insert(id).second) return {};  // only the first occurrence keeps it
     return id;
 }
 
@@ -163,8 +184,10 @@ std::size_t Renderer::classOf(int frameIndex, bool blockLevel, CssRole role, con
     if (role == CssRole::ListLabel) {
         // The label box: from its start-indent to its end-indent (label-end()), but never
         // past the body's start.
-        double width = resolver_.referenceWidth() - values[index(P::StartIndent)].number - values[index(P::EndIndent)].number;
-        double fallback = values[index(P::ProvisionalDistanceBetweenStarts)].number - values[index(P::ProvisionalLabelSeparation)].number;
+        double width =
+            resolver_.referenceWidth() - values[index(P::StartIndent)].number - values[index(P::EndIndent)].number;
+        double fallback = values[index(P::ProvisionalDistanceBetweenStarts)].number -
+                          values[index(P::ProvisionalLabelSeparation)].number;
         if (width <= 0 || width > values[index(P::ProvisionalDistanceBetweenStarts)].number) width = fallback;
         base.labelWidth = std::max(width, 0.0);
         base.stackedLabel = stacksLabels(values);
@@ -249,14 +272,15 @@ void Renderer::closeInlines()
     }
     pendingSpace_ = false;
     lineStart_ = true;
-    breakPending_ = false;   // what follows starts a line of its own anyway
+    breakPending_ = false;  // what follows starts a line of its own anyway
 }
 
 bool Renderer::makeRoomFor(Tag tag)
 {
     auto fits = [&] { return mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), tag); };
     // Elements opened only to hold stray content give way to the real structure.
-    while (open_.size() > 1 && open_.back().frame < 0 && !fits() && !isInlineTag(open_.back().tag) && open_.back().tag != Tag::P)
+    while (open_.size() > 1 && open_.back().frame < 0 && !fits() && !isInlineTag(open_.back().tag) &&
+           open_.back().tag != Tag::P)
         closeTop();
     if (fits()) return true;
     if (tag != Tag::Div && tag != Tag::P && tag != Tag::Span && tag != Tag::Table) return false;
@@ -287,8 +311,11 @@ Renderer::Precedence Renderer::precedenceOf(std::string_view text)
 {
     // 7.11.x <space> precedence: an integer or "force"; the initial value is 0.
     Precedence p;
-    if (text == "force") p.force = true;
-    else if (!text.empty()) p.value = static_cast<int>(std::clamp<long>(std::strtol(std::string(text).c_str(), nullptr, 10), INT_MIN, INT_MAX));
+    if (text == "force")
+        p.force = true;
+    else if (!text.empty())
+        p.value =
+            static_cast<int>(std::clamp<long>(std::strtol(std::string(text).c_str(), nullptr, 10), INT_MIN, INT_MAX));
     return p;
 }
 
@@ -321,7 +348,7 @@ bool Renderer::ensureInline()
             if (link.kind == FoKind::FootnoteBody) break;
             if (!link.link) continue;
             if (link.open < 0 && mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::A)) {
-                if (!backLink_.empty()) writeBackLink({});   // never inside the note's own link
+                if (!backLink_.empty()) writeBackLink({});  // never inside the note's own link
                 openElement(Tag::A, static_cast<int>(i), 0, {}, link.href);
             }
             break;
@@ -331,17 +358,17 @@ bool Renderer::ensureInline()
         Frame& f = frames_[i];
         if (!f.element || f.open >= 0 || f.footnoteMarker) continue;
         Tag tag = f.tag;
-        if (tag == Tag::A && linkDepth_ > 0) tag = Tag::Span;   // no a inside an a
+        if (tag == Tag::A && linkDepth_ > 0) tag = Tag::Span;  // no a inside an a
         if (!mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), tag)) continue;
         // A space pending before the inline goes before its start tag.
         if (pendingSpace_) {
             out_ += ' ';
             pendingSpace_ = false;
         }
-        if (tag == Tag::A && !backLink_.empty()) writeBackLink({});   // never inside the note's own link
+        if (tag == Tag::A && !backLink_.empty()) writeBackLink({});  // never inside the note's own link
         if (tag == Tag::Bdo) extraAttributes_ = f.rightToLeft ? " dir=\"rtl\"" : " dir=\"ltr\"";
         openElement(tag, static_cast<int>(i), f.classId, f.id, f.href);
-        f.id.clear();   // the first piece carries the id
+        f.id.clear();  // the first piece carries the id
     }
     // A footnote's link goes inside the marker's styling: no sup-like span inside the a.
     for (std::size_t i = depth_; i-- > first;) {
@@ -396,14 +423,20 @@ void Renderer::text(std::string_view data)
             }
             if (verbatim) {
                 if (!ensureInline()) return;
-                if (c == '\t') out_.append(8, ' ');
-                else if (c == '\n' && preserveLinefeeds) out_ += '\n';
-                else if (c != '\r') out_ += ' ';
+                if (c == '\t')
+                    out_.append(8, ' ');
+                else if (c == '\n' && preserveLinefeeds)
+                    out_ += '\n';
+                else if (c != '\r')
+                    out_ += ' ';
                 lineStart_ = c == '\n';
                 ++i;
                 continue;
             }
-            if (c == '\n' && (linefeeds.is("ignore") || linefeeds.is("treat-as-zero-width-space"))) { ++i; continue; }
+            if (c == '\n' && (linefeeds.is("ignore") || linefeeds.is("treat-as-zero-width-space"))) {
+                ++i;
+                continue;
+            }
             if (!lineStart_) pendingSpace_ = true;
             ++i;
             continue;
@@ -429,8 +462,10 @@ void Renderer::text(std::string_view data)
             pendingSpace_ = false;
         }
         std::string_view word = data.substr(i, end - i);
-        if (!backLink_.empty()) writeBackLink(word);
-        else appendEscapedText(out_, word);
+        if (!backLink_.empty())
+            writeBackLink(word);
+        else
+            appendEscapedText(out_, word);
         lineStart_ = false;
         i = end;
     }
@@ -440,7 +475,8 @@ void Renderer::writeAnchor(Frame& f)
 {
     if (f.id.empty() || open_.empty()) return;
     Tag tag = mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::Div) ? Tag::Div : Tag::Span;
-    if (tag == Tag::Span && (!mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::Span) || !ensureInline())) {
+    if (tag == Tag::Span &&
+        (!mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), Tag::Span) || !ensureInline())) {
         // No place here (between table rows, say): the id goes to the next place that has one.
         pendingAnchors_.push_back(std::move(f.id));
         f.id.clear();
@@ -492,7 +528,8 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
 {
     std::size_t number = elementCounter_++;
     // Anything but the table after a caption: the caption keeps its place in the order.
-    if (captionOwner_ >= 0 && captionOwner_ == static_cast<int>(depth_) - 1 && kind != FoKind::Table) flushWaitingCaption();
+    if (captionOwner_ >= 0 && captionOwner_ == static_cast<int>(depth_) - 1 && kind != FoKind::Table)
+        flushWaitingCaption();
     if (depth_ == frames_.size()) frames_.emplace_back();
     Frame& f = frames_[depth_];
     int self = static_cast<int>(depth_);
@@ -501,7 +538,7 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     f.next = {};
     f.kind = kind;
     f.role = roleOf(kind);
-    f.tag = Tag::Div;   // frames are reused: nothing of the last occupant may leak in
+    f.tag = Tag::Div;  // frames are reused: nothing of the last occupant may leak in
     f.startOffset = f.contentOffset = 0;
     f.rightToLeft = false;
     f.afterInline = false;
@@ -538,24 +575,36 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     if (statesLanguage && !resolver_.language().empty()) {
         std::string lang(resolver_.language());
         const PropertyValue& country = v[index(P::Country)];
-        if (resolver_.specifiedOnTop(P::Country) && country.kind == PropertyValue::Kind::Keyword && !country.is("none") && lang.find('-') == std::string::npos) {
+        if (resolver_.specifiedOnTop(P::Country) && country.kind == PropertyValue::Kind::Keyword &&
+            !country.is("none") && lang.find('-') == std::string::npos) {
             lang += '-';
             lang += country.text;
         }
         if (!isLanguageTag(lang)) lang.clear();
-        if (language_.empty()) language_ = lang;
-        else if (!lang.empty() && lang != currentLanguage()) f.language = lang;
+        if (language_.empty())
+            language_ = lang;
+        else if (!lang.empty() && lang != currentLanguage())
+            f.language = lang;
     }
 
     switch (f.role) {
-    case Role::Block: enterBlock(f); break;
-    case Role::Inline: enterInline(f); break;
+    case Role::Block:
+        enterBlock(f);
+        break;
+    case Role::Inline:
+        enterInline(f);
+        break;
     case Role::Leaf:
-        if (kind == FoKind::Character) text(node.attribute("character").value());
-        else if (kind == FoKind::Leader) writeLeader(f);
-        else if (kind == FoKind::ExternalGraphic) writeGraphic(f);
-        else if (kind == FoKind::InstreamForeignObject) writeForeignObject(f);
-        else if (kind == FoKind::TableColumn) enterTableColumn(f);
+        if (kind == FoKind::Character)
+            text(node.attribute("character").value());
+        else if (kind == FoKind::Leader)
+            writeLeader(f);
+        else if (kind == FoKind::ExternalGraphic)
+            writeGraphic(f);
+        else if (kind == FoKind::InstreamForeignObject)
+            writeForeignObject(f);
+        else if (kind == FoKind::TableColumn)
+            enterTableColumn(f);
         if (!f.id.empty()) writeAnchor(f);
         break;
     case Role::Transparent:
@@ -580,20 +629,29 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
         }
         if (!f.id.empty()) writeAnchor(f);
         break;
-    case Role::Skip: break;
+    case Role::Skip:
+        break;
     }
 }
 
 CssRole Renderer::blockRole(const Frame& f) const
 {
     switch (f.kind) {
-    case FoKind::TableHeader: case FoKind::TableFooter: case FoKind::TableBody: case FoKind::TableRow:
+    case FoKind::TableHeader:
+    case FoKind::TableFooter:
+    case FoKind::TableBody:
+    case FoKind::TableRow:
         return CssRole::TablePart;
-    case FoKind::TableCell: return CssRole::Cell;
-    case FoKind::ListItem: return CssRole::ListItem;
-    case FoKind::ListItemLabel: return CssRole::ListLabel;
-    case FoKind::BlockContainer: return CssRole::Container;
-    case FoKind::Table: return CssRole::Table;
+    case FoKind::TableCell:
+        return CssRole::Cell;
+    case FoKind::ListItem:
+        return CssRole::ListItem;
+    case FoKind::ListItemLabel:
+        return CssRole::ListLabel;
+    case FoKind::BlockContainer:
+        return CssRole::Container;
+    case FoKind::Table:
+        return CssRole::Table;
     case FoKind::Float: {
         // 6.12.2: side floats float; before and none stay in place.
         const PropertyValue& side = resolver_.top()[index(P::Float)];
@@ -601,7 +659,8 @@ CssRole Renderer::blockRole(const Frame& f) const
         if (side.is("end") || side.is("right") || side.is("outside")) return CssRole::FloatEnd;
         return CssRole::Block;
     }
-    default: return CssRole::Block;
+    default:
+        return CssRole::Block;
     }
 }
 
@@ -612,8 +671,8 @@ void Renderer::enterBlock(Frame& f)
         enterFootnoteBody(f);
         return;
     }
-    if (f.kind == FoKind::TableCaption && f.blockDepth <= 1 && self > 0 && frames_[self - 1].kind == FoKind::TableAndCaption &&
-        captionDepth_ == 0) {
+    if (f.kind == FoKind::TableCaption && f.blockDepth <= 1 && self > 0 &&
+        frames_[self - 1].kind == FoKind::TableAndCaption && captionDepth_ == 0) {
         enterCaption(f);
         return;
     }
@@ -621,13 +680,14 @@ void Renderer::enterBlock(Frame& f)
     f.afterInline = afterText;
     closeInlines();
     Tag tag = tableTag(f);
-    if (tag == Tag::P && noteDepth_ == 0 && captionDepth_ == 0 && !open_.empty() && (open_.back().tag == Tag::Div || open_.back().tag == Tag::Body)) {
+    if (tag == Tag::P && noteDepth_ == 0 && captionDepth_ == 0 && !open_.empty() &&
+        (open_.back().tag == Tag::Div || open_.back().tag == Tag::Body)) {
         // Titles of the text itself; a large bold line in a cell, list or float is not one.
         bool boxed = false;
         for (int i = self - 1; i >= 0 && !boxed; --i) {
             FoKind k = frames_[i].kind;
-            boxed = k == FoKind::TableCell || k == FoKind::ListItem || k == FoKind::Float || k == FoKind::TableCaption ||
-                    k == FoKind::InlineContainer;
+            boxed = k == FoKind::TableCell || k == FoKind::ListItem || k == FoKind::Float ||
+                    k == FoKind::TableCaption || k == FoKind::InlineContainer;
         }
         if (!boxed) tag = headingTag(resolver_.top(), bodyValues_, f.textLength);
     }
@@ -681,9 +741,9 @@ void Renderer::enterBlock(Frame& f)
         f.table = static_cast<int>(tables_.size()) - 1;
         TableState& t = tables_.back();
         const PropertyValue& width = resolver_.top()[index(P::Width)];
-        t.width = width.isLength() ? width.number
-                : width.kind == PropertyValue::Kind::Percent ? resolver_.referenceWidth() * width.number / 100
-                                                              : resolver_.referenceWidth();
+        t.width = width.isLength()                             ? width.number
+                  : width.kind == PropertyValue::Kind::Percent ? resolver_.referenceWidth() * width.number / 100
+                                                               : resolver_.referenceWidth();
         declarations_.clear();
     }
     if (tag == Tag::Thead || tag == Tag::Tfoot || tag == Tag::Tbody) {
@@ -696,7 +756,7 @@ void Renderer::enterBlock(Frame& f)
     f.id.clear();
     f.contentOffset = hadId ? std::string::npos : out_.size();
     if (tag == Tag::Table) writeCaption();
-    if (tag == Tag::Td || f.kind == FoKind::BlockContainer) areaHasContent_ = false;   // a new reference area
+    if (tag == Tag::Td || f.kind == FoKind::BlockContainer) areaHasContent_ = false;  // a new reference area
     // A body under its stacked label starts right below it, as it started beside it.
     if (f.kind == FoKind::ListItemBody && stacksLabels(resolver_.top())) areaHasContent_ = false;
     if (!pendingAnchors_.empty() && (tag == Tag::P || tag == Tag::Div || tag == Tag::Td)) flushPendingAnchors();
@@ -714,9 +774,9 @@ void Renderer::enterInline(Frame& f)
     f.classId = classOf(self, false, CssRole::Inline);
     if (f.kind == FoKind::BidiOverride) {
         f.rightToLeft = resolver_.top()[index(P::Direction)].is("rtl");
-        f.element = true;   // bdo needs its dir on every piece
+        f.element = true;  // bdo needs its dir on every piece
     }
-    bool hasBody = false;   // without a body, a marker would link to nothing
+    bool hasBody = false;  // without a body, a marker would link to nothing
     if (f.kind == FoKind::Footnote)
         for (pugi::xml_node c = f.node.first_child(); c && !hasBody; c = c.next_sibling())
             hasBody = c.type() == pugi::node_element && classify(c) == FoKind::FootnoteBody;
@@ -750,7 +810,7 @@ void Renderer::exitFrame(Frame& f)
     if (static_cast<int>(&f - frames_.data()) == captionOwner_) flushWaitingCaption();
     if (f.role == Role::Block && f.element) {
         closeInlines();
-        reopenPending_ = true;   // inlines around the block continue after it
+        reopenPending_ = true;  // inlines around the block continue after it
         if (f.open < 0) return;
         if (f.tag == Tag::Td) {
             closeDownTo(f.open);
@@ -770,7 +830,7 @@ void Renderer::exitFrame(Frame& f)
                 return;
             }
             closeDownTo(f.open + 1);
-            if (noBody) out_ += "<tbody><tr><td></td></tr></tbody>";   // XHTML wants one after a header or footer
+            if (noBody) out_ += "<tbody><tr><td></td></tr></tbody>";  // XHTML wants one after a header or footer
             closeTop();
             return;
         }
@@ -784,7 +844,8 @@ void Renderer::exitFrame(Frame& f)
             rollback(f);
             // Still, a block ends the line before it (generators write <fo:block/> as a
             // line break): text on both sides, in the same container, keeps a break between.
-            if (!structural && f.afterInline && !open_.empty() && mayContainText(open_.back().tag)) breakPending_ = true;
+            if (!structural && f.afterInline && !open_.empty() && mayContainText(open_.back().tag))
+                breakPending_ = true;
             return;
         }
         if (TableState* t = currentTable()) {
@@ -794,16 +855,17 @@ void Renderer::exitFrame(Frame& f)
             if (structural) t->groupWritten = true;
         }
         closeDownTo(f.open);
-        areaHasContent_ = true;   // a kept box takes space, even an empty one
+        areaHasContent_ = true;  // a kept box takes space, even an empty one
         lastSpaceAfter_ = {resolver_.top()[index(P::SpaceAfter)].number,
                            precedenceOf(f.node.attribute("space-after.precedence").value()), true};
         return;
     }
     if (f.role == Role::Inline && f.element) {
         // An empty inline still carries its id, but makes no anonymous cell for it.
-        if (f.open < 0 && !f.id.empty() && (mayContainText(open_.back().tag) || open_.back().tag == Tag::Body)) ensureInline();
+        if (f.open < 0 && !f.id.empty() && (mayContainText(open_.back().tag) || open_.back().tag == Tag::Body))
+            ensureInline();
         if (f.open >= 0) closeDownTo(f.open);
-        if (!f.id.empty()) pendingAnchors_.push_back(std::move(f.id));   // no inline context here
+        if (!f.id.empty()) pendingAnchors_.push_back(std::move(f.id));  // no inline context here
         f.id.clear();
         return;
     }
@@ -950,7 +1012,7 @@ void Renderer::render(std::string& head, std::string& body, std::string& tail)
         out_ += notes_;
         out_ += "</div>";
     }
-    if (out_.empty()) out_ = "<div></div>";   // body needs a block
+    if (out_.empty()) out_ = "<div></div>";  // body needs a block
 
     if (settings_.secondFlag) assembleDocument(head, tail);
     body = std::move(out_);

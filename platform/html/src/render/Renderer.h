@@ -3,8 +3,8 @@
 #include "output/ContentModel.h"
 #include "output/StyleSheet.h"
 #include "properties/PropertyResolver.h"
-#include "render/CssMapping.h"
 #include "reader/FoNames.h"
+#include "render/CssMapping.h"
 
 #include <html/HTMLEngine.h>
 
@@ -35,34 +35,34 @@ private:
 
     struct Frame {
         pugi::xml_node node;
-        pugi::xml_node next;       // the next child to visit
+        pugi::xml_node next;  // the next child to visit
         FoKind kind = FoKind::NotFo;
         Role role = Role::Skip;
         Tag tag = Tag::Div;
-        bool element = false;      // writes an XHTML element of its own
+        bool element = false;  // writes an XHTML element of its own
         bool containsBlock = false;
         std::uint32_t textLength = 0;
         std::uint8_t blockDepth = 0;
         bool link = false;
         std::size_t classId = 0;
-        int open = -1;             // index in open_ while its element is open
-        int base = -1;             // the frame whose values its CSS was measured against
-        std::string id;            // XHTML id still to write (empty once written)
+        int open = -1;   // index in open_ while its element is open
+        int base = -1;   // the frame whose values its CSS was measured against
+        std::string id;  // XHTML id still to write (empty once written)
         std::string href;
         std::size_t startOffset = 0, contentOffset = 0;   // for dropping an empty block
         double childStartIndent = 0, childEndIndent = 0;  // the content edge for children
-        int table = -1;            // Table frames: index in tables_
-        int footnote = -1;         // Footnote frames: the note's number
-        bool footnoteMarker = false;   // its link opens innermost, around the marker text
-        bool rightToLeft = false;      // bidi-override's direction
-        bool afterInline = false;      // Block frames: inline content came before it on its line
-        std::string markerId;          // Footnote frames: the id of the marker's link
-        std::string language;          // xml:lang to write, when it differs from the context's
+        int table = -1;                                   // Table frames: index in tables_
+        int footnote = -1;                                // Footnote frames: the note's number
+        bool footnoteMarker = false;                      // its link opens innermost, around the marker text
+        bool rightToLeft = false;                         // bidi-override's direction
+        bool afterInline = false;                         // Block frames: inline content came before it on its line
+        std::string markerId;                             // Footnote frames: the id of the marker's link
+        std::string language;                             // xml:lang to write, when it differs from the context's
     };
 
     struct OpenElement {
         Tag tag;
-        int frame;   // -1 for an anonymous paragraph
+        int frame;  // -1 for an anonymous paragraph
     };
 
     struct Precedence {
@@ -72,7 +72,7 @@ private:
     struct SpaceAfter {
         double points = 0;
         Precedence precedence;
-        bool valid = false;   // the last thing written was a block with this space after it
+        bool valid = false;  // the last thing written was a block with this space after it
     };
     static Precedence precedenceOf(std::string_view text);
 
@@ -83,14 +83,14 @@ private:
 
     struct TableState {
         std::vector<TableColumn> columns;
-        std::vector<int> rowsSpanned;   // per column: rows still covered by a cell above
+        std::vector<int> rowsSpanned;  // per column: rows still covered by a cell above
         bool columnsWritten = false;
         bool bodyWritten = false;
-        bool headWritten = false, footWritten = false;   // XHTML allows one of each, before any tbody
-        bool groupWritten = false;      // a header, footer or body with rows
-        int implicitRow = -1;           // open_ index of a row opened for cells without rows
-        int cursor = 0;                 // next free column in the current row
-        double width = 0;               // points
+        bool headWritten = false, footWritten = false;  // XHTML allows one of each, before any tbody
+        bool groupWritten = false;                      // a header, footer or body with rows
+        int implicitRow = -1;                           // open_ index of a row opened for cells without rows
+        int cursor = 0;                                 // next free column in the current row
+        double width = 0;                               // points
     };
 
     // Output state that a footnote body swaps out while it writes into the notes.
@@ -102,7 +102,6 @@ private:
         int linkDepth = 0;
         bool areaHasContent = false;
     };
-
 
     // Pre-pass: ids, which elements hold blocks, the body's base values.
     void scan();
@@ -186,20 +185,20 @@ private:
     StyleSheet styles_;
     ComputedValues bodyValues_;
     std::string out_;
-    std::string declarations_;              // reused scratch
-    std::string extraAttributes_;           // written into the next start tag
-    ComputedValues cellValues_;             // a cell's values with its column's pushed in
-    std::vector<Attribute> attributes_;     // reused scratch
+    std::string declarations_;           // reused scratch
+    std::string extraAttributes_;        // written into the next start tag
+    ComputedValues cellValues_;          // a cell's values with its column's pushed in
+    std::vector<Attribute> attributes_;  // reused scratch
     std::vector<Frame> frames_;
-    std::size_t depth_ = 0;                 // frames in use
+    std::size_t depth_ = 0;  // frames in use
     std::vector<OpenElement> open_;
     std::vector<Tag> openTags_;
     struct ElementFacts {
         bool holdsBlock = false;
-        std::uint32_t textLength = 0;   // bytes of character data inside
-        std::uint8_t blockDepth = 0;    // levels of block-level objects inside
+        std::uint32_t textLength = 0;  // bytes of character data inside
+        std::uint8_t blockDepth = 0;   // levels of block-level objects inside
     };
-    std::vector<ElementFacts> facts_;       // by element order in the walk
+    std::vector<ElementFacts> facts_;  // by element order in the walk
     std::size_t elementCounter_ = 0;
     std::unordered_set<std::string> documentIds_;
     std::unordered_set<std::string> writtenIds_;
@@ -209,30 +208,30 @@ private:
     std::string language_;
     std::vector<TableState> tables_;
     std::vector<std::string> pendingAnchors_;  // ids that found no place yet
-    OutputState saved_;                          // the main flow while a note is written
-    std::string notes_;                          // the footnote bodies, in order
+    OutputState saved_;                        // the main flow while a note is written
+    std::string notes_;                        // the footnote bodies, in order
     int footnoteCount_ = 0;
     int noteDepth_ = 0;
-    std::string backLink_;                       // the note's back link, waiting for its text
+    std::string backLink_;  // the note's back link, waiting for its text
     std::string backLinkText_;
     bool bodyChosen_ = false;
     std::size_t expectedBytes_ = 0;
-    OutputState captionSaved_;          // the flow while a caption is written apart
-    std::string caption_;               // a finished caption waiting for its table
-    std::string captionContent_;        // the same without its caption element
-    std::string captionId_;             // and its id
+    OutputState captionSaved_;    // the flow while a caption is written apart
+    std::string caption_;         // a finished caption waiting for its table
+    std::string captionContent_;  // the same without its caption element
+    std::string captionId_;       // and its id
     int captionDepth_ = 0;
-    int captionOwner_ = -1;             // the table-and-caption frame of the waiting caption
-    bool areaHasContent_ = false;     // anything written since the reference area began
-    bool discardSpaceBefore_ = false; // for the next classOf
+    int captionOwner_ = -1;            // the table-and-caption frame of the waiting caption
+    bool areaHasContent_ = false;      // anything written since the reference area began
+    bool discardSpaceBefore_ = false;  // for the next classOf
     double spaceBeforeOverride_ = -1;  // for the next classOf: the resolved space-before, or -1
     SpaceAfter lastSpaceAfter_;
     bool reopenPending_ = false;
     bool pendingSpace_ = false;
-    bool breakPending_ = false;   // a dropped empty block ended the line: br before more inline content
+    bool breakPending_ = false;  // a dropped empty block ended the line: br before more inline content
     bool lineStart_ = true;
     int linkDepth_ = 0;
-    bool headingsWritten_ = false;   // the sheet resets h1-h6 to what the classes say
+    bool headingsWritten_ = false;  // the sheet resets h1-h6 to what the classes say
 };
 
 }  // namespace HTML

@@ -18,7 +18,7 @@ int intAttribute(pugi::xml_node node, const char* name, int fallback)
 {
     const char* text = node.attribute(name).value();
     if (!*text) return fallback;
-    long v = std::strtol(text, nullptr, 10);   // saturates where atoi would overflow
+    long v = std::strtol(text, nullptr, 10);  // saturates where atoi would overflow
     return v > 0 ? static_cast<int>(std::min<long>(v, INT_MAX)) : fallback;
 }
 
@@ -42,7 +42,8 @@ Renderer::TableState* Renderer::currentTable()
 Tag Renderer::tableTag(Frame& f)
 {
     switch (f.kind) {
-    case FoKind::Table: return Tag::Table;
+    case FoKind::Table:
+        return Tag::Table;
     case FoKind::TableHeader: {
         // XHTML's order is thead, tfoot, tbody, each group once: a header or footer out of
         // that order is one more body.
@@ -53,7 +54,8 @@ Tag Renderer::tableTag(Frame& f)
         TableState* t = currentTable();
         return t && (t->footWritten || t->bodyWritten) ? Tag::Tbody : Tag::Tfoot;
     }
-    case FoKind::TableBody: return Tag::Tbody;
+    case FoKind::TableBody:
+        return Tag::Tbody;
     case FoKind::TableRow: {
         closeImplicitRow();
         if (TableState* t = currentTable()) {
@@ -62,8 +64,10 @@ Tag Renderer::tableTag(Frame& f)
         }
         return Tag::Tr;
     }
-    case FoKind::TableCell: return Tag::Td;
-    default: return f.containsBlock ? Tag::Div : Tag::P;
+    case FoKind::TableCell:
+        return Tag::Td;
+    default:
+        return f.containsBlock ? Tag::Div : Tag::P;
     }
 }
 
@@ -89,17 +93,23 @@ void Renderer::writeColumns(TableState& t)
     // by the factors; everything becomes a % of the table.
     double fixed = 0, factors = 0, percent = 0;
     for (const TableColumn& c : t.columns) {
-        if (c.width.isLength()) fixed += c.width.number;
-        else if (c.width.kind == PropertyValue::Kind::Proportional) factors += c.width.number;
-        else if (c.width.kind == PropertyValue::Kind::Percent) percent += c.width.number;
+        if (c.width.isLength())
+            fixed += c.width.number;
+        else if (c.width.kind == PropertyValue::Kind::Proportional)
+            factors += c.width.number;
+        else if (c.width.kind == PropertyValue::Kind::Percent)
+            percent += c.width.number;
     }
     double width = t.width > 0 ? t.width : resolver_.referenceWidth();
     double unit = factors > 0 ? std::max(0.0, width * (1 - percent / 100) - fixed) / factors : 0;
     for (const TableColumn& c : t.columns) {
         double share = -1;
-        if (c.width.isLength()) share = c.width.number / width * 100;
-        else if (c.width.kind == PropertyValue::Kind::Proportional) share = unit * c.width.number / width * 100;
-        else if (c.width.kind == PropertyValue::Kind::Percent) share = c.width.number;
+        if (c.width.isLength())
+            share = c.width.number / width * 100;
+        else if (c.width.kind == PropertyValue::Kind::Proportional)
+            share = unit * c.width.number / width * 100;
+        else if (c.width.kind == PropertyValue::Kind::Percent)
+            share = c.width.number;
         declarations_.clear();
         if (share >= 0) {
             declarations_ += "width:";

@@ -12,12 +12,15 @@
 #include <string>
 #include <string_view>
 
-namespace pugi { struct xml_node_struct; struct xml_attribute_struct; }
+namespace pugi {
+struct xml_node_struct;
+struct xml_attribute_struct;
+}  // namespace pugi
 
 namespace Xml {
 
-using Core::String;
 using Core::SmartPtr;
+using Core::String;
 
 class Element;
 class XmlDocument;
@@ -54,11 +57,11 @@ public:
     // The direct children in document order. An empty name gives every child node;
     // a name gives the child elements of that local name.
     NodeList get_children(const String& name = String()) const;
-    String get_name() const;                 // local name, without prefix
-    String get_namespace_prefix() const;     // without colon; empty when there is none
+    String get_name() const;              // local name, without prefix
+    String get_namespace_prefix() const;  // without colon; empty when there is none
     Element* get_parent() const;
     bool is_element() const;
-    bool is_text() const;                    // character data, CDATA included
+    bool is_text() const;  // character data, CDATA included
 
     // Fast access to the UTF-8 bytes, for hot walks.
     std::string_view localNameUtf8() const;
@@ -68,13 +71,13 @@ protected:
     Node(XmlDocument* document, pugi::xml_node_struct* node) : document_(document), node_(node) {}
     XmlDocument* document_;
     pugi::xml_node_struct* node_;
-    bool isAttribute_ = false;   // an Attribute's node_ is its owner element
+    bool isAttribute_ = false;  // an Attribute's node_ is its owner element
     friend class XmlDocument;
 };
 
 class Attribute : public Node {
 public:
-    String get_name() const;      // the qualified name as written: "xml:lang", "fox:alt-text"
+    String get_name() const;  // the qualified name as written: "xml:lang", "fox:alt-text"
     String get_value() const;
     std::string_view nameUtf8() const;
     std::string_view valueUtf8() const;
@@ -82,7 +85,10 @@ public:
 
 private:
     Attribute(XmlDocument* document, pugi::xml_node_struct* owner, pugi::xml_attribute_struct* attribute)
-        : Node(document, owner), attribute_(attribute) { isAttribute_ = true; }
+        : Node(document, owner), attribute_(attribute)
+    {
+        isAttribute_ = true;
+    }
     pugi::xml_attribute_struct* attribute_;
     friend class XmlDocument;
     friend class Node;
@@ -122,10 +128,10 @@ class Element : public Node {
 public:
     // The unprefixed attribute of that name; namespace must be empty. Null when absent.
     Attribute* get_attribute(const String& name, const String& nameSpace = String()) const;
-    AttributeList get_attributes() const;    // document order, namespace declarations included
+    AttributeList get_attributes() const;  // document order, namespace declarations included
     // Sets or replaces the attribute in place.
     Attribute* set_attribute(const String& name, const String& value, const String& nameSpace = String());
-    TextNode* get_child_text() const;         // the first text child, or null
+    TextNode* get_child_text() const;  // the first text child, or null
 
     // UTF-8 fast paths; an empty view when the attribute is absent.
     std::string_view attributeUtf8(std::string_view name) const;
@@ -147,12 +153,12 @@ public:
     bool operator==(const ElementView& other) const { return node_ == other.node_; }
 
     std::string_view localNameUtf8() const;
-    std::string_view attributeUtf8(std::string_view name) const;   // empty when absent
+    std::string_view attributeUtf8(std::string_view name) const;  // empty when absent
     ElementView firstChildElement() const;
     ElementView nextSiblingElement() const;
-    ElementView parent() const;            // empty above the root element
-    NodeView firstChild() const;           // any kind of node
-    Element* element() const;              // the wrapper, the same one every time
+    ElementView parent() const;   // empty above the root element
+    NodeView firstChild() const;  // any kind of node
+    Element* element() const;     // the wrapper, the same one every time
     // The wrapper when one was made already, else null: finds an element among those a
     // walk kept without making wrappers for the others.
     Element* existingElement() const;
@@ -172,9 +178,9 @@ public:
     NodeView() = default;
     explicit operator bool() const { return node_ != nullptr; }
     bool isElement() const;
-    bool isText() const;                       // character data, CDATA included
-    ElementView element() const;               // empty unless isElement()
-    std::string_view contentUtf8() const;      // the characters of text
+    bool isText() const;                   // character data, CDATA included
+    ElementView element() const;           // empty unless isElement()
+    std::string_view contentUtf8() const;  // the characters of text
     NodeView nextSibling() const;
     // Writes the node as Node::writeTo writes its wrapper.
     void writeTo(Core::IO::XmlWriter& writer) const;
@@ -194,7 +200,7 @@ public:
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
 
-    Element* getRootNode();   // null when the document has no element
+    Element* getRootNode();  // null when the document has no element
     // Writes the whole tree as it now stands, with an XML declaration. Comments and processing
     // instructions around the root are written too; white space there is not. Only "UTF-8" is
     // supported (ArgumentException otherwise).

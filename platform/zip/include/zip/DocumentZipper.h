@@ -26,7 +26,7 @@ public:
 
     // Entry times are DateTime::now() at construction (SOURCE_DATE_EPOCH honoured).
     DocumentZipper(Core::SmartPtr<Core::IO::Stream> output, OpenMode mode);
-    ~DocumentZipper() override;   // finishes the archive if finish() was not called; never throws
+    ~DocumentZipper() override;  // finishes the archive if finish() was not called; never throws
 
     // The entry name is file->getFullPath() as UTF-8; the bytes are read in place.
     void addFile(Core::SmartPtr<Core::IO::IFile> file, int level);

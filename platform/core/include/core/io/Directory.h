@@ -34,8 +34,8 @@ public:
     virtual Vector<SmartPtr<IFile>> getFiles() = 0;
     virtual String getName() = 0;
     virtual Vector<SmartPtr<IDirectory>> getSubDirectories() = 0;
-    virtual SmartPtr<IFile> getFile(const String& name) = 0;            // empty when there is none
-    virtual SmartPtr<IDirectory> getSubDirectory(const String& name) = 0; // empty when there is none
+    virtual SmartPtr<IFile> getFile(const String& name) = 0;               // empty when there is none
+    virtual SmartPtr<IDirectory> getSubDirectory(const String& name) = 0;  // empty when there is none
     virtual void deleteDirectory(const String& name) = 0;
 };
 
@@ -58,8 +58,8 @@ public:
 private:
     String name_;
     String parentPath_;
-    Vector<std::pair<String, SmartPtr<IFile>>> files_;              // creation order
-    Vector<std::pair<String, SmartPtr<IDirectory>>> directories_;   // creation order
+    Vector<std::pair<String, SmartPtr<IFile>>> files_;             // creation order
+    Vector<std::pair<String, SmartPtr<IDirectory>>> directories_;  // creation order
 };
 
 }  // namespace Core::IO

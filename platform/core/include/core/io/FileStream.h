@@ -31,7 +31,7 @@ private:
     String path_;
     std::FILE* file_ = nullptr;
     bool owned_ = true;
-    std::uint64_t transferred_ = 0;   // the position of a pipe, which cannot tell its own
+    std::uint64_t transferred_ = 0;  // the position of a pipe, which cannot tell its own
 };
 
 }  // namespace Core::IO

@@ -18,7 +18,7 @@ public:
     ~TextWriter() override;
 
     void write(const String& text);
-    void writeUtf8(std::string_view text);   // UTF-8 writers only: the bytes as they are
+    void writeUtf8(std::string_view text);  // UTF-8 writers only: the bytes as they are
 
 private:
     SmartPtr<Stream> stream_;

@@ -20,8 +20,8 @@ namespace Core::IO {
 class XmlWriter : public Object {
 public:
     enum Options : int {
-        EscapeGreaterThan = 2,     // write > in text as &gt;
-        SelfCloseEmpty = 4,        // write an element without content as <a/>
+        EscapeGreaterThan = 2,  // write > in text as &gt;
+        SelfCloseEmpty = 4,     // write an element without content as <a/>
     };
 
     // The stream must outlive the writer. Only UTF-8 is supported. options is a set of Options
@@ -61,11 +61,11 @@ public:
 private:
     void closeStartTag();
     void put(std::string_view bytes);
-    void beginCall();   // each writing call's bytes gather in scratch_ from here...
-    void endCall();     // ...and go to the stream here, unless held
+    void beginCall();  // each writing call's bytes gather in scratch_ from here...
+    void endCall();    // ...and go to the stream here, unless held
     void putEscaped(std::string_view utf8, bool attribute);
-    void beginAttribute(std::string_view name);   // checks the name, writes ` name="`
-    void endAttribute(std::string_view name);     // closes the value, remembers the name
+    void beginAttribute(std::string_view name);  // checks the name, writes ` name="`
+    void endAttribute(std::string_view name);    // closes the value, remembers the name
 
     Stream* stream_;
     int options_;
@@ -73,11 +73,11 @@ private:
     std::string openNames_;                // of the open elements, one after the other
     std::vector<std::size_t> openStarts_;  // where each open element's name starts in openNames_
     std::string scratch_;
-    std::string attributeNames_;   // of the open start tag, each followed by '\0', to refuse duplicates
+    std::string attributeNames_;  // of the open start tag, each followed by '\0', to refuse duplicates
     int held_ = 0;
-    std::size_t callStart_ = 0;   // where the current call's bytes start in scratch_
+    std::size_t callStart_ = 0;  // where the current call's bytes start in scratch_
     bool callDone_ = true;
-    int trailingBrackets_ = 0;   // "]" ending the text just written, so "]]>" never forms across calls
+    int trailingBrackets_ = 0;  // "]" ending the text just written, so "]]>" never forms across calls
 };
 
 }  // namespace Core::IO
