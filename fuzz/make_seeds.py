@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """Fills a seed folder for fo2epub_fuzz. Usage: make_seeds.py SEED_DIR [CORPUS_DIR]
+(CORPUS_DIR defaults to FO2EPUB_CORPUS, else ../shared/corpus beside the checkout).
 
 Seeds: every FO/XML fixture of the tests (at most 64 KiB each), a few tiny generated books,
 and, when the corpus folder exists, small well-formed slices of each real book: its root
@@ -120,7 +121,8 @@ def main():
     if len(sys.argv) < 2:
         sys.exit("usage: make_seeds.py SEED_DIR [CORPUS_DIR]")
     folder = sys.argv[1]
-    corpus = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "..", "shared", "corpus")
+    corpus = sys.argv[2] if len(sys.argv) > 2 else (os.environ.get("FO2EPUB_CORPUS") or
+                                                    os.path.join(ROOT, "..", "shared", "corpus"))
     if os.path.abspath(folder).startswith(ROOT + os.sep):
         sys.exit("make_seeds: the seed folder must lie outside the repository")
     os.makedirs(folder, exist_ok=True)

@@ -3,6 +3,8 @@
 
 #include <core/io/MemoryStream.h>
 
+#include <support/Corpus.h>
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,10 +21,10 @@ std::string readFile(const std::filesystem::path& path)
     return s.str();
 }
 
-void renderBook(benchmark::State& state, const std::string& fo)
+void renderBook(benchmark::State& state, const std::string& fo, const std::filesystem::path& file)
 {
     if (fo.empty()) {
-        state.SkipWithError("book not found");
+        state.SkipWithError(("book not found: " + file.string()).c_str());
         return;
     }
     std::size_t outputBytes = 0;
@@ -40,14 +42,15 @@ void renderBook(benchmark::State& state, const std::string& fo)
 void BM_RenderBenchBook(benchmark::State& state)
 {
     static const std::string fo = readFile(FO2EPUB_BENCH_BOOK);
-    renderBook(state, fo);
+    renderBook(state, fo, FO2EPUB_BENCH_BOOK);
 }
 BENCHMARK(BM_RenderBenchBook)->Unit(benchmark::kMillisecond);
 
 void BM_RenderLinuxDictionary(benchmark::State& state)
 {
-    static const std::string fo = readFile("/work/shared/corpus/Linux-Dictionary/Linux-Dictionary.fo");
-    renderBook(state, fo);
+    static const std::filesystem::path file = TestSupport::corpusBook("Linux-Dictionary");
+    static const std::string fo = readFile(file);
+    renderBook(state, fo, file);
 }
 BENCHMARK(BM_RenderLinuxDictionary)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from corpus_test import SKIPPED, corpus_folder
-from support import FIXTURES, SOURCE_DIR, error_lines, run_tool
+from corpus_test import SKIPPED
+from support import FIXTURES, SOURCE_DIR, corpus_folder, error_lines, run_tool, skip_without_corpus
 
 FIXED_TIME = {"SOURCE_DATE_EPOCH": "1700000000"}
 COPIES = 50
@@ -17,8 +17,7 @@ COPIES = 50
 class CorpusBatchTest(unittest.TestCase):
     def setUp(self):
         self.corpus = corpus_folder()
-        if self.corpus is None:
-            raise unittest.SkipTest("no corpus folder on this machine")
+        skip_without_corpus(self.corpus, "the corpus folder")
         self.folder = Path(tempfile.mkdtemp(prefix="fo2epub-batch-"))
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
 

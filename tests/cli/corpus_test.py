@@ -1,22 +1,16 @@
 """Converts one real book of the shared corpus: epubcheck must find no error, and no word of the
 flow text may go missing. Usage: corpus_test.py BOOK (a folder name of the corpus).
 Exits 77 (skipped) when the corpus or epubcheck is not on this machine."""
-import os
 import shutil
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-from support import (SOURCE_DIR, content_documents, epubcheck, flow_words, missing_contexts, missing_words, run_tool,
-                     xhtml_words)
+from support import (content_documents, corpus_folder, epubcheck, flow_words, missing_contexts, missing_words, run_tool,
+                     skip_without_corpus, xhtml_words)
 
 SKIPPED = 77
-
-
-def corpus_folder():
-    candidates = [os.environ.get("FO2EPUB_CORPUS"), SOURCE_DIR.parent / "shared" / "corpus", "/work/shared/corpus"]
-    return next((Path(c) for c in candidates if c and Path(c).is_dir()), None)
 
 
 class CorpusBookTest(unittest.TestCase):
@@ -24,11 +18,9 @@ class CorpusBookTest(unittest.TestCase):
 
     def setUp(self):
         corpus = corpus_folder()
-        if corpus is None:
-            raise unittest.SkipTest("no corpus folder on this machine")
+        skip_without_corpus(corpus, "the corpus folder")
         self.source = corpus / self.book_name / (self.book_name + ".fo")
-        if not self.source.is_file():
-            raise unittest.SkipTest(f"{self.source} is absent")
+        skip_without_corpus(self.source, "the corpus book")
         self.folder = Path(tempfile.mkdtemp(prefix="fo2epub-corpus-"))
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
 

@@ -18,6 +18,24 @@ EPUBCHECK = Path("/usr/bin/epubcheck")
 OPF_NS = "{http://www.idpf.org/2007/opf}"
 
 
+def corpus_folder():
+    """The shared corpus of real books: FO2EPUB_CORPUS when set, else the folder the build was
+    configured with (ctest passes it as FO2EPUB_CORPUS_DIR)."""
+    chosen = os.environ.get("FO2EPUB_CORPUS") or os.environ.get("FO2EPUB_CORPUS_DIR")
+    return Path(chosen) if chosen else None
+
+
+def skip_without_corpus(path, what):
+    """Skips the test when the corpus file or folder is absent; under CI=true it fails instead,
+    so that CI never passes on tests it did not run."""
+    if path is not None and path.exists():
+        return
+    reason = f"{what} is absent ({path or 'no corpus folder given'}; set FO2EPUB_CORPUS to the corpus folder)"
+    if os.environ.get("CI") == "true":
+        raise AssertionError(reason)
+    raise unittest.SkipTest(reason)
+
+
 def run_tool(args, cwd=None, stdin=None, env=None, timeout=300):
     if not TOOL:
         raise unittest.SkipTest("FO2EPUB_TOOL is not set")

@@ -4,6 +4,7 @@
 #include "engine/ChapterNames.h"
 
 #include <pugixml.hpp>
+#include <support/Corpus.h>
 
 #include <gtest/gtest.h>
 
@@ -156,8 +157,8 @@ TEST(ChapteredBookNamesTest, UnsafeIdsStayInsideTheBookAndPassEpubcheck)
 // A real book whose images are EPS with PNG siblings beside them.
 TEST(ChapteredBookCorpusTest, PrintBookConvertsWithEveryImage)
 {
-    const std::filesystem::path corpus = "/work/shared/corpus/Bash-Beginners-Guide-print/Bash-Beginners-Guide-print.fo";
-    if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus";
+    const std::filesystem::path corpus = TestSupport::corpusBook("Bash-Beginners-Guide-print");
+    FO2EPUB_SKIP_WITHOUT_CORPUS_FILE(corpus);
     std::ifstream in(corpus, std::ios::binary);
     std::string fo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     testing::ScratchFolder folder;

@@ -5,6 +5,8 @@
 #include "engine/ChapterPlan.h"
 #include "engine/FoTree.h"
 
+#include <support/Corpus.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,16 +18,14 @@
 namespace EPUB::engine {
 namespace {
 
-const std::filesystem::path kCorpus = "/work/shared/corpus";
-
 class CorpusCutTest : public ::testing::TestWithParam<const char*> {};
 
 // Real books: every word of their flows lands in exactly one chapter, in order, and each
 // chapter fragment is well-formed XML.
 TEST_P(CorpusCutTest, EveryFlowWordLandsInExactlyOneChapter)
 {
-    std::filesystem::path file = kCorpus / GetParam() / (std::string(GetParam()) + ".fo");
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no corpus book " << file;
+    std::filesystem::path file = TestSupport::corpusBook(GetParam());
+    FO2EPUB_SKIP_WITHOUT_CORPUS_FILE(file);
     std::ifstream in(file, std::ios::binary);
     std::string fo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
@@ -50,12 +50,7 @@ TEST_P(CorpusCutTest, EveryFlowWordLandsInExactlyOneChapter)
 INSTANTIATE_TEST_SUITE_P(Books, CorpusCutTest,
                          ::testing::Values("Bash-Beginners-Guide", "Intro-Linux", "abs-guide", "sag",
                                            "LDP-Author-Guide", "Linux-Dictionary"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return TestSupport::corpusCaseName(info.param); });
 
 }  // namespace
 }  // namespace EPUB::engine

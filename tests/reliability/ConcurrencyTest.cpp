@@ -4,10 +4,13 @@
 #include "Conversion.h"
 #include "FoBuilder.h"
 
+#include <support/Corpus.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -47,10 +50,13 @@ TEST(Concurrency, SixteenConversionsMatchTheSequentialOnes)
         {"broken", sampleBook(2).substr(0, 500), images.path()},
     };
     // A real book too, when the shared corpus is at hand.
-    const std::filesystem::path corpus =
-        std::filesystem::path(FO2EPUB_SOURCE_DIR) / "../shared/corpus/LDP-Author-Guide";
-    if (std::filesystem::exists(corpus / "LDP-Author-Guide.fo"))
-        documents.push_back({"corpus", readFile(corpus / "LDP-Author-Guide.fo"), corpus.string()});
+    const std::filesystem::path corpus = TestSupport::corpusBook("LDP-Author-Guide");
+    if (std::filesystem::exists(corpus))
+        documents.push_back({"corpus", readFile(corpus), corpus.parent_path().string()});
+    else if (TestSupport::corpusRequired())
+        ADD_FAILURE() << TestSupport::corpusAbsent(corpus);
+    else
+        std::cout << "without the corpus book: " << TestSupport::corpusAbsent(corpus) << '\n';
 
     std::vector<Outcome> sequential;
     for (auto& d : documents) sequential.push_back(convert(d.fo, d.base));

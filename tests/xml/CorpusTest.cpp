@@ -2,6 +2,8 @@
 // and writing, parsing and writing again gives the same bytes.
 #include "XmlTestSupport.h"
 
+#include <support/Corpus.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,12 +26,6 @@ const Book kBooks[] = {
     {"Bash-Beginners-Guide", 21162, 18}, {"Intro-Linux", 30887, 16},       {"abs-guide", 64799, 20}, {"sag", 15119, 15},
     {"LDP-Author-Guide", 11128, 16},     {"Linux-Dictionary", 194148, 11},
 };
-
-std::filesystem::path corpusFolder()
-{
-    if (const char* folder = std::getenv("FO2EPUB_CORPUS")) return folder;
-    return std::filesystem::path(FO2EPUB_SOURCE_DIR) / "../shared/corpus";
-}
 
 struct Census {
     std::size_t elements = 0;
@@ -57,8 +53,8 @@ class CorpusTest : public testing::TestWithParam<Book> {};
 TEST_P(CorpusTest, WalksAndRewritesTheWholeBook)
 {
     const Book& book = GetParam();
-    std::filesystem::path file = corpusFolder() / book.name / (std::string(book.name) + ".fo");
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no corpus at " << file;
+    std::filesystem::path file = TestSupport::corpusBook(book.name);
+    FO2EPUB_SKIP_WITHOUT_CORPUS_FILE(file);
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
