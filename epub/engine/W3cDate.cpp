@@ -1,5 +1,7 @@
 #include "engine/W3cDate.h"
 
+#include <chrono>
+
 namespace EPUB::engine {
 namespace {
 
@@ -24,13 +26,6 @@ bool readSeparator(std::string_view text, std::size_t& at, char separator)
     return true;
 }
 
-int daysInMonth(int year, int month)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 bool readTimeZone(std::string_view text, std::size_t& at)
 {
     if (readSeparator(text, at, 'Z')) return at == text.size();
@@ -51,8 +46,10 @@ bool isW3cDate(std::string_view text)
     if (at == text.size()) return true;
     if (!readSeparator(text, at, '-') || !readNumber(text, at, 2, month) || month < 1 || month > 12) return false;
     if (at == text.size()) return true;
-    if (!readSeparator(text, at, '-') || !readNumber(text, at, 2, day) || day < 1 || day > daysInMonth(year, month))
-        return false;
+    if (!readSeparator(text, at, '-') || !readNumber(text, at, 2, day)) return false;
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok()) return false;
     if (at == text.size()) return true;
 
     int hour = 0, minute = 0, second = 0;

@@ -9,32 +9,18 @@ namespace Core {
 
 namespace {
 
-struct CivilDate {
-    std::int64_t year;
-    unsigned month;
-    unsigned day;
-};
+using Seconds = std::chrono::sys_seconds;
 
-std::int64_t floorDivide(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-// Days since 1970-01-01 to the proleptic Gregorian date (H. Hinnant's civil_from_days).
-CivilDate civilFromDays(std::int64_t z)
+std::chrono::year_month_day dateOf(std::int64_t seconds)
 {
-    z += 719468;
-    const std::int64_t era = floorDivide(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const unsigned day = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
-    const unsigned month = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
-    const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    return {year, month, day};
+    return std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(Seconds(std::chrono::seconds(seconds))));
 }
 
-CivilDate dateOf(std::int64_t seconds) { return civilFromDays(floorDivide(seconds, 86400)); }
-
-std::int64_t secondOfDay(std::int64_t seconds) { return seconds - floorDivide(seconds, 86400) * 86400; }
+std::chrono::hh_mm_ss<std::chrono::seconds> timeOf(std::int64_t seconds)
+{
+    const Seconds moment{std::chrono::seconds(seconds)};
+    return std::chrono::hh_mm_ss(moment - std::chrono::floor<std::chrono::days>(moment));
+}
 
 }  // namespace
 
@@ -59,11 +45,11 @@ DateTime DateTime::now()
     return fromUnixSeconds(std::chrono::duration_cast<std::chrono::seconds>(since).count());
 }
 
-std::uint16_t DateTime::getYear() const { return static_cast<std::uint16_t>(dateOf(seconds_).year); }
-std::uint16_t DateTime::getMonth() const { return static_cast<std::uint16_t>(dateOf(seconds_).month); }
-std::uint16_t DateTime::getDay() const { return static_cast<std::uint16_t>(dateOf(seconds_).day); }
-std::uint16_t DateTime::getHour() const { return static_cast<std::uint16_t>(secondOfDay(seconds_) / 3600); }
-std::uint16_t DateTime::getMinute() const { return static_cast<std::uint16_t>(secondOfDay(seconds_) / 60 % 60); }
-std::uint16_t DateTime::getSecond() const { return static_cast<std::uint16_t>(secondOfDay(seconds_) % 60); }
+std::uint16_t DateTime::getYear() const { return static_cast<std::uint16_t>(int(dateOf(seconds_).year())); }
+std::uint16_t DateTime::getMonth() const { return static_cast<std::uint16_t>(unsigned(dateOf(seconds_).month())); }
+std::uint16_t DateTime::getDay() const { return static_cast<std::uint16_t>(unsigned(dateOf(seconds_).day())); }
+std::uint16_t DateTime::getHour() const { return static_cast<std::uint16_t>(timeOf(seconds_).hours().count()); }
+std::uint16_t DateTime::getMinute() const { return static_cast<std::uint16_t>(timeOf(seconds_).minutes().count()); }
+std::uint16_t DateTime::getSecond() const { return static_cast<std::uint16_t>(timeOf(seconds_).seconds().count()); }
 
 }  // namespace Core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nettle/sha1.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,21 +10,19 @@
 
 namespace Core {
 
-// SHA-1, for name-based UUIDs and content-derived file names (not for security).
+// SHA-1, for name-based UUIDs and content-derived file names (not for security). Nettle
+// computes it, with the processor's SHA instructions where it has them.
 class Sha1 {
 public:
     Sha1();
     void update(const void* data, std::size_t size);
+    // The digest of what was given; the object is then ready for a new message.
     std::array<std::uint8_t, 20> finish();
     static std::array<std::uint8_t, 20> digest(std::string_view bytes);
     static std::string hex(const std::array<std::uint8_t, 20>& digest);
 
 private:
-    void block(const std::uint8_t* p);
-    std::uint32_t h_[5];
-    std::uint8_t buffer_[64];
-    std::size_t buffered_ = 0;
-    std::uint64_t total_ = 0;
+    sha1_ctx context_;
 };
 
 // RFC 4122 version 5 UUID of the bytes in the given namespace, "xxxxxxxx-xxxx-5xxx-yxxx-xxxxxxxxxxxx".
