@@ -27,7 +27,7 @@ void BM_ChapterCut(benchmark::State& state)
     std::size_t chapters = 0;
     for (auto _ : state) {
         auto plan = EPUB::engine::planChapters(sequences, bookmarks);
-        auto fragments = EPUB::engine::cutChapters(root, sequences, plan);
+        auto fragments = EPUB::engine::cutChapters(sequences, plan);
         chapters = fragments.size();
         benchmark::DoNotOptimize(fragments.data());
     }

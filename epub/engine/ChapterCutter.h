@@ -31,11 +31,5 @@ using FragmentSink = std::function<void(ChapterFragment&)>;
 void cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan, const FragmentSink& sink);
 // The same, collecting the fragments.
 std::vector<ChapterFragment> cutChapters(const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan);
-// The same; the root is no longer needed (kept for the callers written against it).
-inline std::vector<ChapterFragment>
-cutChapters(const Xml::Element* /*root*/, const std::vector<Xml::Element*>& pageSequences, const ChapterPlan& plan)
-{
-    return cutChapters(pageSequences, plan);
-}
 
 }  // namespace EPUB::engine

@@ -89,7 +89,6 @@ void walkFlows(pugi::xml_node root, Visitor& visitor)
         return;
     }
     stack.push_back({root, root.first_child(), rootKind});
-    pugi::xml_node onlyCase;
     while (!stack.empty()) {
         Open& top = stack.back();
         pugi::xml_node child = top.next;
@@ -110,15 +109,12 @@ void walkFlows(pugi::xml_node root, Visitor& visitor)
         FoKind kind = classify(child);
         if (!admits(top.kind, kind)) continue;
         if (top.kind == FoKind::MultiSwitch && kind == FoKind::MultiCase && child != chosenCase(top.node)) continue;
-        FoKind parentKind = top.kind;
-        (void)parentKind;
         if (visitor.enter(child, kind)) {
             stack.push_back({child, child.first_child(), kind});
         } else {
             visitor.exit(child, kind);
         }
     }
-    (void)onlyCase;
 }
 
 }  // namespace HTML
