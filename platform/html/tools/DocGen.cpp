@@ -8,7 +8,7 @@
 #include "properties/PropertyTable.h"
 #include "properties/Shorthands.h"
 #include "reader/FoNames.h"
-#include "render/FlowWalker.h"
+#include "render/FoIterator.h"
 
 #include <pugixml.hpp>
 

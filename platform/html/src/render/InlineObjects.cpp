@@ -1,8 +1,10 @@
-// Leaders (6.6.9) and instream-foreign-object (6.6.6).
-#include "render/Renderer.h"
+// external-graphic (6.6.5), leader (6.6.9) and instream-foreign-object (6.6.6).
+#include "render/InlineWriter.h"
 
 #include "output/HtmlText.h"
+#include "render/Links.h"
 #include "render/PageGeometry.h"
+#include "render/RenderContext.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,47 +51,83 @@ std::string renameReferences(std::string_view value, const std::vector<std::pair
 
 }  // namespace
 
-void Renderer::writeLeader(Frame& f)
+void InlineWriter::writeGraphic(Frame& f)
 {
-    const ComputedValues& v = resolver_.top();
+    XhtmlWriter& w = c_.out;
+    std::string& out = w.out;
+    std::string_view src = unwrapUrl(f.node.attribute("src").value());
+    std::string_view alt = f.node.attribute("fox:alt-text").value();
+    if (!ensureInline()) return;
+    if (!isEmbeddedImage(src)) {
+        // An image the engine could not load: its description, never a dangling src.
+        text(alt);
+        return;
+    }
+    w.flushSpace();
+    c_.declarations.clear();
+    appendGraphicSize(c_.declarations, c_.resolver.top(), c_.resolver.referenceWidth());
+    std::size_t classId = c_.styles.classFor(c_.declarations);
+    out += "<img";
+    if (classId) {
+        out += " class=\"";
+        StyleSheet::appendClassName(out, classId);
+        out += '"';
+    }
+    if (!f.id.empty()) {
+        out += " id=\"";
+        appendEscapedAttribute(out, f.id);
+        out += '"';
+        f.id.clear();
+    }
+    out += " src=\"";
+    appendEscapedAttribute(out, src);
+    out += "\" alt=\"";
+    appendEscapedAttribute(out, alt);
+    out += "\"/>";
+    w.lineStart = false;
+}
+
+void InlineWriter::writeLeader(Frame& f)
+{
+    XhtmlWriter& w = c_.out;
+    const ComputedValues& v = c_.resolver.top();
     if (!v[index(P::LeaderPattern)].is("rule")) {
         // A space: a dot leader joins a title to a page number that a reflowable book lacks.
-        if (!lineStart_) pendingSpace_ = true;
+        if (!w.lineStart) w.pendingSpace = true;
         return;
     }
     // A rule: a line of the leader's length across the text.
     if (!ensureInline()) return;
-    if (pendingSpace_) {
-        out_ += ' ';
-        pendingSpace_ = false;
-    }
+    w.flushSpace();
     double length = 100;
     const char* text = f.node.attribute("leader-length").value();
     if (!*text) text = f.node.attribute("leader-length.optimum").value();
     if (*text) {
         EvaluationContext context;
         context.fontSize = v[index(P::FontSize)].number;
-        context.percentBase = resolver_.referenceWidth();
+        context.percentBase = c_.resolver.referenceWidth();
         PropertyValue l = evaluateExpression(text, context);
-        if (l.isLength()) length = std::clamp(l.number / resolver_.referenceWidth() * 100, 1.0, 100.0);
+        if (l.isLength()) length = std::clamp(l.number / c_.resolver.referenceWidth() * 100, 1.0, 100.0);
     }
-    declarations_ = "display:inline-block;vertical-align:middle;width:";
-    appendNumber(declarations_, length);
-    declarations_ += "%;border-top:";
-    appendNumber(declarations_, std::max(1.0, std::round(v[index(P::RuleThickness)].number / 0.75)));
-    declarations_ += "px ";
-    declarations_ += v[index(P::RuleStyle)].is("dotted")   ? "dotted"
-                     : v[index(P::RuleStyle)].is("dashed") ? "dashed"
-                                                           : "solid";
-    std::size_t classId = styles_.classFor(declarations_);
-    openElement(Tag::Span, -1, classId, f.id, {});
+    c_.declarations = "display:inline-block;vertical-align:middle;width:";
+    appendNumber(c_.declarations, length);
+    c_.declarations += "%;border-top:";
+    appendNumber(c_.declarations, std::max(1.0, std::round(v[index(P::RuleThickness)].number / 0.75)));
+    c_.declarations += "px ";
+    c_.declarations += v[index(P::RuleStyle)].is("dotted")   ? "dotted"
+                       : v[index(P::RuleStyle)].is("dashed") ? "dashed"
+                                                             : "solid";
+    std::size_t classId = c_.styles.classFor(c_.declarations);
+    w.openElement(Tag::Span, -1, classId, f.id, {});
     f.id.clear();
-    closeTop();
-    lineStart_ = false;
+    w.closeTop();
+    w.lineStart = false;
 }
 
-void Renderer::writeForeignObject(Frame& f)
+void InlineWriter::writeForeignObject(Frame& f)
 {
+    XhtmlWriter& w = c_.out;
+    std::string& out = w.out;
     pugi::xml_node content;
     for (pugi::xml_node c = f.node.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element) {
@@ -110,10 +148,7 @@ void Renderer::writeForeignObject(Frame& f)
         text(f.node.attribute("fox:alt-text").value());
         return;
     }
-    if (pendingSpace_) {
-        out_ += ' ';
-        pendingSpace_ = false;
-    }
+    w.flushSpace();
     // Ids inside the drawing must stay unique in the file: rename the ones taken.
     std::vector<std::pair<std::string, std::string>> renamed;
     std::vector<pugi::xml_node> stack{content};
@@ -123,9 +158,8 @@ void Renderer::writeForeignObject(Frame& f)
         if (n.type() != pugi::node_element) continue;
         if (const char* id = n.attribute("id").value(); *id) {
             std::string unique = xhtmlId(id);
-            for (int k = 2; writtenIds_.count(unique) || documentIds_.count(unique); ++k)
-                unique = xhtmlId(id) + "-" + std::to_string(k);
-            writtenIds_.insert(unique);
+            for (int k = 2; c_.ids.taken(unique); ++k) unique = xhtmlId(id) + "-" + std::to_string(k);
+            c_.ids.claim(unique);
             renamed.emplace_back(id, unique);
         }
         for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
@@ -148,20 +182,20 @@ void Renderer::writeForeignObject(Frame& f)
         steps.pop_back();
         pugi::xml_node n = step.node;
         if (step.close) {
-            out_ += "</";
-            out_ += localName(n.name());
-            out_ += '>';
+            out += "</";
+            out += localName(n.name());
+            out += '>';
             continue;
         }
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-            appendEscapedText(out_, n.value());
+            appendEscapedText(out, n.value());
             continue;
         }
         if (n.type() != pugi::node_element || namespaceOf(n) != kSvgNamespace) continue;
-        out_ += '<';
-        out_ += localName(n.name());
+        out += '<';
+        out += localName(n.name());
         if (first) {
-            out_ += " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+            out += " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
             first = false;
         }
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
@@ -178,17 +212,17 @@ void Renderer::writeForeignObject(Frame& f)
             else
                 continue;
             std::string value = name == "id" ? renamedId(a.value()) : renameReferences(a.value(), renamed);
-            out_ += ' ';
-            out_ += written;
-            out_ += "=\"";
-            appendEscapedAttribute(out_, value);
-            out_ += '"';
+            out += ' ';
+            out += written;
+            out += "=\"";
+            appendEscapedAttribute(out, value);
+            out += '"';
         }
-        out_ += '>';
+        out += '>';
         steps.push_back({n, true});
         for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) steps.push_back({c, false});
     }
-    lineStart_ = false;
+    w.lineStart = false;
 }
 
 }  // namespace HTML

@@ -1,8 +1,9 @@
 // Tables (XSL 1.1 6.7): columns with % widths, rows grouped from starts-row/ends-row,
 // spans, and column properties pushed onto the cells.
-#include "render/Renderer.h"
+#include "render/TableBuilder.h"
 
 #include "output/HtmlText.h"
+#include "render/RenderContext.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,19 +28,20 @@ constexpr int kMaxColumns = 1000;
 
 }  // namespace
 
-Renderer::TableState* Renderer::currentTable()
+TableBuilder::TableState* TableBuilder::current()
 {
-    for (std::size_t i = depth_; i-- > 0;) {
+    for (std::size_t i = c_.frames.depth(); i-- > 0;) {
+        const Frame& f = c_.frames[i];
         // A table frame still being entered has no state yet: its parent's table is current.
-        if (frames_[i].kind == FoKind::Table && frames_[i].table >= 0) return &tables_[frames_[i].table];
+        if (f.kind == FoKind::Table && f.table >= 0) return &tables_[f.table];
         // A note's body is written apart, into its own elements; a stray footnote-body
         // (not in a footnote) is only a block and stays inside its table.
-        if (frames_[i].kind == FoKind::FootnoteBody && frames_[i].footnote >= 0) break;
+        if (f.kind == FoKind::FootnoteBody && f.footnote >= 0) break;
     }
     return nullptr;
 }
 
-Tag Renderer::tableTag(Frame& f)
+Tag TableBuilder::tagFor(Frame& f)
 {
     switch (f.kind) {
     case FoKind::Table:
@@ -47,18 +49,18 @@ Tag Renderer::tableTag(Frame& f)
     case FoKind::TableHeader: {
         // XHTML's order is thead, tfoot, tbody, each group once: a header or footer out of
         // that order is one more body.
-        TableState* t = currentTable();
+        TableState* t = current();
         return t && (t->headWritten || t->footWritten || t->bodyWritten) ? Tag::Tbody : Tag::Thead;
     }
     case FoKind::TableFooter: {
-        TableState* t = currentTable();
+        TableState* t = current();
         return t && (t->footWritten || t->bodyWritten) ? Tag::Tbody : Tag::Tfoot;
     }
     case FoKind::TableBody:
         return Tag::Tbody;
     case FoKind::TableRow: {
         closeImplicitRow();
-        if (TableState* t = currentTable()) {
+        if (TableState* t = current()) {
             t->cursor = 0;
             for (int& r : t->rowsSpanned) r = std::max(0, r - 1);
         }
@@ -71,20 +73,72 @@ Tag Renderer::tableTag(Frame& f)
     }
 }
 
-void Renderer::enterTableColumn(Frame& f)
+void TableBuilder::startTable(Frame& f)
 {
-    TableState* t = currentTable();
+    tables_.emplace_back();
+    f.table = static_cast<int>(tables_.size()) - 1;
+    TableState& t = tables_.back();
+    const PropertyValue& width = c_.resolver.top()[index(P::Width)];
+    const double reference = c_.resolver.referenceWidth();
+    t.width = width.isLength()                             ? width.number
+              : width.kind == PropertyValue::Kind::Percent ? reference * width.number / 100
+                                                           : reference;
+}
+
+void TableBuilder::endTable(Frame& f)
+{
+    XhtmlWriter& out = c_.out;
+    bool noBody = !tables_[f.table].bodyWritten;
+    bool rows = tables_[f.table].groupWritten;
+    tables_.pop_back();
+    if (noBody && !rows && f.contentOffset != std::string::npos && out.onlyColumnsSince(f.contentOffset)) {
+        // No rows at all: nothing to show, and XHTML wants a tbody.
+        out.rollback(f);
+        return;
+    }
+    out.closeDownTo(f.open + 1);
+    if (noBody) out.out += "<tbody><tr><td></td></tr></tbody>";  // XHTML wants one after a header or footer
+    out.closeTop();
+}
+
+void TableBuilder::enterColumn()
+{
+    TableState* t = current();
     if (!t || t->columnsWritten) return;
-    const ComputedValues& v = resolver_.top();
+    const ComputedValues& v = c_.resolver.top();
     int repeated = clampedInt(v[index(P::NumberColumnsRepeated)].number, 1, kMaxColumns);
-    int number = intAttribute(f.node, "column-number", 0);
+    int number = intAttribute(c_.frames.top().node, "column-number", 0);
     std::size_t at = number > 0 ? static_cast<std::size_t>(number - 1) : t->columns.size();
     if (at + repeated > static_cast<std::size_t>(kMaxColumns)) return;
-    if (t->columns.size() < at + repeated) t->columns.resize(at + repeated, TableColumn{{}, resolver_.initialValues()});
+    if (t->columns.size() < at + repeated)
+        t->columns.resize(at + repeated, TableColumn{{}, c_.resolver.initialValues()});
     for (int i = 0; i < repeated; ++i) t->columns[at + i] = TableColumn{v[index(P::ColumnWidth)], v};
 }
 
-void Renderer::writeColumns(TableState& t)
+void TableBuilder::enterGroup()
+{
+    if (TableState* t = current()) writeColumns(*t);
+}
+
+void TableBuilder::groupWritten(Tag tag)
+{
+    TableState* t = current();
+    if (!t) return;
+    if (tag == Tag::Tbody) t->bodyWritten = true;
+    if (tag == Tag::Thead) t->headWritten = true;
+    if (tag == Tag::Tfoot) t->footWritten = true;
+    t->groupWritten = true;
+}
+
+void TableBuilder::anonymousBody()
+{
+    if (TableState* t = current()) {
+        writeColumns(*t);
+        t->bodyWritten = true;
+    }
+}
+
+void TableBuilder::writeColumns(TableState& t)
 {
     if (t.columnsWritten) return;
     t.columnsWritten = true;
@@ -100,8 +154,10 @@ void Renderer::writeColumns(TableState& t)
         else if (c.width.kind == PropertyValue::Kind::Percent)
             percent += c.width.number;
     }
-    double width = t.width > 0 ? t.width : resolver_.referenceWidth();
+    double width = t.width > 0 ? t.width : c_.resolver.referenceWidth();
     double unit = factors > 0 ? std::max(0.0, width * (1 - percent / 100) - fixed) / factors : 0;
+    std::string& declarations = c_.declarations;
+    std::string& out = c_.out.out;
     for (const TableColumn& c : t.columns) {
         double share = -1;
         if (c.width.isLength())
@@ -110,30 +166,30 @@ void Renderer::writeColumns(TableState& t)
             share = unit * c.width.number / width * 100;
         else if (c.width.kind == PropertyValue::Kind::Percent)
             share = c.width.number;
-        declarations_.clear();
+        declarations.clear();
         if (share >= 0) {
-            declarations_ += "width:";
-            appendNumber(declarations_, std::min(share, 100.0));
-            declarations_ += '%';
+            declarations += "width:";
+            appendNumber(declarations, std::min(share, 100.0));
+            declarations += '%';
         }
-        std::size_t classId = styles_.classFor(declarations_);
-        out_ += "<col";
+        std::size_t classId = c_.styles.classFor(declarations);
+        out += "<col";
         if (classId) {
-            out_ += " class=\"";
-            StyleSheet::appendClassName(out_, classId);
-            out_ += '"';
+            out += " class=\"";
+            StyleSheet::appendClassName(out, classId);
+            out += '"';
         }
-        out_ += "/>";
+        out += "/>";
     }
 }
 
-const ComputedValues* Renderer::columnForCell(pugi::xml_node cell)
+const ComputedValues* TableBuilder::columnForCell(pugi::xml_node cell)
 {
-    TableState* t = currentTable();
+    TableState* t = current();
     if (!t) return nullptr;
     // Cells without rows: starts-row closes the row before the cell.
     if (std::string_view(cell.attribute("starts-row").value()) == "true" && t->implicitRow >= 0) closeImplicitRow();
-    if (t->implicitRow < 0 && !open_.empty() && open_.back().tag != Tag::Tr) {
+    if (t->implicitRow < 0 && !c_.out.empty() && c_.out.top().tag != Tag::Tr) {
         // A new implicit row starts with a fresh cursor.
         t->cursor = 0;
         for (int& r : t->rowsSpanned) r = std::max(0, r - 1);
@@ -148,29 +204,30 @@ const ComputedValues* Renderer::columnForCell(pugi::xml_node cell)
     return nullptr;
 }
 
-bool Renderer::openCellRow(Frame&)
+bool TableBuilder::openCellRow()
 {
-    Tag top = open_.back().tag;
+    Tag top = c_.out.top().tag;
     if (top == Tag::Tr) return true;
     if (top != Tag::Thead && top != Tag::Tfoot && top != Tag::Tbody) return false;
-    TableState* t = currentTable();
+    TableState* t = current();
     if (!t) return false;
-    openElement(Tag::Tr, -1, 0, {}, {});
-    t->implicitRow = static_cast<int>(open_.size()) - 1;
+    c_.out.openElement(Tag::Tr, -1, 0, {}, {});
+    t->implicitRow = static_cast<int>(c_.out.openCount()) - 1;
     return true;
 }
 
-void Renderer::placeCell(Frame& f)
+const ComputedValues& TableBuilder::placeCell()
 {
-    const ComputedValues& v = resolver_.top();
+    const ComputedValues& v = c_.resolver.top();
     cellValues_ = v;
     int columns = clampedInt(v[index(P::NumberColumnsSpanned)].number, 1, kMaxColumns);
     int rows = clampedInt(v[index(P::NumberRowsSpanned)].number, 1, kMaxColumns);
-    extraAttributes_.clear();
-    if (columns > 1) extraAttributes_ += " colspan=\"" + std::to_string(columns) + "\"";
-    if (rows > 1) extraAttributes_ += " rowspan=\"" + std::to_string(rows) + "\"";
-    TableState* t = currentTable();
-    if (!t) return;
+    std::string& extra = c_.out.extraAttributes;
+    extra.clear();
+    if (columns > 1) extra += " colspan=\"" + std::to_string(columns) + "\"";
+    if (rows > 1) extra += " rowspan=\"" + std::to_string(rows) + "\"";
+    TableState* t = current();
+    if (!t) return cellValues_;
     // Backgrounds and borders of the column show on its cells (7.28, 6.7.4).
     if (t->cursor < static_cast<int>(t->columns.size())) {
         const ComputedValues& column = t->columns[t->cursor].values;
@@ -189,12 +246,12 @@ void Renderer::placeCell(Frame& f)
     if (static_cast<int>(t->rowsSpanned.size()) < end) t->rowsSpanned.resize(end, 0);
     for (int c = t->cursor; c < end; ++c) t->rowsSpanned[c] = rows;
     t->cursor = end;
-    (void)f;
+    return cellValues_;
 }
 
-void Renderer::exitCell(Frame& f)
+void TableBuilder::exitCell(Frame& f)
 {
-    TableState* t = currentTable();
+    TableState* t = current();
     if (!t || t->implicitRow < 0) return;
     // ends-row, or a row that has used up the table's columns, ends the implicit row.
     bool ends = std::string_view(f.node.attribute("ends-row").value()) == "true";
@@ -202,13 +259,13 @@ void Renderer::exitCell(Frame& f)
     if (ends) closeImplicitRow();
 }
 
-void Renderer::closeImplicitRow()
+void TableBuilder::closeImplicitRow()
 {
-    TableState* t = currentTable();
+    TableState* t = current();
     if (!t || t->implicitRow < 0) return;
     int row = t->implicitRow;
     t->implicitRow = -1;
-    if (row < static_cast<int>(open_.size())) closeDownTo(row);
+    if (row < static_cast<int>(c_.out.openCount())) c_.out.closeDownTo(row);
 }
 
 }  // namespace HTML

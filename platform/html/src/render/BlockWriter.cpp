@@ -1,0 +1,253 @@
+#include "render/BlockWriter.h"
+
+#include "render/Headings.h"
+#include "render/PageGeometry.h"
+#include "render/RenderContext.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace HTML {
+
+namespace {
+
+using P = PropertyId;
+
+}  // namespace
+
+BlockWriter::Precedence BlockWriter::precedenceOf(std::string_view text)
+{
+    // 7.11.x <space> precedence: an integer or "force"; the initial value is 0.
+    Precedence p;
+    if (text == "force")
+        p.force = true;
+    else if (!text.empty())
+        p.value =
+            static_cast<int>(std::clamp<long>(std::strtol(std::string(text).c_str(), nullptr, 10), INT_MIN, INT_MAX));
+    return p;
+}
+
+CssRole BlockWriter::roleOf(const Frame& f) const
+{
+    switch (f.kind) {
+    case FoKind::TableHeader:
+    case FoKind::TableFooter:
+    case FoKind::TableBody:
+    case FoKind::TableRow:
+        return CssRole::TablePart;
+    case FoKind::TableCell:
+        return CssRole::Cell;
+    case FoKind::ListItem:
+        return CssRole::ListItem;
+    case FoKind::ListItemLabel:
+        return CssRole::ListLabel;
+    case FoKind::BlockContainer:
+        return CssRole::Container;
+    case FoKind::Table:
+        return CssRole::Table;
+    case FoKind::Float: {
+        // 6.12.2: side floats float; before and none stay in place.
+        const PropertyValue& side = c_.resolver.top()[index(P::Float)];
+        if (side.is("start") || side.is("left") || side.is("inside")) return CssRole::FloatStart;
+        if (side.is("end") || side.is("right") || side.is("outside")) return CssRole::FloatEnd;
+        return CssRole::Block;
+    }
+    default:
+        return CssRole::Block;
+    }
+}
+
+Tag BlockWriter::tagOf(Frame& f)
+{
+    Tag tag = c_.tables.tagFor(f);
+    const XhtmlWriter& out = c_.out;
+    if (tag == Tag::P && !c_.footnotes.inNote() && !c_.captions.writing() && !out.empty() &&
+        (out.top().tag == Tag::Div || out.top().tag == Tag::Body)) {
+        // Titles of the text itself; a large bold line in a cell, list or float is not one.
+        bool boxed = false;
+        for (int i = c_.frames.indexOf(f) - 1; i >= 0 && !boxed; --i) {
+            FoKind k = c_.frames[i].kind;
+            boxed = k == FoKind::TableCell || k == FoKind::ListItem || k == FoKind::Float ||
+                    k == FoKind::TableCaption || k == FoKind::InlineContainer;
+        }
+        if (!boxed) tag = headingTag(c_.resolver.top(), c_.bodyValues, f.textLength);
+    }
+    return tag;
+}
+
+void BlockWriter::enter(Frame& f)
+{
+    const int self = c_.frames.indexOf(f);
+    XhtmlWriter& out = c_.out;
+    const bool afterText = !out.lineStart || out.breakPending;
+    f.afterInline = afterText;
+    out.closeInlines();
+    Tag tag = tagOf(f);
+    if (tag == Tag::Td) {
+        makeRoomFor(Tag::Td);
+        c_.tables.openCellRow();
+    }
+    bool placed = makeRoomFor(tag);
+    if (!placed) {
+        // Nowhere to put this box here (a malformed table, say): keep the content only,
+        // its words apart from what went before.
+        f.role = Role::Transparent;
+        if (afterText) {
+            out.lineStart = false;
+            out.pendingSpace = true;
+        }
+        if (!f.id.empty()) c_.inlines.writeAnchor(f);
+        return;
+    }
+    f.tag = tag;
+    f.element = true;
+    headingsWritten_ = headingsWritten_ || isHeadingTag(tag);
+    CssRole role = roleOf(f);
+    SpaceBefore space;
+    {
+        const ComputedValues& v = c_.resolver.top();
+        bool pageStart = v[index(P::BreakBefore)].is("page") || v[index(P::BreakBefore)].is("odd-page") ||
+                         v[index(P::BreakBefore)].is("even-page");
+        bool retained = c_.ownAttribute("space-before.conditionality") == "retain";
+        space.discard = (!out.areaHasContent || pageStart) && !retained;
+        // 4.3.1: this space-before meets the space-after of the block just closed. CSS
+        // collapsing keeps the larger of the two; FO lets a higher precedence win and adds
+        // forced spaces, so adjust this side for what CSS would get wrong.
+        if (lastSpaceAfter_.valid && !space.discard) {
+            Precedence mine = precedenceOf(c_.ownAttribute("space-before.precedence"));
+            if (mine.force && lastSpaceAfter_.precedence.force)
+                space.points = v[index(P::SpaceBefore)].number + lastSpaceAfter_.points;
+            else if (lastSpaceAfter_.precedence.force || lastSpaceAfter_.precedence.value > mine.value)
+                space.points = 0;
+        }
+        lastSpaceAfter_.valid = false;
+    }
+    if (tag == Tag::Td)
+        f.classId = c_.classOf(self, true, role, &c_.tables.placeCell(), space);
+    else
+        f.classId = c_.classOf(self, true, role, nullptr, space);
+    if (tag == Tag::Table) c_.tables.startTable(f);
+    if (tag == Tag::Thead || tag == Tag::Tfoot || tag == Tag::Tbody) c_.tables.enterGroup();
+    if (title_.empty() && (tag == Tag::P || tag == Tag::Div || isHeadingTag(tag))) considerTitle(f);
+    f.startOffset = out.out.size();
+    bool hadId = !f.id.empty();
+    out.openElement(tag, self, f.classId, f.id, {});
+    f.id.clear();
+    f.contentOffset = hadId ? std::string::npos : out.out.size();
+    if (tag == Tag::Table) c_.captions.writeIntoTable();
+    if (tag == Tag::Td || f.kind == FoKind::BlockContainer) out.areaHasContent = false;  // a new reference area
+    // A body under its stacked label starts right below it, as it started beside it.
+    if (f.kind == FoKind::ListItemBody && stacksLabels(c_.resolver.top())) out.areaHasContent = false;
+    if (tag == Tag::P || tag == Tag::Div || tag == Tag::Td) c_.inlines.flushKeptAnchors();
+}
+
+void BlockWriter::exit(Frame& f)
+{
+    XhtmlWriter& out = c_.out;
+    out.closeInlines();
+    out.reopenPending = true;  // inlines around the block continue after it
+    if (f.open < 0) return;
+    if (f.tag == Tag::Td) {
+        out.closeDownTo(f.open);
+        c_.tables.exitCell(f);
+        return;
+    }
+    if (f.tag == Tag::Thead || f.tag == Tag::Tfoot || f.tag == Tag::Tbody) c_.tables.closeImplicitRow();
+    if (f.tag == Tag::Table) {
+        c_.tables.endTable(f);
+        return;
+    }
+    bool empty = out.out.size() == f.contentOffset;
+    bool structural = f.tag == Tag::Tr || f.tag == Tag::Thead || f.tag == Tag::Tfoot || f.tag == Tag::Tbody;
+    if (structural && f.contentOffset == std::string::npos && out.isEmptyElement(f)) {
+        // An empty row or group that carries an id: XHTML needs a cell in it.
+        out.out += f.tag == Tag::Tr ? "<td></td>" : "<tr><td></td></tr>";
+    }
+    // An empty box with no id and nothing to show makes nothing; empty rows and groups
+    // are dropped too, as XHTML forbids them.
+    if (empty && (f.classId == 0 || structural)) {
+        out.rollback(f);
+        // Still, a block ends the line before it (generators write <fo:block/> as a
+        // line break): text on both sides, in the same container, keeps a break between.
+        if (!structural && f.afterInline && !out.empty() && mayContainText(out.top().tag)) out.breakPending = true;
+        return;
+    }
+    if (structural) c_.tables.groupWritten(f.tag);
+    out.closeDownTo(f.open);
+    out.areaHasContent = true;  // a kept box takes space, even an empty one
+    lastSpaceAfter_ = {c_.resolver.top()[index(P::SpaceAfter)].number,
+                       precedenceOf(f.node.attribute("space-after.precedence").value()), true};
+}
+
+void BlockWriter::enterFlow(Frame& f)
+{
+    const int self = c_.frames.indexOf(f);
+    if (!bodyChosen_) {
+        c_.bodyValues = c_.resolver.top();
+        bodyChosen_ = true;
+    }
+    f.childStartIndent = 0;
+    f.childEndIndent = 0;
+    // The flow's indents stay with its children, measured from the body's edge, so that a
+    // heading outdented from the body text needs no negative margin.
+    std::size_t classId = c_.classOf(self, true, CssRole::Flow);
+    if (classId && c_.out.mayOpen(Tag::Div)) {
+        c_.out.closeInlines();
+        f.element = true;
+        f.classId = classId;
+        f.tag = Tag::Div;
+        c_.out.openElement(Tag::Div, self, classId, f.id, {});
+        f.id.clear();
+    }
+}
+
+void BlockWriter::exitFlow(Frame& f)
+{
+    if (!f.element) return;
+    c_.out.closeInlines();
+    if (f.open >= 0) c_.out.closeDownTo(f.open);
+}
+
+bool BlockWriter::makeRoomFor(Tag tag)
+{
+    XhtmlWriter& out = c_.out;
+    auto fits = [&] { return out.mayOpen(tag); };
+    // Elements opened only to hold stray content give way to the real structure.
+    while (out.openCount() > 1 && out.top().frame < 0 && !fits() && !isInlineTag(out.top().tag) &&
+           out.top().tag != Tag::P)
+        out.closeTop();
+    if (fits()) return true;
+    if (tag != Tag::Div && tag != Tag::P && tag != Tag::Span && tag != Tag::Table) return false;
+    // Content where only table or list structure may stand (malformed, but its text is
+    // the reader's): give it an anonymous cell or item rather than lose it.
+    for (int step = 0; step < 3 && !fits(); ++step) {
+        Tag top = out.top().tag;
+        if (top == Tag::Table) {
+            c_.tables.anonymousBody();
+            out.openElement(Tag::Tbody, -1, 0, {}, {});
+        } else if (top == Tag::Thead || top == Tag::Tbody || top == Tag::Tfoot) {
+            out.openElement(Tag::Tr, -1, 0, {}, {});
+        } else if (top == Tag::Tr) {
+            out.openElement(Tag::Td, -1, 0, {}, {});
+        } else if (top == Tag::Ul) {
+            out.openElement(Tag::Li, -1, 0, {}, {});
+        } else {
+            break;
+        }
+    }
+    return fits();
+}
+
+void BlockWriter::considerTitle(const Frame& f)
+{
+    const ComputedValues& v = c_.resolver.top();
+    bool heading = v[index(P::FontSize)].number >= c_.bodyValues[index(P::FontSize)].number * 1.15 ||
+                   v[index(P::FontWeight)].number >= 700;
+    if (!heading) return;
+    std::string text;
+    collectText(f.node, text, 300);
+    if (!text.empty()) title_ = std::move(text);
+}
+
+}  // namespace HTML

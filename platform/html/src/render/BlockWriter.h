@@ -1,0 +1,62 @@
+#pragma once
+
+#include "output/ContentModel.h"
+#include "render/CssMapping.h"
+#include "render/Frame.h"
+
+#include <string>
+#include <string_view>
+
+namespace HTML {
+
+struct RenderContext;
+
+// Block-level objects (block, block-container, lists, table parts, float, the flow): the
+// element each becomes, its class, the spaces between blocks (4.3.1), and the document
+// title found among them.
+class BlockWriter {
+public:
+    explicit BlockWriter(RenderContext& context) : c_(context) {}
+
+    void enter(Frame& f);
+    void exit(Frame& f);
+    // fo:flow: the body's values come from the first flow; a flow unlike them gets a div.
+    void enterFlow(Frame& f);
+    void exitFlow(Frame& f);
+
+    // Closes anonymous holders that stand in the way of `tag` and, where only table or
+    // list structure may stand, opens anonymous ones that take it; false when it cannot stand.
+    bool makeRoomFor(Tag tag);
+    // Something other than a block was written last: no space-after waits for the next block.
+    void contentWritten() { lastSpaceAfter_.valid = false; }
+
+    // The first heading-like block's text, for the document's title (empty for none).
+    const std::string& title() const { return title_; }
+    // Whether any h1-h6 was written.
+    bool headingsWritten() const { return headingsWritten_; }
+
+private:
+    struct Precedence {
+        bool force = false;
+        int value = 0;
+    };
+    struct SpaceAfter {
+        double points = 0;
+        Precedence precedence;
+        bool valid = false;  // the last thing written was a block with this space after it
+    };
+    static Precedence precedenceOf(std::string_view text);
+
+    CssRole roleOf(const Frame& f) const;
+    // p, div, h1-h6 or a table element.
+    Tag tagOf(Frame& f);
+    void considerTitle(const Frame& f);
+
+    RenderContext& c_;
+    SpaceAfter lastSpaceAfter_;
+    std::string title_;
+    bool headingsWritten_ = false;  // the sheet resets h1-h6 to what the classes say
+    bool bodyChosen_ = false;
+};
+
+}  // namespace HTML

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "reader/FoNames.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace HTML {
+
+// Whether the content of an FO is reading content of a reflowable book. Static content,
+// titles, markers, layout and page numbers are not.
+inline bool isReadingContent(FoKind kind)
+{
+    switch (kind) {
+    case FoKind::NotFo:
+    case FoKind::Declarations:
+    case FoKind::LayoutMasterSet:
+    case FoKind::BookmarkTree:
+    case FoKind::Title:
+    case FoKind::StaticContent:
+    case FoKind::FlowMap:
+    case FoKind::Marker:
+    case FoKind::RetrieveMarker:
+    case FoKind::RetrieveTableMarker:
+    case FoKind::PageNumber:
+    case FoKind::PageNumberCitation:
+    case FoKind::PageNumberCitationLast:
+    case FoKind::IndexMarker:
+    case FoKind::ChangeBarBegin:
+    case FoKind::ChangeBarEnd:
+    case FoKind::InitialPropertySet:
+    case FoKind::ScalingValueCitation:
+    case FoKind::FolioPrefix:
+    case FoKind::FolioSuffix:
+    case FoKind::MultiToggle:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// One step of a walk over the reading content.
+struct FoEvent {
+    enum class Type : std::uint8_t { Enter, Exit, Text };
+    Type type = Type::Enter;
+    pugi::xml_node node;  // Enter, Exit: the element
+    FoKind kind = FoKind::NotFo;
+    std::string_view text;  // Text: the character data
+};
+
+// Walks the reading content of an FO document in document order: the root, each
+// page-sequence and every fo:flow in it, with their content, as enter and exit events
+// around each element and text events for its character data. An explicit stack instead
+// of recursion, so that no depth of input can exhaust the call stack.
+class FoIterator {
+public:
+    explicit FoIterator(pugi::xml_node root) : root_(root) {}
+
+    // The next event; false at the end.
+    bool next(FoEvent& event);
+    // After an Enter: the element's content is not visited, its Exit comes next.
+    void skipContent()
+    {
+        if (!stack_.empty()) stack_.back().next = {};
+    }
+
+private:
+    struct Open {
+        pugi::xml_node node;
+        pugi::xml_node next;
+        FoKind kind;
+    };
+    pugi::xml_node root_;
+    bool started_ = false;
+    std::vector<Open> stack_;
+};
+
+}  // namespace HTML

@@ -1,0 +1,22 @@
+#include "render/IdRegistry.h"
+
+#include <html/HTMLEngine.h>
+
+namespace HTML {
+
+std::string IdRegistry::take(std::string_view foId)
+{
+    if (foId.empty()) return {};
+    std::string id = xhtmlId(foId);
+    if (!written_.insert(id).second) return {};
+    return id;
+}
+
+std::string IdRegistry::generated(std::string_view prefix, int number) const
+{
+    std::string id = std::string(prefix) + "-" + std::to_string(number);
+    while (taken(id)) id += 'x';
+    return id;
+}
+
+}  // namespace HTML

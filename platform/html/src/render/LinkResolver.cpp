@@ -1,0 +1,30 @@
+#include "render/LinkResolver.h"
+
+#include "render/Links.h"
+
+namespace HTML {
+
+LinkResolver::LinkResolver(const HtmlOuptSettings& settings, const std::unordered_set<std::string>& documentIds)
+    : settings_(settings), documentIds_(documentIds), fileName_(settings.fileName.toUtf8())
+{
+}
+
+std::string LinkResolver::hrefOf(pugi::xml_node node)
+{
+    std::string_view internal = node.attribute("internal-destination").value();
+    std::string_view external = node.attribute("external-destination").value();
+    LinkTargets targets{settings_.idLocations.get(), fileName_, &documentIds_, nullptr};
+    std::string href = linkHref(internal, external, targets);
+    if (!href.empty() || (internal.empty() && external.empty())) return href;
+    if (!foldedIdsBuilt_) {
+        // Built once, on the first link that misses: it may miss by letter case only.
+        foldedIdsBuilt_ = true;
+        for (const std::string& id : documentIds_) foldedIds_.emplace(foldCase(id), id);
+        if (settings_.idLocations)
+            for (const auto& [id, file] : settings_.idLocations->fileOf) foldedIds_.emplace(foldCase(id), id);
+    }
+    targets.foldedIds = &foldedIds_;
+    return linkHref(internal, external, targets);
+}
+
+}  // namespace HTML

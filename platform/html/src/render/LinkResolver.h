@@ -1,0 +1,29 @@
+#pragma once
+
+#include <html/HTMLEngine.h>
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace HTML {
+
+// basic-link (6.9.2) destinations as hrefs: within the file, to another file of the book
+// (settings.idLocations), or external.
+class LinkResolver {
+public:
+    LinkResolver(const HtmlOuptSettings& settings, const std::unordered_set<std::string>& documentIds);
+    // The href of the link, or "" when it leads nowhere that exists.
+    std::string hrefOf(pugi::xml_node basicLink);
+
+private:
+    const HtmlOuptSettings& settings_;
+    const std::unordered_set<std::string>& documentIds_;
+    std::string fileName_;
+    std::unordered_map<std::string, std::string> foldedIds_;
+    bool foldedIdsBuilt_ = false;
+};
+
+}  // namespace HTML

@@ -1,0 +1,82 @@
+#include "render/RenderContext.h"
+
+#include "render/PageGeometry.h"
+
+#include <algorithm>
+
+namespace HTML {
+
+namespace {
+
+using P = PropertyId;
+
+// Keeping more text than this together would leave a reader a blank screen before it.
+constexpr std::uint32_t kShortBoxText = 800;
+
+}  // namespace
+
+RenderContext::RenderContext(pugi::xml_node root, const HtmlOuptSettings& renderSettings)
+    : settings(renderSettings), resolver(bodyWidth(root))
+{
+}
+
+std::string_view RenderContext::ownAttribute(std::string_view name) const
+{
+    for (const Attribute& a : attributes)
+        if (a.name == name) return a.value;
+    return {};
+}
+
+int RenderContext::cssParent(int frame, bool blockLevel) const
+{
+    for (int i = frame - 1; i >= 0; --i) {
+        const Frame& f = frames[i];
+        if (f.kind == FoKind::Footnote && frames[frame].kind == FoKind::FootnoteBody) return -1;
+        if (!f.element) continue;
+        if (blockLevel && f.role != Role::Block && f.kind != FoKind::Flow) continue;
+        return i;
+    }
+    return -1;
+}
+
+std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role, const ComputedValues* own,
+                                   SpaceBefore space)
+{
+    Frame& f = frames[frameIndex];
+    int parent = cssParent(frameIndex, blockLevel);
+    CssBase base;
+    base.initial = &resolver.initialValues();
+    base.referenceWidth = resolver.referenceWidth();
+    if (parent >= 0) {
+        base.values = &resolver.valuesAt(static_cast<std::size_t>(parent));
+        base.startIndent = frames[parent].childStartIndent;
+        base.endIndent = frames[parent].childEndIndent;
+    } else {
+        base.values = &bodyValues;
+    }
+    const ComputedValues& values = own ? *own : resolver.top();
+    if (role == CssRole::ListLabel) {
+        // The label box: from its start-indent to its end-indent (label-end()), but never
+        // past the body's start.
+        double width =
+            resolver.referenceWidth() - values[index(P::StartIndent)].number - values[index(P::EndIndent)].number;
+        double fallback = values[index(P::ProvisionalDistanceBetweenStarts)].number -
+                          values[index(P::ProvisionalLabelSeparation)].number;
+        if (width <= 0 || width > values[index(P::ProvisionalDistanceBetweenStarts)].number) width = fallback;
+        base.labelWidth = std::max(width, 0.0);
+        base.stackedLabel = stacksLabels(values);
+    }
+    // Under a label that stands above it, the body keeps a modest indent only.
+    if (f.kind == FoKind::ListItemBody && stacksLabels(values))
+        base.startMarginCap = 2 * values[index(P::FontSize)].number;
+    base.fixedLayout = role == CssRole::Table && std::string_view(f.node.attribute("table-layout").value()) == "fixed";
+    base.discardSpaceBefore = space.discard;
+    base.spaceBefore = space.points;
+    base.shortBox = f.textLength <= kShortBoxText;
+    declarations.clear();
+    appendDeclarations(declarations, values, base, role);
+    if (!declarations.empty() && declarations.back() == ';') declarations.pop_back();
+    return styles.classFor(declarations);
+}
+
+}  // namespace HTML

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "output/StyleSheet.h"
+#include "properties/PropertyResolver.h"
+#include "render/BlockWriter.h"
+#include "render/CaptionHolder.h"
+#include "render/CssMapping.h"
+#include "render/FootnoteCollector.h"
+#include "render/Frame.h"
+#include "render/IdRegistry.h"
+#include "render/InlineWriter.h"
+#include "render/LinkResolver.h"
+#include "render/TableBuilder.h"
+#include "render/XhtmlWriter.h"
+
+#include <html/HTMLEngine.h>
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace HTML {
+
+// How an element's space-before meets what came before it (4.3.1), for its CSS.
+struct SpaceBefore {
+    bool discard = false;  // conditional, at the start of a reference area or page
+    double points = -1;    // resolved against the preceding space-after, or -1
+};
+
+// What the builders of one output document share: the open frames, the writer, the
+// resolved properties, the style sheet and the ids. Each builder keeps its own state to
+// itself and reaches the others through here.
+struct RenderContext {
+    RenderContext(pugi::xml_node root, const HtmlOuptSettings& settings);
+
+    // The entered element's attribute (empty when it has none).
+    std::string_view ownAttribute(std::string_view name) const;
+    // The class of the frame's element: its declarations measured against its XHTML
+    // parent (the closest block-level one for a block), from `own` or the top values.
+    std::size_t classOf(int frame, bool blockLevel, CssRole role, const ComputedValues* own = nullptr,
+                        SpaceBefore space = {});
+
+    const HtmlOuptSettings& settings;
+    FrameStack frames;
+    XhtmlWriter out{frames};
+    PropertyResolver resolver;
+    StyleSheet styles;
+    IdRegistry ids;
+    ComputedValues bodyValues;          // the flow's values, which the body's CSS states
+    std::vector<Attribute> attributes;  // the entered element's
+    std::string declarations;           // reused scratch
+
+    BlockWriter blocks{*this};
+    InlineWriter inlines{*this};
+    TableBuilder tables{*this};
+    FootnoteCollector footnotes{*this};
+    CaptionHolder captions{*this};
+    LinkResolver links{settings, ids.documentIds()};
+
+private:
+    int cssParent(int frame, bool blockLevel) const;
+};
+
+}  // namespace HTML

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "output/ContentModel.h"
+#include "properties/PropertyResolver.h"
+#include "render/Frame.h"
+
+#include <pugixml.hpp>
+
+#include <vector>
+
+namespace HTML {
+
+struct RenderContext;
+
+// Tables (6.7): the open tables' columns, the rows that cells without rows (starts-row,
+// ends-row) fall into, spans, and the column properties pushed onto the cells. The
+// block writer opens and closes the elements; this decides what they are.
+class TableBuilder {
+public:
+    explicit TableBuilder(RenderContext& context) : c_(context) {}
+
+    // The element of a table object (table, thead, tfoot, tbody, tr, td); for another
+    // block, p or div. A table-row starts a new row of the current table.
+    Tag tagFor(Frame& f);
+    // A table entered: its state, with its width.
+    void startTable(Frame& f);
+    // A table has ended; writes what XHTML still needs, or takes back a table without rows.
+    void endTable(Frame& f);
+    void enterColumn();
+    // A header, footer or body opens: the columns go before it.
+    void enterGroup();
+    // A group or row has been written (and kept).
+    void groupWritten(Tag tag);
+
+    // Before a cell's properties are resolved: where it falls and which column's values
+    // from-table-column() reads (null for none). starts-row ends the implicit row before it.
+    const ComputedValues* columnForCell(pugi::xml_node cell);
+    // A cell straight in a group opens an implicit row; false when no row may open.
+    bool openCellRow();
+    // The cell's values with its column's background and borders (7.28, 6.7.4), and its
+    // spans as colspan/rowspan for its start tag.
+    const ComputedValues& placeCell();
+    void exitCell(Frame& f);
+    void closeImplicitRow();
+    // Content that needs a body where none is open: the columns go first.
+    void anonymousBody();
+
+private:
+    struct TableColumn {
+        PropertyValue width;
+        ComputedValues values;
+    };
+    struct TableState {
+        std::vector<TableColumn> columns;
+        std::vector<int> rowsSpanned;  // per column: rows still covered by a cell above
+        bool columnsWritten = false;
+        bool bodyWritten = false;
+        bool headWritten = false, footWritten = false;  // XHTML allows one of each, before any tbody
+        bool groupWritten = false;                      // a header, footer or body with rows
+        int implicitRow = -1;                           // open index of a row opened for cells without rows
+        int cursor = 0;                                 // next free column in the current row
+        double width = 0;                               // points
+    };
+
+    TableState* current();
+    void writeColumns(TableState& table);
+
+    RenderContext& c_;
+    std::vector<TableState> tables_;  // the open tables, innermost last
+    ComputedValues cellValues_;
+};
+
+}  // namespace HTML
