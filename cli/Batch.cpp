@@ -1,5 +1,7 @@
 #include "Batch.h"
 
+#include "FileFacts.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -101,8 +103,8 @@ std::vector<ConversionJob> plan(const CommandLine& line, std::ostream& errors)
         output += ".epub";
         const auto [where, fresh] = claimed.emplace(output, input);
         if (!fresh) {
-            errors << "fo2epub: " << where->second << " and " << input << " would both become " << output.string()
-                   << '\n';
+            errors << "fo2epub: " << Core::displayName(where->second) << " and " << Core::displayName(input)
+                   << " would both become " << Core::displayName(output) << '\n';
             return {};
         }
         jobs.push_back({input, output.string(), line.baseDir, line.check});
@@ -112,15 +114,22 @@ std::vector<ConversionJob> plan(const CommandLine& line, std::ostream& errors)
 
 }  // namespace
 
-ExitStatus convertBatch(const CommandLine& line, const BookOptions& book, std::ostream& errors, bool showProgress)
+ExitStatus convertBatch(const CommandLine& line, const BookOptions& book, TemporaryFiles& temporaries,
+                        std::ostream& errors, bool showProgress)
 {
     const std::vector<ConversionJob> jobs = plan(line, errors);
     if (jobs.empty()) return UsageFailed;
 
+    const Core::NativePath folder = Core::pathFromArgument(line.outputFolder);
+    if (const auto facts = factsOf(folder); facts && facts->kind != FileKind::Folder) {
+        errors << "fo2epub: cannot write into " << Core::displayName(folder) << ": it is " << kindName(facts->kind)
+               << ", not a folder\n";
+        return ConversionFailed;
+    }
     std::error_code error;
-    fs::create_directories(line.outputFolder, error);
+    fs::create_directories(folder, error);
     if (error) {
-        errors << "fo2epub: cannot create the folder " << line.outputFolder << ": " << error.message() << '\n';
+        errors << "fo2epub: cannot create the folder " << Core::displayName(folder) << ": " << error.message() << '\n';
         return ConversionFailed;
     }
 
@@ -135,7 +144,7 @@ ExitStatus convertBatch(const CommandLine& line, const BookOptions& book, std::o
                 for (std::size_t index; (index = next.fetch_add(1)) < jobs.size();) {
                     report.started(jobs[index].input);
                     std::ostringstream messages;
-                    const ConversionOutcome outcome = convert(jobs[index], book, messages);
+                    const ConversionOutcome outcome = convert(jobs[index], book, temporaries, messages);
                     report.finished(outcome, messages.str());
                 }
             });

@@ -1,5 +1,6 @@
 #include "BookOptions.h"
 
+#include "FileFacts.h"
 #include "PathText.h"
 
 #include <core/Exception.h>
@@ -15,9 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readStylesheet(const std::string& path)
+std::string readStylesheet(const Core::NativePath& path)
 {
-    const std::string failure = "the stylesheet '" + path + "' cannot be used: ";
+    const std::string failure = "the stylesheet '" + Core::displayName(path) + "' cannot be used: ";
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (!fs::exists(status)) throw Core::IOException(failure + "the file does not exist");
@@ -46,6 +47,29 @@ std::string asFragment(std::string sentence)
     return sentence;
 }
 
+// The library takes image paths as text; a name that is not UTF-8 would open another file.
+Core::String libraryPath(const std::string& argument, const char* what)
+{
+    try {
+        return Core::String::fromUtf8(argument);
+    } catch (const Core::FormatException&) {
+        throw UsageError(std::string("the name of the ") + what + " " +
+                         Core::displayName(Core::pathFromArgument(argument)) + " is not UTF-8");
+    }
+}
+
+void checkBaseFolder(const std::string& argument)
+{
+    if (argument.empty()) return;
+    libraryPath(argument, "base folder");
+    const Core::NativePath folder = Core::pathFromArgument(argument);
+    const auto facts = factsOf(folder);
+    if (!facts) throw UsageError("the base folder " + Core::displayName(folder) + " does not exist");
+    if (facts->kind != FileKind::Folder)
+        throw UsageError("the base folder " + Core::displayName(folder) + " is " + kindName(facts->kind) +
+                         ", not a folder");
+}
+
 }  // namespace
 
 BookOptions prepareBookOptions(const CommandLine& line)
@@ -54,14 +78,19 @@ BookOptions prepareBookOptions(const CommandLine& line)
     EPUB::EPUBEngine::Options& options = prepared.engine;
     options.requireContent = true;  // a book with no content is no use to anybody
     options.confineImages = line.confineImages;
-    options.coverImage = pathText(line.coverImage);
+    checkBaseFolder(line.baseDir);
+    options.coverImage = libraryPath(line.coverImage, "cover");
+    if (!line.coverImage.empty()) prepared.sourceFiles.push_back(Core::pathFromArgument(line.coverImage));
     options.title = Core::String(line.title);
     options.author = Core::String(line.author);
     options.language = Core::String(line.language);
     options.identifier = Core::String(line.identifier);
     options.publisher = Core::String(line.publisher);
     options.date = Core::String(line.date);
-    if (!line.stylesheet.empty()) options.userStylesheet = readStylesheet(line.stylesheet);
+    if (!line.stylesheet.empty()) {
+        prepared.sourceFiles.push_back(Core::pathFromArgument(line.stylesheet));
+        options.userStylesheet = readStylesheet(prepared.sourceFiles.back());
+    }
 
     // The library is the one judge of the options: it checks them, reads the cover and
     // reports the stylesheet's problems before it reads a document, so an empty one asks it

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 
+#include <core/NativePath.h>
 #include <fo2epub/EPUBEngine.h>
 
 #include <string>
@@ -15,11 +16,12 @@ struct BookOptions {
     EPUB::EPUBEngine::Options engine;             // without a warning callback: each book sets its own
     std::vector<std::string> stylesheetWarnings;  // as the library words them; not repeated per book
     std::vector<std::string> runWarnings;         // for the whole run, shown once before the first book
+    std::vector<Core::NativePath> sourceFiles;    // the cover and the stylesheet, which no book may replace
 };
 
 // Reads the stylesheet and lets the library judge the options. Throws UsageError for a
-// malformed language tag or date, and Core::Exception naming the file for a cover or
-// stylesheet that cannot be used.
+// malformed language tag or date or a base folder that is none, and Core::Exception naming
+// the file for a cover or stylesheet that cannot be used.
 BookOptions prepareBookOptions(const CommandLine& line);
 
 }  // namespace Cli

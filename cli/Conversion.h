@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BookOptions.h"
+#include "TemporaryFiles.h"
 
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@ namespace Cli {
 enum ExitStatus : int { Success = 0, ConversionFailed = 1, UsageFailed = 2 };
 
 // One document to one book.
+// The names are command-line arguments, kept as their bytes (see Core::pathFromArgument).
 struct ConversionJob {
     std::string input;    // "-" for standard input
     std::string output;   // "-" for standard output
@@ -24,7 +26,8 @@ struct ConversionOutcome {
 
 // Converts with the run's options; each warning (but those of the stylesheet, shown once for
 // the run) and the one line of a failure go to `messages`. The output file appears only on
-// success.
-ConversionOutcome convert(const ConversionJob& job, const BookOptions& book, std::ostream& messages);
+// success; its temporary is listed in `temporaries` while it exists.
+ConversionOutcome convert(const ConversionJob& job, const BookOptions& book, TemporaryFiles& temporaries,
+                          std::ostream& messages);
 
 }  // namespace Cli

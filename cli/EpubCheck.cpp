@@ -1,9 +1,20 @@
 #include "EpubCheck.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#if defined(_WIN32)
+#  include <process.h>
+#else
+#  include <csignal>
+#  include <spawn.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
+extern char** environ;
+#endif
 
 namespace Cli {
 
@@ -48,15 +59,51 @@ std::optional<fs::path> findEpubCheck()
     return std::nullopt;
 }
 
-// One argument for the shell that std::system runs.
-std::string quoted(const std::string& argument)
+// Runs the program with these arguments, no shell between, its standard output going to our
+// standard error; true when it exits with status 0. The child gets the default signal
+// dispositions and an empty mask, whatever this process blocks or ignores.
+bool runsCleanly(const std::vector<std::string>& arguments)
 {
 #if defined(_WIN32)
-    return '"' + argument + '"';
+    std::vector<std::wstring> wide;
+    for (const std::string& argument : arguments) {
+        // The C runtime joins the vector into one command line: each argument in quotes.
+        const std::wstring text = fs::path(std::u8string(argument.begin(), argument.end())).wstring();
+        std::wstring quoted = L"\"";
+        for (const wchar_t c : text) quoted += c == L'"' ? std::wstring(L"\\\"") : std::wstring(1, c);
+        wide.push_back(quoted + L"\"");
+    }
+    std::vector<const wchar_t*> argv;
+    for (const std::wstring& argument : wide) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    const std::wstring program = fs::path(std::u8string(arguments[0].begin(), arguments[0].end())).wstring();
+    return _wspawnv(_P_WAIT, program.c_str(), argv.data()) == 0;
 #else
-    std::string text = "'";
-    for (char c : argument) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, 2, 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 #endif
 }
 
@@ -72,10 +119,7 @@ bool passesEpubCheck(const fs::path& book, const std::string& shownName, std::os
         return false;
     }
     errors.flush();
-    // "1>&2": epubcheck's report joins our messages on standard error, in both sh and cmd.
-    const std::string command =
-        quoted(java->string()) + " -jar " + quoted(epubcheck->string()) + " " + quoted(book.string()) + " 1>&2";
-    if (std::system(command.c_str()) == 0) return true;
+    if (runsCleanly({java->string(), "-jar", epubcheck->string(), book.string()})) return true;
     errors << "fo2epub: " << shownName << ": epubcheck reports errors\n";
     return false;
 }

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     case Cli::CommandLine::Action::Convert:
         break;
     }
+    Cli::TemporaryFiles temporaries;  // before any thread starts
     Cli::BookOptions book;
     try {
         book = Cli::prepareBookOptions(line);
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     }
     for (const std::string& warning : book.runWarnings) std::cerr << "fo2epub: warning: " << warning << '\n';
 
-    if (line.isBatch()) return Cli::convertBatch(line, book, std::cerr, Cli::standardErrorIsTerminal());
+    if (line.isBatch()) return Cli::convertBatch(line, book, temporaries, std::cerr, Cli::standardErrorIsTerminal());
     const Cli::ConversionJob job{line.inputs.front(), line.output, line.baseDir, line.check};
-    return Cli::convert(job, book, std::cerr).succeeded ? Cli::Success : Cli::ConversionFailed;
+    return Cli::convert(job, book, temporaries, std::cerr).succeeded ? Cli::Success : Cli::ConversionFailed;
 }

@@ -1,13 +1,17 @@
 #include <core/Exception.h>
 #include <core/io/FileStream.h>
 
+#include "../Path.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #if defined(_WIN32)
-#  include <fcntl.h>
 #  include <io.h>
+#else
+#  include <unistd.h>
 #endif
 
 namespace Core::IO {
@@ -16,12 +20,40 @@ namespace {
 
 std::string reason() { return std::strerror(errno); }
 
-std::FILE* openFile(const String& path, FileMode mode)
+std::FILE* openFile(const NativePath& path, FileMode mode)
 {
 #if defined(_WIN32)
-    return _wfopen(reinterpret_cast<const wchar_t*>(path.c_str()), mode == FileMode::Read ? L"rb" : L"wb");
+    const wchar_t* how = mode == FileMode::Read              ? L"rb"
+                         : mode == FileMode::CreateExclusive ? L"wbx"
+                         : mode == FileMode::WriteExisting   ? L"r+b"
+                                                             : L"wb";
+    return _wfopen(path.c_str(), how);
 #else
-    return std::fopen(path.toUtf8().c_str(), mode == FileMode::Read ? "rb" : "wb");
+    // Not inherited by a program the host starts (epubcheck on a book being written).
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case FileMode::Read:
+        flags |= O_RDONLY;
+        break;
+    case FileMode::CreateNew:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case FileMode::CreateExclusive:
+        flags |= O_WRONLY | O_CREAT | O_EXCL;
+        break;
+    case FileMode::WriteExisting:
+        flags |= O_WRONLY | O_NOCTTY;
+        break;
+    }
+    const int descriptor = ::open(path.c_str(), flags, 0666);
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = ::fdopen(descriptor, mode == FileMode::Read ? "rb" : "wb");
+    if (!file) {
+        const int saved = errno;
+        ::close(descriptor);
+        errno = saved;
+    }
+    return file;
 #endif
 }
 
@@ -45,9 +77,11 @@ std::int64_t tellFile(std::FILE* file)
 
 }  // namespace
 
-FileStream::FileStream(const String& path, FileMode mode) : path_(path)
+FileStream::FileStream(const String& path, FileMode mode) : FileStream(Path::toPath(path), mode) {}
+
+FileStream::FileStream(const NativePath& path, FileMode mode) : path_(displayName(path))
 {
-    if (path.str() == u"-") {
+    if (path == NativePath("-")) {
         file_ = mode == FileMode::Read ? stdin : stdout;
         owned_ = false;
 #if defined(_WIN32)
@@ -58,7 +92,7 @@ FileStream::FileStream(const String& path, FileMode mode) : path_(path)
     errno = 0;
     file_ = openFile(path, mode);
     if (!file_)
-        throw IOException("cannot open \"" + path.toUtf8() + "\" for " +
+        throw IOException("cannot open \"" + path_.toUtf8() + "\" for " +
                           (mode == FileMode::Read ? "reading" : "writing") + ": " + reason());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/NativePath.h>
 #include <core/String.h>
 #include <core/io/Stream.h>
 
@@ -7,13 +8,23 @@
 
 namespace Core::IO {
 
-enum class FileMode { Read, CreateNew /* create or truncate, for writing */ };
+enum class FileMode {
+    Read,
+    CreateNew,        // create or truncate, for writing
+    CreateExclusive,  // create for writing; fails when the name exists (a file, a link, anything)
+    WriteExisting,    // write into what exists (a device, a pipe): neither created nor truncated
+};
 
 // A file on disk; standard input or output when the path is "-".
 class FO2EPUB_API FileStream : public Stream {
 public:
     // Throws IOException naming the path when the file cannot be opened.
     FileStream(const String& path, FileMode mode);
+    // The same by the system's own name, which need not be UTF-8.
+    FileStream(const NativePath& path, FileMode mode);
+    // UTF-8 names, as text.
+    FileStream(const char* path, FileMode mode) : FileStream(String(path), mode) {}
+    FileStream(const std::string& path, FileMode mode) : FileStream(String(path), mode) {}
     ~FileStream() override;
 
     using Stream::read;
