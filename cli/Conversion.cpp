@@ -93,6 +93,7 @@ void convertOrThrow(const ConversionJob& job, const BookOptions& book, Temporary
                     std::ostream& messages, int& warnings)
 {
     EPUB::EPUBEngine::Options options = book.engine;  // a copy per book: shared by the batch's threads
+    if (job.input != "-") options.documentName = pathText(fs::path(job.input).stem());
     options.warning = [&](const std::string& message) {
         if (std::find(book.stylesheetWarnings.begin(), book.stylesheetWarnings.end(), message) !=
             book.stylesheetWarnings.end())

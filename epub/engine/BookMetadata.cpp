@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace EPUB::engine {
 namespace {
@@ -61,17 +62,28 @@ bool isLanguageTag(std::string_view tag)
     return true;
 }
 
-std::string readLanguage(const Xml::Element* root)
+// xml:lang on the element, else its language[-country]; empty when it states none.
+std::string statedLanguage(const Xml::Element* element)
 {
-    for (Xml::Attribute* attribute : root->get_attributes())
+    for (Xml::Attribute* attribute : element->get_attributes())
         if (attribute->nameUtf8() == "xml:lang" && isLanguageTag(trim(attribute->valueUtf8())))
             return std::string(trim(attribute->valueUtf8()));
-    std::string_view language = trim(root->attributeUtf8("language"));
-    if (!isLanguageTag(language)) return std::string(kDefaultLanguage);
+    std::string_view language = trim(element->attributeUtf8("language"));
+    if (!isLanguageTag(language)) return {};
     std::string tag(language);
-    std::string_view country = trim(root->attributeUtf8("country"));
+    std::string_view country = trim(element->attributeUtf8("country"));
     if (isLanguageTag(country)) tag += "-" + std::string(country);
     return tag;
+}
+
+// The root's language, else the first page-sequence's (TEI's stylesheets set it there only).
+std::string readLanguage(const Xml::Element* root)
+{
+    std::string language = statedLanguage(root);
+    if (language.empty())
+        if (std::vector<Xml::Element*> sequences = pageSequencesOf(root); !sequences.empty())
+            language = statedLanguage(sequences.front());
+    return language.empty() ? std::string(kDefaultLanguage) : language;
 }
 
 }  // namespace

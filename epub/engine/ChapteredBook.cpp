@@ -6,6 +6,7 @@
 #include "engine/ChapterTargets.h"
 #include "engine/ChapterWrapper.h"
 #include "engine/FoTree.h"
+#include "engine/TableOfContents.h"
 
 #include "package/EPUBDocument.h"
 
@@ -39,6 +40,7 @@ void writeChapteredBook(const Xml::Element* root, const Xml::Element* bookmarkTr
     ChapterPlan plan = planChapters(pageSequences, bookmarks);
     recordIdLocations(plan, *context.idLocations);
     document->setNavigationTargets(navigationTargets(plan, bookmarks));
+    document->setTableOfContents(tableOfContentsDestination(bookmarkTree));
 
     // Each chapter is rendered as soon as it is cut, so only one fragment is held at a time.
     cutChapters(pageSequences, plan, [&](ChapterFragment& fragment) { renderFragment(fragment, *document, context); });

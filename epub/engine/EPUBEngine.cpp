@@ -115,6 +115,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     engine::BookMetadata metadata = engine::readBookMetadata(root);
     metadata.language = chosen(options.language, metadata.language);
     document->setTitle(chosen(options.title, metadata.title));
+    document->setFallbackTitle(options.documentName);
     document->setAuthor(chosen(options.author, metadata.author));
     document->setPublisher(chosen(options.publisher, "Nivale"));
     document->setDate(Core::DateTime::now());

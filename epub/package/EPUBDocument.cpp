@@ -64,12 +64,18 @@ void EPUBDocument::addFrontFile(SmartPtr<Stream> content, String name)
 void EPUBDocument::finalize(Xml::Element* bookmarkTree)
 {
     if (finalized_) return;
+    resolveTitle();
     if (firstSpineFile().empty()) addPlaceholderContent();
     if (!coverBytes_.empty()) writeCover();
     if (!userStylesheet_.empty()) storeFile(kContentFolder, "", String(kUserStylesheetName), userStylesheet_, -1);
     finalized_ = true;
-    writeOPF();
-    writeNCX(bookmarkTree);
+    NavigationMap navigation;
+    if (bookmarkTree) navigation = bookmarkNavigation(*bookmarkTree);
+    const bool tableOfContents = !navigation.points.empty();
+    if (!tableOfContents)  // the NCX schema wants at least one navPoint
+        navigation = singlePointMap(title_.toUtf8(), firstSpineFile());
+    writeOPF(tableOfContents);
+    writeNCX(navigation);
     zipper_->finish();  // unlike the destructor, reports a failed write
 }
 
@@ -111,7 +117,9 @@ void EPUBDocument::storeContent(const String& name, SmartPtr<Stream> content)
         if (!rewritten) rewritten.emplace(bytes);
         linkUserStylesheet(*rewritten);
     }
-    storeFile(kContentFolder, "", name, rewritten ? std::string_view(*rewritten) : bytes, -1);
+    const std::string_view stored = rewritten ? std::string_view(*rewritten) : bytes;
+    facts_.scan(stored);
+    storeFile(kContentFolder, "", name, stored, -1);
     storeImages(added);
 }
 
@@ -151,7 +159,20 @@ void EPUBDocument::writeCover()
     coverHref_ = images_.add(std::move(coverBytes_), type, added);
     coverBytes_.clear();
     storeImages(added);
-    storeFile(kContentFolder, "", String(kCoverPageName), coverPage(coverHref_, title_, bookLanguage()), -1);
+    const std::string page = coverPage(coverHref_, title_, bookLanguage());
+    facts_.scan(page);
+    storeFile(kContentFolder, "", String(kCoverPageName), page, -1);
+}
+
+void EPUBDocument::resolveTitle()
+{
+    if (title_.toUtf8().find_first_not_of(" \t\r\n") != std::string::npos) return;
+    if (!facts_.firstHeading().empty())
+        title_ = String(std::string_view(facts_.firstHeading()));
+    else if (!fallbackTitle_.empty())
+        title_ = fallbackTitle_;
+    else
+        title_ = "Untitled";
 }
 
 std::string EPUBDocument::firstSpineFile() const

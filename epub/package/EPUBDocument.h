@@ -1,6 +1,8 @@
 #pragma once
 
+#include "package/ContentFacts.h"
 #include "package/ImageStore.h"
+#include "package/NavigationMap.h"
 
 #include <core/DateTime.h>
 #include <core/Object.h>
@@ -17,6 +19,9 @@
 #include <vector>
 
 class DocumentZipper;
+namespace EPUB {
+struct GuideReference;
+}
 namespace Xml {
 class Element;
 }
@@ -33,7 +38,10 @@ public:
 
     void writeContainer();  // META-INF/container.xml
 
+    // When no title is set, the book takes the text of its first heading, else the fallback
+    // title (the input's name, say), else "Untitled".
     void setTitle(Core::String title) { title_ = std::move(title); }
+    void setFallbackTitle(Core::String title) { fallbackTitle_ = std::move(title); }
     void setAuthor(Core::String author) { author_ = std::move(author); }
     void setPublisher(Core::String publisher) { publisher_ = std::move(publisher); }
     void setDate(Core::DateTime date) { date_ = date; }
@@ -64,6 +72,8 @@ public:
 
     // Where each bookmark destination is: FO id -> "file.html" or "file.html#xhtml-id".
     void setNavigationTargets(std::unordered_map<std::string, std::string> targets) { targets_ = std::move(targets); }
+    // The bookmark destination of the table-of-contents chapter, named in the guide.
+    void setTableOfContents(std::string destination) { tableOfContents_ = std::move(destination); }
 
     // Writes epb.opf and epb.ncx (from the bookmark tree, or one point when it is null)
     // and completes the archive.
@@ -71,8 +81,10 @@ public:
 
 private:
     void writeMimeType();
-    void writeOPF();
-    void writeNCX(Xml::Element* bookmarkTree);
+    // The NCX's points from the bookmark tree; none when it gives none.
+    NavigationMap bookmarkNavigation(const Xml::Element& bookmarkTree) const;
+    void writeOPF(bool tableOfContents);
+    void writeNCX(const NavigationMap& navigation);
 
     // Refuses a name that is no plain file name, is the package's own, or is taken.
     void claimFileName(const Core::String& name);
@@ -86,6 +98,8 @@ private:
     void addPlaceholderContent();
     void writeCover();
     std::string firstSpineFile() const;
+    void resolveTitle();
+    std::vector<GuideReference> guide() const;
     Core::String bookIdentifier() const;
     Core::String bookLanguage() const;
 
@@ -94,11 +108,13 @@ private:
     Core::SmartPtr<Core::IO::IDirectory> contentDirectory_;
     Core::Vector<Core::String> contentFiles_;
     Core::String frontFile_;
-    Core::String author_, title_, publisher_, language_, identifier_;
+    Core::String author_, title_, fallbackTitle_, publisher_, language_, identifier_;
     Core::DateTime date_;
     Core::String dateText_;
     std::string userStylesheet_;
     std::unordered_map<std::string, std::string> targets_;
+    std::string tableOfContents_;
+    ContentFacts facts_;  // of every content file stored
     ImageStore images_;
     std::unordered_set<std::string> usedNames_;  // case-folded: readers unpack onto case-insensitive disks
     std::string coverBytes_;

@@ -55,6 +55,12 @@ void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, cons
         writer.addAttributeUtf8("content", metadata.coverImageId);
         writer.endElement();
     }
+    for (const SchemaProperty& property : metadata.accessibility) {
+        writer.beginElement("meta");
+        writer.addAttributeUtf8("name", "schema:" + property.name);
+        writer.addAttributeUtf8("content", property.value);
+        writer.endElement();
+    }
     writer.endElement();  // metadata
 
     writer.beginElement("manifest");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "package/AccessibilityMetadata.h"
+
 #include <core/DateTime.h>
 #include <core/String.h>
 #include <core/io/XmlWriter.h>
@@ -14,6 +16,7 @@ struct PackageMetadata {
     Core::DateTime date;
     Core::String dateText;     // replaces date when not empty
     std::string coverImageId;  // the manifest id of the cover image; empty without a cover
+    std::vector<SchemaProperty> accessibility;
 };
 
 struct GuideReference {

@@ -100,9 +100,10 @@ class BookOptionsTest(BookTestCase):
                 self.assertEqual(image.get("media-type"), "image/png")
                 self.assertEqual(read_entry(book, folder, image.get("href")), COVER.read_bytes())
 
-                first_page = items[next(opf.iter(OPF_NS + "itemref")).get("idref")].get("href")
+                spine = [items[ref.get("idref")].get("href") for ref in opf.iter(OPF_NS + "itemref")]
+                first_page = spine[0]
                 guide = [(r.get("type"), r.get("href")) for r in opf.iter(OPF_NS + "reference")]
-                self.assertEqual(guide, [("cover", first_page)])
+                self.assertEqual(guide, [("cover", first_page), ("text", spine[1])])
                 page = ET.fromstring(read_entry(book, folder, first_page))
                 body = page.find(XHTML_NS + "body")
                 self.assertEqual([e.get("src") for e in body.iter(XHTML_NS + "img")], [image.get("href")])
@@ -132,6 +133,17 @@ class BookOptionsTest(BookTestCase):
                     for name, xhtml in content_documents(book):
                         self.assertEqual(ET.fromstring(xhtml).get("{http://www.w3.org/XML/1998/namespace}lang"),
                                          value, name)
+
+    def test_a_document_without_title_or_heading_is_named_after_its_file(self):
+        source = self.folder / "field-notes.v2.fo"
+        source.write_text('<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format"><fo:layout-master-set>'
+                          '<fo:simple-page-master master-name="p"><fo:region-body/></fo:simple-page-master>'
+                          '</fo:layout-master-set><fo:page-sequence master-reference="p">'
+                          '<fo:flow flow-name="xsl-region-body"><fo:block>words</fo:block></fo:flow>'
+                          '</fo:page-sequence></fo:root>')
+        book = self.convert(source)
+        self.assertEqual(self.metadata(book)["title"], "field-notes.v2")
+        self.assert_clean_epubcheck(book)
 
     def test_every_option_at_once_passes_epubcheck(self):
         stylesheet = self.folder / "user.css"

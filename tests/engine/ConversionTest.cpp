@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        "</dc:title><dc:creator xmlns:dc=\"d\">M. G.</dc:creator></rdf:Description>"
                                        "</rdf:RDF></x:xmpmeta></fo:declarations>"),
                      "Bash Guide", "M. G.", "en-us"},
-        MetadataCase{"LanguageNone", withRootStart("language=\"none\"", ""), "", "", "en-us"}),
+        MetadataCase{"LanguageNone", withRootStart("language=\"none\"", ""), "Untitled", "", "en-us"}),
     [](const ::testing::TestParamInfo<MetadataCase>& info) { return std::string(info.param.name); });
 
 TEST(ConversionTest, BookmarksWithoutPageSequencesStillMakeAValidBook)

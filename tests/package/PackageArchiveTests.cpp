@@ -124,7 +124,7 @@ TEST(Package, SingleFileBookHasTheFiveEntriesInOrder)
     pugi::xml_node point = ncx.navMap().child("navPoint");
     EXPECT_STREQ(point.attribute("id").value(), "root");
     EXPECT_STREQ(point.attribute("playOrder").value(), "1");
-    EXPECT_STREQ(point.child("navLabel").child("text").text().get(), "Root");
+    EXPECT_STREQ(point.child("navLabel").child("text").text().get(), "A Book");
     EXPECT_STREQ(point.child("content").attribute("src").value(), "root.html");
     EXPECT_FALSE(point.next_sibling("navPoint"));
 }

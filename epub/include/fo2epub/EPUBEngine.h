@@ -81,6 +81,9 @@ public:
         // A W3C date: "YYYY", "YYYY-MM", "YYYY-MM-DD" or a full date and time such as
         // "2024-05-01T09:30:00Z" or "2024-05-01T09:30+02:00".
         Core::String date;
+        // The input's name, such as its file name without extension: the title of a book
+        // whose document has none (in fo:info, XMP or a heading).
+        Core::String documentName;
 
         // CSS (UTF-8) stored once as user.css and linked from every content document after
         // the book's own style, so that the user's rules win over ours of equal specificity

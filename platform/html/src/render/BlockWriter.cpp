@@ -192,7 +192,7 @@ void BlockWriter::enterFlow(Frame& f)
     // The flow's indents stay with its children, measured from the body's edge, so that a
     // heading outdented from the body text needs no negative margin.
     std::size_t classId = c_.classOf(self, true, CssRole::Flow);
-    if (classId && c_.out.mayOpen(Tag::Div)) {
+    if ((classId || !f.language.empty()) && c_.out.mayOpen(Tag::Div)) {
         c_.out.closeInlines();
         f.element = true;
         f.classId = classId;

@@ -22,7 +22,12 @@ bool isReferenceArea(FoKind kind)
 
 }  // namespace
 
-Renderer::Renderer(pugi::xml_node root, const HtmlOuptSettings& settings) : root_(root), c_(root, settings) {}
+Renderer::Renderer(pugi::xml_node root, const HtmlOuptSettings& settings) : root_(root), c_(root, settings)
+{
+    // The caller's language is the document's (it goes on <html>), so an element in another
+    // one must say so, even the first that states a language.
+    if (std::string language = settings.language.toUtf8(); isLanguageTag(language)) language_ = std::move(language);
+}
 
 void Renderer::scan()
 {
@@ -86,23 +91,24 @@ std::string_view Renderer::currentLanguage() const
 
 void Renderer::noteLanguage(Frame& f)
 {
-    // 7.31.24: the document's language is the first one given; an element whose
-    // language differs from its parent's says so with xml:lang.
+    // 7.31.24: the document's language is the caller's, else the first one given; an element
+    // whose language differs from its parent's says so with xml:lang. A flow compares the
+    // language it inherits too: the page-sequence that states it writes no element of its own.
     const PropertyResolver& resolver = c_.resolver;
-    bool statesLanguage = resolver.specifiedOnTop(P::Language) || resolver.specifiedOnTop(P::Country) ||
-                          !c_.ownAttribute("xml:lang").empty();
-    if (!statesLanguage || resolver.language().empty()) return;
+    const bool ownLanguage = resolver.specifiedOnTop(P::Language) || resolver.specifiedOnTop(P::Country) ||
+                             !c_.ownAttribute("xml:lang").empty();
+    if ((!ownLanguage && f.kind != FoKind::Flow) || resolver.language().empty()) return;
     std::string lang(resolver.language());
     const PropertyValue& country = resolver.top()[index(P::Country)];
-    if (resolver.specifiedOnTop(P::Country) && country.kind == PropertyValue::Kind::Keyword && !country.is("none") &&
-        lang.find('-') == std::string::npos) {
+    if ((resolver.specifiedOnTop(P::Country) || !ownLanguage) && country.kind == PropertyValue::Kind::Keyword &&
+        !country.is("none") && lang.find('-') == std::string::npos) {
         lang += '-';
         lang += country.text;
     }
     if (!isLanguageTag(lang)) lang.clear();
     if (language_.empty())
         language_ = lang;
-    else if (!lang.empty() && lang != currentLanguage())
+    else if (!lang.empty() && lang != currentLanguage() && f.kind != FoKind::PageSequence && f.kind != FoKind::Root)
         f.language = lang;
 }
 

@@ -42,7 +42,7 @@ private:
     RenderContext c_;
     std::vector<ElementFacts> facts_;  // by element order in the walk
     std::size_t elementCounter_ = 0;
-    std::string language_;  // the document's: the first one given
+    std::string language_;  // the document's: the caller's, else the first one given
     std::size_t expectedBytes_ = 0;
 };
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <xml/Dom.h>
+
+#include <string>
+
+namespace EPUB::engine {
+
+// The destination of the bookmark that leads to the document's table of contents: one
+// titled "Table of Contents" or "Contents", or one whose destination is named "toc" (as
+// DocBook XSL names it, "toc...book"). Empty when no bookmark does.
+std::string tableOfContentsDestination(const Xml::Element* bookmarkTree);
+
+}  // namespace EPUB::engine

@@ -1,0 +1,50 @@
+#include "package/AccessibilityMetadata.h"
+
+namespace EPUB {
+namespace {
+
+std::string summaryOf(const AccessibilityFacts& facts)
+{
+    std::string text = "This publication is text";
+    if (facts.headings) text += " structured by headings";
+    if (facts.tableOfContents) text += ", with a table of contents";
+    if (facts.images > 0 && facts.imagesWithoutText == 0) {
+        text += facts.images == 1 ? "; its one image has a text alternative"
+                                  : "; each of its " + std::to_string(facts.images) + " images has a text alternative";
+    } else if (facts.images > 0 && facts.imagesWithoutText == facts.images) {
+        text += facts.images == 1 ? "; its one image has no text alternative"
+                                  : "; none of its " + std::to_string(facts.images) + " images has a text alternative";
+    } else if (facts.imagesWithoutText > 0) {
+        text += "; " + std::to_string(facts.imagesWithoutText) + " of its " + std::to_string(facts.images) +
+                (facts.imagesWithoutText == 1 ? " images has" : " images have") + " no text alternative";
+    }
+    if (facts.math) text += "; formulas are MathML";
+    return text + ".";
+}
+
+}  // namespace
+
+std::vector<SchemaProperty> accessibilityProperties(const AccessibilityFacts& facts)
+{
+    const bool visual = facts.images > 0;
+    std::vector<SchemaProperty> properties;
+    properties.push_back({"accessMode", "textual"});
+    if (visual) properties.push_back({"accessMode", "visual"});
+    // Text alone carries everything when no picture lacks a text alternative.
+    if (facts.imagesWithoutText == 0) properties.push_back({"accessModeSufficient", "textual"});
+    if (visual) properties.push_back({"accessModeSufficient", "textual,visual"});
+
+    std::vector<std::string> features;
+    if (facts.headings) features.push_back("structuralNavigation");
+    if (facts.tableOfContents) features.push_back("tableOfContents");
+    if (visual && facts.imagesWithoutText == 0) features.push_back("alternativeText");
+    if (facts.math) features.push_back("MathML");
+    if (features.empty()) features.push_back("none");
+    for (std::string& feature : features) properties.push_back({"accessibilityFeature", std::move(feature)});
+
+    properties.push_back({"accessibilityHazard", "none"});
+    properties.push_back({"accessibilitySummary", summaryOf(facts)});
+    return properties;
+}
+
+}  // namespace EPUB
