@@ -4,8 +4,8 @@ namespace EPUB::engine {
 
 void recordIdLocations(const ChapterPlan& plan, HTML::IdLocations& locations)
 {
-    locations.fileOf.reserve(plan.chapterOfId.size());
-    for (const auto& [id, chapter] : plan.chapterOfId) locations.fileOf.emplace(id, plan.fileOfChapter(chapter));
+    locations.reserve(plan.chapterOfId.size());
+    for (const auto& [id, chapter] : plan.chapterOfId) locations.add(id, plan.fileOfChapter(chapter));
 }
 
 std::unordered_map<std::string, std::string> navigationTargets(const ChapterPlan& plan, const BookmarkIndex& bookmarks)

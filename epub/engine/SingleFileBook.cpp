@@ -19,7 +19,7 @@ void recordIdLocations(const Xml::Element* root, HTML::IdLocations& locations)
             ElementWalk walk(flow->view());
             while (Xml::ElementView element = walk.next()) {
                 std::string_view id = element.attributeUtf8("id");
-                if (!id.empty()) locations.fileOf.emplace(std::string(id), std::string(kSingleFileName));
+                if (!id.empty()) locations.add(std::string(id), std::string(kSingleFileName));
             }
         }
 }

@@ -38,10 +38,10 @@ TEST(ChapterTargetsTest, NavigationPointsAtTheFileOrIntoIt)
 
     auto locations = Core::makeObject<HTML::IdLocations>();
     recordIdLocations(plan, *locations);
-    EXPECT_EQ(locations->fileOf.at("in"), "a.html");
-    EXPECT_EQ(locations->fileOf.at("front"), front);
+    EXPECT_EQ(*locations->fileOf("in"), "a.html");
+    EXPECT_EQ(*locations->fileOf("front"), front);
     // The page-sequence itself is not rendered, so nothing may link to it.
-    EXPECT_EQ(locations->fileOf.count("ps"), 0u);
+    EXPECT_EQ(locations->fileOf("ps"), nullptr);
 }
 
 }  // namespace

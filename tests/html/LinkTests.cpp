@@ -19,7 +19,9 @@ struct LinkCase {
 TEST(Links, HrefForEveryKindOfDestination)
 {
     Core::SmartPtr<HTML::IdLocations> locations(new HTML::IdLocations);
-    locations->fileOf = {{"here", "ch1.html"}, {"there", "ch2.html"}, {"1 odd", "ch2.html"}};
+    for (auto [id, file] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"here", "ch1.html"}, {"there", "ch2.html"}, {"1 odd", "ch2.html"}})
+        locations->add(id, file);
     std::unordered_set<std::string> ids = {"local"};
     HTML::LinkTargets targets{locations.get(), "ch1.html", &ids};
     const LinkCase cases[] = {
@@ -37,6 +39,8 @@ TEST(Links, HrefForEveryKindOfDestination)
         {"", "localhost:631/help", ""},
         {"", "ch2.html#there", "ch2.html#there"},
         {"", "#local", "#local"},
+        {"", "ch2.html", "ch2.html"},
+        {"", "ch1.html", ""},
         {"", "other.pdf", ""},
         {"", "", ""},
     };

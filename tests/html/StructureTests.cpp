@@ -257,7 +257,9 @@ std::string wrappedChapter(std::string_view fragment)
 TEST(WrappedChapter, RendersWithUndeclaredPrefixesAndBookWideLinks)
 {
     Core::SmartPtr<HTML::IdLocations> locations(new HTML::IdLocations);
-    locations->fileOf = {{"c2", "c2.html"}, {"c2-part", "c2.html"}, {"c3", "c3.html"}};
+    for (auto [id, file] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"c2", "c2.html"}, {"c2-part", "c2.html"}, {"c3", "c3.html"}})
+        locations->add(id, file);
     HTML::HtmlOuptSettings settings;
     settings.chapterId = "c2";
     settings.fileName = "c2.html";

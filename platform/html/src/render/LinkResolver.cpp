@@ -21,7 +21,7 @@ std::string LinkResolver::hrefOf(pugi::xml_node node)
         foldedIdsBuilt_ = true;
         for (const std::string& id : documentIds_) foldedIds_.emplace(foldCase(id), id);
         if (settings_.idLocations)
-            for (const auto& [id, file] : settings_.idLocations->fileOf) foldedIds_.emplace(foldCase(id), id);
+            for (const auto& [id, file] : settings_.idLocations->all()) foldedIds_.emplace(foldCase(id), id);
     }
     targets.foldedIds = &foldedIds_;
     return linkHref(internal, external, targets);

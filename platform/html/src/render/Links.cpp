@@ -46,18 +46,16 @@ std::string lower(std::string_view s)
 
 std::string exactHref(std::string_view destination, const LinkTargets& targets)
 {
-    std::string key(destination);
-    if (targets.locations && !targets.locations->fileOf.empty()) {
-        auto it = targets.locations->fileOf.find(key);
-        if (it != targets.locations->fileOf.end()) {
+    if (targets.locations) {
+        if (const std::string* file = targets.locations->fileOf(destination)) {
             std::string href;
-            if (it->second != targets.fileName) href = encodeUri(it->second);
+            if (*file != targets.fileName) href = encodeUri(*file);
             href += '#';
             href += xhtmlId(destination);
             return href;
         }
     }
-    if (!targets.documentIds || !targets.documentIds->count(key)) return {};
+    if (!targets.documentIds || !targets.documentIds->count(std::string(destination))) return {};
     std::string href = "#";
     href += xhtmlId(destination);
     return href;
@@ -73,11 +71,7 @@ std::string internalHref(std::string_view destination, const LinkTargets& target
 
 bool isBookFile(std::string_view path, const LinkTargets& targets)
 {
-    if (path == targets.fileName) return true;
-    if (!targets.locations) return false;
-    for (const auto& [id, file] : targets.locations->fileOf)
-        if (file == path) return true;
-    return false;
+    return path == targets.fileName || (targets.locations && targets.locations->holdsFile(path));
 }
 
 std::string externalHref(std::string_view uri, const LinkTargets& targets)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <core/SmartPtr.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace HTML {
+
+// Where each id of the book lives: FO id -> file name ("ch1.html"), and the set of those
+// files, so that a relative link to a file is one lookup. Shared by all chapters of one
+// conversion; read-only while rendering.
+class IdLocations : public Core::Object {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }
+    };
+
+public:
+    using Map = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
+
+    void reserve(std::size_t ids) { fileOf_.reserve(ids); }
+    // Records that `id` lives in `file` (UTF-8); the first place recorded for an id stays.
+    void add(std::string id, std::string file);
+
+    // The file holding the id, or null.
+    const std::string* fileOf(std::string_view id) const;
+    // Whether some recorded id lives in the file.
+    bool holdsFile(std::string_view file) const { return files_.find(file) != files_.end(); }
+    bool empty() const { return fileOf_.empty(); }
+    const Map& all() const { return fileOf_; }
+
+private:
+    Map fileOf_;
+    std::unordered_set<std::string, Hash, std::equal_to<>> files_;
+};
+
+}  // namespace HTML
