@@ -92,6 +92,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
         for (const std::string& problem : engine::adobeCssProblems(options.userStylesheet)) options.warning(problem);
 
     Input bytes = readInput(input);
+    const std::size_t inputSize = bytes.text.size();
     // From the bytes as read, before the parse reuses them.
     const Core::String identifier = options.identifier.empty() ? engine::bookIdentifier(bytes.text) : Core::String();
 
@@ -103,8 +104,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     document->setUserStylesheet(options.userStylesheet);
 
     auto parser = parseInput(bytes, input);
-    Xml::XmlDocument& dom = *parser->getDocument();
-    Xml::Element* root = dom.getRootNode();
+    Xml::Element* root = parser->getDocument()->getRootNode();
     if (!root) {
         if (options.requireContent) throw Core::FormatException("the document has no root element");
         return;
@@ -131,7 +131,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     if (bookmarkTree)
         engine::writeChapteredBook(root, bookmarkTree, document, context);
     else
-        engine::writeSingleFileBook(dom, root, document, context);
+        engine::writeSingleFileBook(root, inputSize, document, context);
     document->finalize(bookmarkTree);
 }
 

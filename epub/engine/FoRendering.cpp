@@ -4,8 +4,10 @@
 
 namespace EPUB::engine {
 
-void renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
-                    const Core::String& fileName, const RenderContext& context, const Core::String& chapterId)
+namespace {
+
+HTML::HtmlOuptSettings settingsFor(const Core::String& fileName, const RenderContext& context,
+                                   const Core::String& chapterId)
 {
     HTML::HtmlOuptSettings settings;
     settings.firstFlag = false;
@@ -14,11 +16,35 @@ void renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo, Core::SmartPtr<Co
     settings.fileName = fileName;
     settings.idLocations = context.idLocations;
     settings.language = context.language;
+    return settings;
+}
+
+// A renderer failure is re-raised naming the file, so the user learns which chapter broke.
+template <class Render>
+void namingTheFile(const Core::String& fileName, Render render)
+{
     try {
-        HTML::HTMLEngine::generateHTML(fo, xhtml, settings);
+        render();
     } catch (const Core::Exception& failure) {
         throw Core::Exception("could not render OEBPS/" + fileName.toUtf8() + ": " + failure.message());
     }
+}
+
+}  // namespace
+
+void renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
+                    const Core::String& fileName, const RenderContext& context, const Core::String& chapterId)
+{
+    namingTheFile(fileName,
+                  [&] { HTML::HTMLEngine::generateHTML(fo, xhtml, settingsFor(fileName, context, chapterId)); });
+}
+
+void renderTreeToHtml(Xml::ElementView root, std::size_t sourceBytes, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
+                      const Core::String& fileName, const RenderContext& context)
+{
+    namingTheFile(fileName, [&] {
+        HTML::HTMLEngine::generateHTML(root, sourceBytes, xhtml, settingsFor(fileName, context, Core::String()));
+    });
 }
 
 }  // namespace EPUB::engine

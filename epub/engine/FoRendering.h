@@ -4,6 +4,9 @@
 #include <core/String.h>
 #include <core/io/MemoryStream.h>
 #include <html/HTMLEngine.h>
+#include <xml/Dom.h>
+
+#include <cstddef>
 
 namespace EPUB::engine {
 
@@ -18,5 +21,9 @@ struct RenderContext {
 void renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
                     const Core::String& fileName, const RenderContext& context,
                     const Core::String& chapterId = Core::String());
+// Renders the engine's own tree below `root` (the whole document) where it lies, as the file
+// `fileName`; `sourceBytes` is the size of the document's text.
+void renderTreeToHtml(Xml::ElementView root, std::size_t sourceBytes, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
+                      const Core::String& fileName, const RenderContext& context);
 
 }  // namespace EPUB::engine

@@ -26,16 +26,15 @@ void recordIdLocations(const Xml::Element* root, HTML::IdLocations& locations)
 
 }  // namespace
 
-void writeSingleFileBook(Xml::XmlDocument& dom, const Xml::Element* root, Core::SmartPtr<EPUBDocument> document,
+void writeSingleFileBook(const Xml::Element* root, std::size_t sourceBytes, Core::SmartPtr<EPUBDocument> document,
                          const RenderContext& context)
 {
     recordIdLocations(root, *context.idLocations);
-    auto fo = Core::makeObject<Core::IO::MemoryStream>();
-    dom.writeToStream(fo, "UTF-8");
+    // Rendered from the tree as it stands, images embedded: writing it out for the renderer
+    // to parse again would hold a second tree of the whole book, 64 bytes a node.
     auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
     Core::String fileName(kSingleFileName);
-    renderFoToHtml(fo, xhtml, fileName, context);
-    fo.reset();
+    renderTreeToHtml(root->view(), sourceBytes, xhtml, fileName, context);
     document->addContentFile(xhtml, fileName, 0);
 }
 

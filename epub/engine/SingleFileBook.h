@@ -5,6 +5,8 @@
 #include <core/SmartPtr.h>
 #include <xml/Dom.h>
 
+#include <cstddef>
+
 namespace EPUB {
 class EPUBDocument;
 }
@@ -12,7 +14,7 @@ class EPUBDocument;
 namespace EPUB::engine {
 
 // The whole document rendered as one file, "root.html".
-void writeSingleFileBook(Xml::XmlDocument& dom, const Xml::Element* root, Core::SmartPtr<EPUBDocument> document,
+void writeSingleFileBook(const Xml::Element* root, std::size_t sourceBytes, Core::SmartPtr<EPUBDocument> document,
                          const RenderContext& context);
 
 }  // namespace EPUB::engine

@@ -3,20 +3,40 @@
 #include "reader/FoDocument.h"
 #include "render/Renderer.h"
 
+#include <core/io/MemoryStream.h>
+
 namespace HTML {
+namespace {
+
+void render(pugi::xml_node root, std::size_t sourceBytes, Core::IO::Stream& out, const HtmlOuptSettings& settings)
+{
+    Renderer renderer(root, settings);
+    renderer.expectBytes(sourceBytes / 2);
+    std::string head, body, tail;
+    renderer.render(head, body, tail);
+    // Grown once: growing it write by write would hold the old and the new copy at once.
+    if (auto* memory = dynamic_cast<Core::IO::MemoryStream*>(&out))
+        memory->reserve(memory->length() + head.size() + body.size() + tail.size());
+    out.write(head.data(), head.size());
+    out.write(body.data(), body.size());
+    out.write(tail.data(), tail.size());
+}
+
+}  // namespace
 
 void HTMLEngine::generateHTML(Core::SmartPtr<Core::IO::Stream> in, Core::SmartPtr<Core::IO::Stream> out,
                               HtmlOuptSettings settings)
 {
     if (!in || !out) Core::throwNullPointer();
     FoDocument document(in);
-    Renderer renderer(document.root(), settings);
-    renderer.expectBytes(document.byteCount() / 2);
-    std::string head, body, tail;
-    renderer.render(head, body, tail);
-    out->write(head.data(), head.size());
-    out->write(body.data(), body.size());
-    out->write(tail.data(), tail.size());
+    render(document.root(), document.byteCount(), *out, settings);
+}
+
+void HTMLEngine::generateHTML(Xml::ElementView root, std::size_t sourceBytes, Core::SmartPtr<Core::IO::Stream> out,
+                              HtmlOuptSettings settings)
+{
+    if (!root || !out) Core::throwNullPointer();
+    render(pugi::xml_node(root.handle()), sourceBytes, *out, settings);
 }
 
 }  // namespace HTML

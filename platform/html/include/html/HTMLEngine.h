@@ -3,19 +3,14 @@
 #include <core/SmartPtr.h>
 #include <core/String.h>
 #include <core/io/Stream.h>
+#include <html/IdLocations.h>
+#include <xml/Dom.h>
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace HTML {
-
-// Where each id of the book lives: FO id -> file name ("ch1.html"). Shared by all chapters
-// of one conversion; read-only while rendering.
-class IdLocations : public Core::Object {
-public:
-    std::unordered_map<std::string, std::string> fileOf;  // UTF-8 keys and values
-};
 
 // The renderer's settings record.
 struct HtmlOuptSettings {
@@ -39,6 +34,12 @@ public:
     // Renders the XSL-FO document held in `in` (read from its first byte) as one XHTML 1.1
     // document into `out`. Throws Core::Exception (Xml::ParseException for malformed FO).
     static void generateHTML(Core::SmartPtr<Core::IO::Stream> in, Core::SmartPtr<Core::IO::Stream> out,
+                             HtmlOuptSettings settings);
+    // The same for a document the caller has parsed and checked already (an Xml::DomParser
+    // tree, which parses as the renderer does): the tree below `root` is rendered where it
+    // lies, not written out and parsed again. `sourceBytes`, the size of its text, sizes
+    // the output buffers.
+    static void generateHTML(Xml::ElementView root, std::size_t sourceBytes, Core::SmartPtr<Core::IO::Stream> out,
                              HtmlOuptSettings settings);
 };
 

@@ -162,6 +162,8 @@ public:
     // The wrapper when one was made already, else null: finds an element among those a
     // walk kept without making wrappers for the others.
     Element* existingElement() const;
+    // The pugixml node, for the renderer, which reads the same tree without wrappers.
+    pugi::xml_node_struct* handle() const { return node_; }
 
 private:
     ElementView(XmlDocument* document, pugi::xml_node_struct* node) : document_(document), node_(node) {}
