@@ -7,7 +7,9 @@ Generates the books into WORK_DIR (once), then measures, best of 3 runs each:
 - the floor (fo2epub_floor: one pugixml parse and one level-6 deflate of the FO),
 - the tool, `fo2epub IN -o OUT`, as a whole process, with its peak resident memory,
 and prints the ratio to the floor, the time for twice the input (with about 4,400, 100
-and 10,000 bookmarks), the peak memory against the input size, the renderer's MB/s and the
+and 10,000 bookmarks), the peak memory against the input size, the time for twice each
+shape of gen_shapes.py that could grow quadratically (SVG ids, relative links), the peak
+memory of many small blocks and of one image named many times, the renderer's MB/s and the
 deflate level table (size and time of the standard book's XHTML at each level tried).
 --strict exits 1 when a target is missed; --quick uses books a tenth the size.
 """
@@ -40,6 +42,17 @@ QUICK = {
     "bm10k": (1000, 9, 1), "bm10k-x2": (1000, 9, 6),
 }
 
+# The shapes of bench/gen_shapes.py: counts in a row double (each time is compared with the
+# one before), or one count whose peak memory is measured. Times and peaks are medians of
+# RUNS runs, with their spread.
+SCALING = {"svg-ids": (10000, 20000), "svg-repeat": (2500, 5000, 10000), "links": (20000, 40000)}
+SCALING_QUICK = {"svg-ids": (2500, 5000), "svg-repeat": (625, 1250, 2500), "links": (5000, 10000)}
+# shape: (count, quick count, limit, whether the limit is on peak / input or on the peak in MB)
+MEMORY = {"blocks": (1000000, 100000, 4.0, "x"), "image": (2000, 500, 100.0, " MB")}
+SHAPE_LABELS = {"svg-ids": "ids in one inline SVG", "svg-repeat": "one SVG id in many SVGs",
+                "links": "relative external-destination links", "blocks": "sibling blocks, no bookmarks",
+                "image": "one 200 KB image named"}
+
 
 def generate(work, books):
     paths = {}
@@ -51,6 +64,41 @@ def generate(work, books):
             os.replace(path + ".tmp", path)
         paths[name] = path
     return paths
+
+
+def generate_shape(work, shape, count):
+    folder = os.path.join(work, "shapes")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "%s-%d.fo" % (shape, count))
+    if not os.path.exists(path):
+        subprocess.run([sys.executable, os.path.join(HERE, "gen_shapes.py"), shape, str(count), "--output",
+                        path + ".tmp"], check=True)
+        os.replace(path + ".tmp", path)
+    return path
+
+
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def spread(values, scale=1.0, unit=" s"):
+    return "median %.3f%s (%.3f-%.3f)" % (median(values) * scale, unit, min(values) * scale, max(values) * scale)
+
+
+def shape_runs(build, fo, work):
+    """(seconds of each run, peak RSS bytes of each run) of the tool on one shape."""
+    book = os.path.join(work, "shape.epub")
+    times, peaks = [], []
+    for _ in range(RUNS):
+        if os.path.exists(book):
+            os.remove(book)
+        seconds, rss = run_measured([os.path.join(build, "fo2epub"), fo, "-o", book])
+        times.append(seconds)
+        peaks.append(rss)
+    os.remove(book)
+    return times, peaks
 
 
 def run_child(argv):
@@ -162,7 +210,7 @@ def main(argv):
     def target(label, value, limit, unit="x"):
         ok = value <= limit
         verdicts.append(ok)
-        print("%-46s %6.2f%s  (target <= %.1f%s)  %s" % (label, value, unit, limit, unit, "met" if ok else "MISSED"))
+        print("%-52s %6.2f%s  (target <= %.1f%s)  %s" % (label, value, unit, limit, unit, "met" if ok else "MISSED"))
 
     print()
     target("time / floor, standard book", results["standard"][0] / floor, 2.0)
@@ -172,6 +220,25 @@ def main(argv):
         target("time for %.2fx input, %s" % (grown, label), results[base + "-x2"][0] / results[base][0], 2.2)
     target("peak RSS / input, standard book", results["standard"][1] / size["standard"], 4.0)
     target("peak RSS / input, worst book", max(results[n][1] / size[n] for n in paths), 4.0)
+    print("\nscaling and memory of single shapes (%d runs each):" % RUNS)
+    for shape, counts in (SCALING_QUICK if quick else SCALING).items():
+        previous = None
+        for count in counts:
+            times, _ = shape_runs(build, generate_shape(work, shape, count), work)
+            print("  %-38s %7d  %s" % (SHAPE_LABELS[shape], count, spread(times)), flush=True)
+            if previous:
+                target("time for 2x, %s" % SHAPE_LABELS[shape], median(times) / previous, 2.2)
+            previous = median(times)
+    for shape, (count, quick_count, limit, unit) in MEMORY.items():
+        fo = generate_shape(work, shape, quick_count if quick else count)
+        _, peaks = shape_runs(build, fo, work)
+        fo_size = os.path.getsize(fo)
+        print("  %-38s %7d  FO %.1f MB, peak %s" % (SHAPE_LABELS[shape], quick_count if quick else count,
+                                                     fo_size / 1e6, spread(peaks, 1e-6, " MB")), flush=True)
+        if unit == "x":
+            target("peak RSS / input, %s" % SHAPE_LABELS[shape], median(peaks) / fo_size, limit)
+        else:
+            target("peak RSS, %s" % SHAPE_LABELS[shape], median(peaks) / 1e6, limit, unit)
     print("\nthroughput, standard book: tool %.1f MB/s of FO, floor %.1f MB/s"
           % (size["standard"] / 1e6 / results["standard"][0], size["standard"] / 1e6 / floor))
     try:
