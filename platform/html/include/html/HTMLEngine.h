@@ -6,6 +6,7 @@
 #include <html/IdLocations.h>
 #include <xml/Dom.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,9 @@ struct HtmlOuptSettings {
     Core::SmartPtr<IdLocations> idLocations;
     // The document language, when the caller knows it better than the FO does.
     Core::String language;
+    // Told what the renderer left out of the book because it could run or reach outside it
+    // ("SVG <script>", "SVG onload="), each time it does; the caller warns once per kind.
+    std::function<void(const std::string& what)> droppedContent;
 };
 
 class HTMLEngine {

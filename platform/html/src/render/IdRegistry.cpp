@@ -2,6 +2,8 @@
 
 #include <html/HTMLEngine.h>
 
+#include <algorithm>
+
 namespace HTML {
 
 std::string IdRegistry::take(std::string_view foId)
@@ -10,6 +12,17 @@ std::string IdRegistry::take(std::string_view foId)
     std::string id = xhtmlId(foId);
     if (!written_.insert(id).second) return {};
     return id;
+}
+
+std::string IdRegistry::unique(const std::string& id)
+{
+    if (!taken(id)) return id;
+    int& next = nextSuffix_[id];
+    next = std::max(next, 2);
+    std::string candidate;
+    do candidate = id + "-" + std::to_string(next++);
+    while (taken(candidate));
+    return candidate;
 }
 
 std::string IdRegistry::generated(std::string_view prefix, int number) const

@@ -5,6 +5,7 @@
 #include "render/Links.h"
 #include "render/PageGeometry.h"
 #include "render/RenderContext.h"
+#include "svg/SvgWriter.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,7 +18,6 @@ using P = PropertyId;
 
 constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
 constexpr std::string_view kMathNamespace = "http://www.w3.org/1998/Math/MathML";
-constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 
 std::string_view prefixOf(std::string_view qname)
 {
@@ -26,28 +26,6 @@ std::string_view prefixOf(std::string_view qname)
 }
 
 std::string_view namespaceOf(pugi::xml_node element) { return namespaceOfPrefix(element, prefixOf(element.name())); }
-
-// Rewrites "#id" and "url(#id)" references to the renamed ids.
-std::string renameReferences(std::string_view value, const std::vector<std::pair<std::string, std::string>>& renamed)
-{
-    std::string out(value);
-    for (const auto& [from, to] : renamed) {
-        for (const std::string& pattern : {"url(#" + from + ")", "#" + from}) {
-            std::string replacement = pattern[0] == 'u' ? "url(#" + to + ")" : "#" + to;
-            std::size_t at = 0;
-            while ((at = out.find(pattern, at)) != std::string::npos) {
-                bool whole = pattern[0] == 'u' || at + pattern.size() == out.size();
-                if (whole) {
-                    out.replace(at, pattern.size(), replacement);
-                    at += replacement.size();
-                } else {
-                    at += pattern.size();
-                }
-            }
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -150,78 +128,18 @@ void InlineWriter::writeForeignObject(Frame& f)
     }
     w.flushSpace();
     // Ids inside the drawing must stay unique in the file: rename the ones taken.
-    std::vector<std::pair<std::string, std::string>> renamed;
-    std::vector<pugi::xml_node> stack{content};
-    while (!stack.empty()) {
-        pugi::xml_node n = stack.back();
-        stack.pop_back();
-        if (n.type() != pugi::node_element) continue;
-        if (const char* id = n.attribute("id").value(); *id) {
-            std::string unique = xhtmlId(id);
-            for (int k = 2; c_.ids.taken(unique); ++k) unique = xhtmlId(id) + "-" + std::to_string(k);
-            c_.ids.claim(unique);
-            renamed.emplace_back(id, unique);
-        }
-        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
+    svg::IdMap ids;
+    for (std::string& id : svg::collectIds(content)) {
+        if (ids.count(id)) continue;
+        std::string unique = c_.ids.unique(xhtmlId(id));
+        c_.ids.claim(unique);
+        ids.emplace(std::move(id), std::move(unique));
     }
-    auto renamedId = [&](std::string_view id) -> std::string {
-        for (const auto& [from, to] : renamed)
-            if (from == id) return to;
-        return std::string(id);
-    };
-
-    // Copy the SVG elements with the default namespace; other vocabularies inside are left out.
-    struct Step {
-        pugi::xml_node node;
-        bool close;
-    };
-    std::vector<Step> steps{{content, false}};
-    bool first = true;
-    while (!steps.empty()) {
-        Step step = steps.back();
-        steps.pop_back();
-        pugi::xml_node n = step.node;
-        if (step.close) {
-            out += "</";
-            out += localName(n.name());
-            out += '>';
-            continue;
-        }
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-            appendEscapedText(out, n.value());
-            continue;
-        }
-        if (n.type() != pugi::node_element || namespaceOf(n) != kSvgNamespace) continue;
-        out += '<';
-        out += localName(n.name());
-        if (first) {
-            out += " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
-            first = false;
-        }
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-            std::string_view name = a.name();
-            std::string_view prefix = prefixOf(name);
-            if (name == "xmlns" || prefix == "xmlns") continue;
-            std::string written;
-            if (prefix.empty())
-                written = std::string(name);
-            else if (namespaceOfPrefix(n, prefix) == kXlinkNamespace)
-                written = "xlink:" + std::string(localName(name));
-            else if (prefix == "xml")
-                written = std::string(name);
-            else
-                continue;
-            std::string value = name == "id" ? renamedId(a.value()) : renameReferences(a.value(), renamed);
-            out += ' ';
-            out += written;
-            out += "=\"";
-            appendEscapedAttribute(out, value);
-            out += '"';
-        }
-        out += '>';
-        steps.push_back({n, true});
-        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) steps.push_back({c, false});
-    }
+    // Only what the allow-list lets through: nothing that runs or reaches outside the drawing.
+    svg::SvgWriter writer;
+    writer.write(content, ids, out);
+    if (c_.settings.droppedContent)
+        for (const std::string& what : writer.dropped()) c_.settings.droppedContent("SVG " + what);
     w.lineStart = false;
 }
 
