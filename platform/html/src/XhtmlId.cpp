@@ -1,5 +1,7 @@
 #include <html/HTMLEngine.h>
 
+#include "XmlNameChars.h"
+
 #include <cstdint>
 #include <string>
 
@@ -23,22 +25,6 @@ std::uint32_t decode(std::string_view s, std::size_t& i)
     return cp;
 }
 
-// XML 1.0 (fifth edition) NameStartChar without ':'.
-bool isNameStart(std::uint32_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
-           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
-           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
-}
-
-bool isNameChar(std::uint32_t c)
-{
-    return isNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
-           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
-}
-
 bool isNCName(std::string_view s)
 {
     if (s.empty()) return false;
@@ -47,7 +33,7 @@ bool isNCName(std::string_view s)
     while (i < s.size()) {
         std::uint32_t c = decode(s, i);
         if (c == 0xFFFFFFFF) return false;
-        if (first ? !isNameStart(c) : !isNameChar(c)) return false;
+        if (first ? !isXml4NameStart(c) : !isXml4NameChar(c)) return false;
         first = false;
     }
     return true;
