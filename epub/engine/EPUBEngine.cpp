@@ -86,8 +86,9 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
 {
     // Before the output is touched, so that a bad option leaves it empty.
     engine::checkOptions(options);
+    engine::DroppedContent dropped;
     std::string cover;
-    if (!options.coverImage.empty()) cover = engine::readCoverImage(options.coverImage);
+    if (!options.coverImage.empty()) cover = engine::readCoverImage(options.coverImage, dropped);
     if (options.warning)
         for (const std::string& problem : engine::adobeCssProblems(options.userStylesheet)) options.warning(problem);
 
@@ -110,7 +111,15 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
         return;
     }
 
-    engine::embedImages(root, basePath, engine::ImageOptions{options.confineImages, options.warning});
+    // Each distinct image is held once by the package; the tree carries a short key for it.
+    engine::ImageOptions imageOptions;
+    imageOptions.confineToBase = options.confineImages;
+    imageOptions.warning = options.warning;
+    imageOptions.dropped = &dropped;
+    imageOptions.holder = [&document](std::string bytes, ImageType type) {
+        return document->holdImage(std::move(bytes), type);
+    };
+    engine::embedImages(root, basePath, imageOptions);
 
     engine::BookMetadata metadata = engine::readBookMetadata(root);
     metadata.language = chosen(options.language, metadata.language);
@@ -126,12 +135,14 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     engine::RenderContext context;
     context.language = metadata.language;
     context.idLocations = Core::makeObject<HTML::IdLocations>();
+    context.dropped = &dropped;
 
     Xml::Element* bookmarkTree = engine::firstChildNamed(root, "bookmark-tree");
     if (bookmarkTree)
         engine::writeChapteredBook(root, bookmarkTree, document, context);
     else
         engine::writeSingleFileBook(root, inputSize, document, context);
+    dropped.report(options.warning);
     document->finalize(bookmarkTree);
 }
 

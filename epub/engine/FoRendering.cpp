@@ -16,6 +16,8 @@ HTML::HtmlOuptSettings settingsFor(const Core::String& fileName, const RenderCon
     settings.fileName = fileName;
     settings.idLocations = context.idLocations;
     settings.language = context.language;
+    if (DroppedContent* dropped = context.dropped)
+        settings.droppedContent = [dropped](const std::string& what) { dropped->add(what); };
     return settings;
 }
 

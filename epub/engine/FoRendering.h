@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DroppedContent.h"
+
 #include <core/SmartPtr.h>
 #include <core/String.h>
 #include <core/io/MemoryStream.h>
@@ -14,6 +16,7 @@ namespace EPUB::engine {
 struct RenderContext {
     Core::String language;
     Core::SmartPtr<HTML::IdLocations> idLocations;  // one per conversion, for all chapters
+    DroppedContent* dropped = nullptr;              // told what the renderer left out
 };
 
 // Renders the FO document in `fo` as the XHTML file `fileName` into the empty `xhtml`.

@@ -4,7 +4,8 @@
 #include "engine/ImageLoader.h"
 #include "engine/ImageSource.h"
 
-#include "package/ImageType.h"
+#include "package/DataUri.h"
+#include "package/ImageCheck.h"
 
 #include <core/Encoder.h>
 #include <core/Exception.h>
@@ -26,18 +27,37 @@ std::string labelledInlineData(const std::string& dataUri)
     return dataUri;
 }
 
-void embedImage(Xml::Element* graphic, ImageLoader& loader)
+// An inline image as it may enter the book: a broken one goes (with a warning), an SVG one
+// passes the allow-list. Not an image at all: left as written, for the renderer to refuse.
+std::string checkedInlineData(const std::string& dataUri, const ImageOptions& options)
+{
+    std::optional<std::string> bytes = decodeDataUri(dataUri);
+    if (!bytes) return labelledInlineData(dataUri);
+    CheckedImage image = checkImage(*bytes);
+    if (image.type == ImageType::Unknown) return labelledInlineData(dataUri);
+    if (!image.fault.empty()) {
+        if (options.warning)
+            options.warning("inline image '" + dataUri.substr(0, 40) + "...' could not be embedded: " + image.fault);
+        return {};
+    }
+    if (options.dropped)
+        for (const std::string& what : image.dropped) options.dropped->add(what);
+    if (!options.holder && image.bytes == *bytes) return labelledInlineData(dataUri);
+    return heldImageSource(options.holder, std::move(image.bytes), image.type);
+}
+
+void embedImage(Xml::Element* graphic, ImageLoader& loader, const ImageOptions& options)
 {
     std::string_view src = graphic->attributeUtf8("src");
     if (src.empty()) return;
     ImageSource source = parseImageSource(src);
     std::string rewritten;
     if (source.kind == ImageSource::Kind::InlineData) {
-        rewritten = labelledInlineData(source.uri);
+        rewritten = checkedInlineData(source.uri, options);
     } else if (source.kind == ImageSource::Kind::Reference) {
-        std::optional<std::string> dataUri = loader.dataUriFor(source.uri);
-        if (!dataUri) return;
-        rewritten = std::move(*dataUri);
+        std::optional<std::string> held = loader.sourceFor(source.uri);
+        if (!held) return;
+        rewritten = std::move(*held);
     } else {
         return;
     }
@@ -48,16 +68,16 @@ void embedImage(Xml::Element* graphic, ImageLoader& loader)
 
 void embedImages(Xml::Element* root, const Core::String& basePath, const ImageOptions& options)
 {
-    ImageLoader loader(basePath, options.confineToBase, options.warning);
+    ImageLoader loader(basePath, options.confineToBase, options.warning, options.holder, options.dropped);
     if (isElementNamed(root, "external-graphic")) {
-        embedImage(root, loader);
+        embedImage(root, loader, options);
         return;
     }
     ElementWalk walk(root->view());
     while (Xml::ElementView element = walk.next()) {
         if (element.localNameUtf8() != "external-graphic") continue;
         walk.skipChildren();
-        embedImage(element.element(), loader);
+        embedImage(element.element(), loader, options);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/ImageSource.h"
 
-#include "package/ImageType.h"
+#include "package/ImageCheck.h"
 
 #include <core/ByteArray.h>
 #include <core/Encoder.h>
@@ -23,18 +23,29 @@ std::filesystem::path toPath(const Core::String& text) { return std::filesystem:
 
 std::string unreadableFileReason(const Core::String& path)
 {
-    if (!Core::FileSystem::exists(path)) return "the file does not exist";
+    // A decoded "%00" would end the name early, where the system reads it: a.png%00.txt is
+    // no a.png.
+    if (path.str().find(u'\0') != std::u16string::npos || !Core::FileSystem::exists(path))
+        return "the file does not exist";
     // Checked before reading: a FIFO or device would block or never end.
     if (!Core::FileSystem::isRegularFile(path)) return "it is not a regular file";
     return {};
 }
 
-ImageLoader::ImageLoader(Core::String basePath, bool confineToBase, Warning warning)
-    : basePath_(std::move(basePath)), confineToBase_(confineToBase), warning_(std::move(warning))
+std::string heldImageSource(const ImageHolder& holder, std::string bytes, ImageType type)
+{
+    if (holder) return holder(std::move(bytes), type);
+    return "data:" + std::string(mediaTypeOf(type)) + ";base64," + Core::Encoder::encodeBase64Utf8(bytes);
+}
+
+ImageLoader::ImageLoader(Core::String basePath, bool confineToBase, Warning warning, ImageHolder holder,
+                         DroppedContent* dropped)
+    : basePath_(std::move(basePath)), confineToBase_(confineToBase), warning_(std::move(warning)),
+      holder_(std::move(holder)), dropped_(dropped)
 {
 }
 
-std::optional<std::string> ImageLoader::dataUriFor(std::string_view uri)
+std::optional<std::string> ImageLoader::sourceFor(std::string_view uri)
 {
     // Failures before a path is known are cached under the URI, behind a byte no path has.
     std::string key;
@@ -51,11 +62,11 @@ std::optional<std::string> ImageLoader::dataUriFor(std::string_view uri)
     if (found == outcomes_.end()) {
         if (outcome.failure.empty()) outcome = resolve(path);
         found = outcomes_.emplace(key, std::move(outcome)).first;
-        if (found->second.dataUri.empty() && warning_)
+        if (found->second.src.empty() && warning_)
             warning_("image '" + std::string(uri) + "' could not be embedded: " + found->second.failure);
     }
-    if (found->second.dataUri.empty()) return std::nullopt;
-    return found->second.dataUri;
+    if (found->second.src.empty()) return std::nullopt;
+    return found->second.src;
 }
 
 ImageLoader::Outcome ImageLoader::resolve(const Core::String& path)
@@ -64,7 +75,7 @@ ImageLoader::Outcome ImageLoader::resolve(const Core::String& path)
         Outcome outcome = load(path);
         if (outcome.failure == kUnusableFormat) {
             Outcome sibling = loadSibling(path);
-            if (!sibling.dataUri.empty()) return sibling;
+            if (!sibling.src.empty()) return sibling;
             outcome.failure += ", and no file of the same name in one of those formats lies beside it";
         }
         return outcome;
@@ -80,13 +91,12 @@ ImageLoader::Outcome ImageLoader::load(const Core::String& path)
     checkConfinement(path);
     Core::ByteArray bytes;
     bytes.loadFromUrl(path);
-    std::string_view type = mediaTypeOf(EPUB::sniffImageType(bytes.view()));
-    if (type.empty()) return Outcome{std::string(), std::string(kUnusableFormat)};
-    std::string dataUri = "data:";
-    dataUri += type;
-    dataUri += ";base64,";
-    dataUri += Core::Encoder::encodeBase64Utf8(bytes.view());
-    return Outcome{std::move(dataUri), std::string()};
+    CheckedImage image = checkImage(std::string(bytes.view()));
+    if (image.type == ImageType::Unknown) return Outcome{std::string(), std::string(kUnusableFormat)};
+    if (!image.fault.empty()) return Outcome{std::string(), std::move(image.fault)};
+    if (dropped_)
+        for (const std::string& what : image.dropped) dropped_->add(what);
+    return Outcome{heldImageSource(holder_, std::move(image.bytes), image.type), std::string()};
 }
 
 ImageLoader::Outcome ImageLoader::loadSibling(const Core::String& path)
@@ -101,7 +111,7 @@ ImageLoader::Outcome ImageLoader::loadSibling(const Core::String& path)
         if (!Core::FileSystem::isRegularFile(siblingPath)) continue;
         try {
             Outcome outcome = load(siblingPath);
-            if (!outcome.dataUri.empty()) return outcome;
+            if (!outcome.src.empty()) return outcome;
         } catch (const Core::Exception&) {
             // An unreadable sibling is no reason to give up on the others.
         }

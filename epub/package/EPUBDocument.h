@@ -60,6 +60,11 @@ public:
     // The file of the content before the first chapter; first in the spine.
     void addFrontFile(Core::SmartPtr<Core::IO::Stream> content, Core::String name);
 
+    // Holds an image that the FO names (checked, of a known type) until a content file shows
+    // it, and gives the short key that stands for it in the FO: each distinct image is held
+    // once however often it is named, and becomes one file under "OEBPS/images/".
+    std::string holdImage(std::string bytes, ImageType type) { return images_.hold(std::move(bytes), type); }
+
     // The cover: PNG, JPEG, GIF or SVG bytes. The image becomes the manifest item that
     // <meta name="cover"/> names, and a page showing it comes first in the spine and in the
     // guide. Throws Core::ArgumentException for bytes of any other type; a later call replaces it.

@@ -1,10 +1,12 @@
 #include "package/ImageStore.h"
 
 #include "package/DataUri.h"
+#include "package/ImageCheck.h"
 #include "package/StartTag.h"
 #include "package/XmlProlog.h"
 
 #include <core/Sha1.h>
+#include <html/ImageKey.h>
 
 #include <cstring>
 
@@ -87,13 +89,24 @@ std::optional<std::string> ImageStore::externalise(std::string_view xhtml, std::
         if (attributeName != "src" && attributeName != "href") continue;
 
         std::string_view raw = xhtml.substr(attribute->valueStart, attribute->valueEnd - attribute->valueStart);
+        std::optional<std::string> uri = unescapeXmlAttribute(raw);
+        if (uri)
+            if (auto held = held_.find(std::string(HTML::imageKeyDigest(*uri))); held != held_.end()) {
+                out.append(xhtml.substr(copied, attribute->valueStart - copied));
+                out.append(store(held->first, std::move(held->second.bytes), held->second.type, added));
+                copied = attribute->valueEnd;
+                continue;
+            }
         std::optional<std::string> bytes;
-        if (std::optional<std::string> uri = unescapeXmlAttribute(raw)) bytes = decodeDataUri(*uri);
-        const ImageType type = bytes ? sniffImageType(*bytes) : ImageType::Unknown;
+        if (uri) bytes = decodeDataUri(*uri);
+        // Through the same gate as the images the engine loads: a broken one is no image.
+        CheckedImage image;
+        if (bytes) image = checkImage(std::move(*bytes));
+        const ImageType type = image.fault.empty() ? image.type : ImageType::Unknown;
 
         if (type != ImageType::Unknown) {
             out.append(xhtml.substr(copied, attribute->valueStart - copied));
-            out.append(add(std::move(*bytes), type, added));
+            out.append(add(std::move(image.bytes), type, added));
             copied = attribute->valueEnd;
         } else if (isImageElement(tag->localName()) && tag->start >= copied) {
             out.append(xhtml.substr(copied, tag->start - copied));
@@ -119,6 +132,22 @@ std::string ImageStore::add(std::string bytes, ImageType type, std::vector<NewIm
 {
     if (type == ImageType::Svg) declareSvg11(bytes);
     const std::string digest = Core::Sha1::hex(Core::Sha1::digest(bytes));
+    return store(digest, std::move(bytes), type, added);
+}
+
+std::string ImageStore::hold(std::string bytes, ImageType type)
+{
+    if (type == ImageType::Svg) declareSvg11(bytes);
+    std::string digest = Core::Sha1::hex(Core::Sha1::digest(bytes));
+    std::string key = HTML::imageKey(mediaTypeOf(type), digest);
+    const bool stored = byDigest_.count(digest) != 0;
+    held_.try_emplace(std::move(digest), Held{stored ? std::string() : std::move(bytes), type});
+    return key;
+}
+
+std::string ImageStore::store(const std::string& digest, std::string bytes, ImageType type,
+                              std::vector<NewImage>& added)
+{
     if (auto known = byDigest_.find(digest); known != byDigest_.end()) return images_[known->second].href;
 
     std::string href = "images/" + digest.substr(0, kShortNameDigits) + std::string(extensionOf(type));

@@ -38,10 +38,25 @@ public:
     // version other than 1.1 is declared 1.1, the only version EPUB 2 allows.
     std::string add(std::string bytes, ImageType type, std::vector<NewImage>& added);
 
+    // Holds the bytes of a known type (once by content) until an XHTML names them, and gives
+    // the key that stands for them in the FO (see HTML::imageKey). externalise turns the key
+    // into the image's href and the image into a new file the first time it meets it; a key
+    // it does not hold is dropped like a data: URI that holds no image. The SVG version is
+    // declared as add does.
+    std::string hold(std::string bytes, ImageType type);
+
     // Every image stored so far, in the order first seen.
     const std::vector<Image>& images() const { return images_; }
 
 private:
+    struct Held {
+        std::string bytes;  // moved into the new file when first stored
+        ImageType type;
+    };
+
+    std::string store(const std::string& digest, std::string bytes, ImageType type, std::vector<NewImage>& added);
+
+    std::unordered_map<std::string, Held> held_;             // hex SHA-1 -> image waiting for its XHTML
     std::unordered_map<std::string, std::size_t> byDigest_;  // hex SHA-1 -> images_ index
     std::unordered_set<std::string> hrefs_;
     std::vector<Image> images_;

@@ -1,5 +1,6 @@
 #include "FoFixture.h"
 #include "ScratchFolder.h"
+#include "support/TestImages.h"
 
 #include "engine/FoTree.h"
 #include "engine/ImageEmbedder.h"
@@ -15,9 +16,9 @@
 namespace EPUB::engine {
 namespace {
 
-const std::string kPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDRpng-bytes", 25);
-const std::string kJpeg("\xFF\xD8\xFF\xE0jpeg-bytes", 14);
-const std::string kGif("GIF89a-gif-bytes");
+const std::string kPng = TestSupport::soundPng();
+const std::string kJpeg = TestSupport::soundJpeg();
+const std::string kGif = TestSupport::soundGif();
 const std::string kSvg("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>");
 const std::string kEps("%!PS-Adobe-3.0 EPSF-3.0\n");
 
@@ -93,7 +94,7 @@ TEST_F(ImageEmbeddingTest, EverySourceFormLoadsWithItsMediaType)
         {"url(file://" + (folder_.path() / "g.gif").generic_string() + ")", dataUri("image/gif", kGif)},
         {"url(" + (folder_.path() / "s.svg").string() + ")", dataUri("image/svg+xml", kSvg)},
         {"url(fig.eps)", png},
-        {"url(data:image/jpg;base64,/9j/jpg)", "data:image/jpeg;base64,/9j/jpg"},
+        {"url(data:image/jpg;base64," + Core::Encoder::encodeBase64Utf8(kJpeg) + ")", dataUri("image/jpeg", kJpeg)},
         {"data:image/png;base64,AAAA", "data:image/png;base64,AAAA"},
         {"data:," + Core::Encoder::encodeBase64Utf8(kGif), dataUri("image/gif", kGif)},
         {"url()", ""},

@@ -1,4 +1,5 @@
 #include "PackageTestSupport.h"
+#include "support/TestImages.h"
 
 #include "package/ImageStore.h"
 
@@ -43,16 +44,17 @@ TEST_P(ImageStoreTypes, StoresTheTypeTheBytesHoldWhateverTheUriClaims)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ImageStoreTypes,
-    testing::Values(SniffCase{"png", PackageTest::redPng(), "image/png", ".png", ImageType::Png},
-                    SniffCase{"jpegClaimedPng", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), "image/png", ".jpg",
-                              ImageType::Jpeg},
-                    SniffCase{"gifWithoutType", PackageTest::tinyGif(), "", ".gif", ImageType::Gif},
-                    SniffCase{"svg", PackageTest::tinySvg(), "image/svg+xml", ".svg", ImageType::Svg},
-                    SniffCase{"svgAfterDoctypeWithEntities",
-                              "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"x.dtd\" [\n<!ENTITY ns \"a>b\">\n]>\n"
-                              "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\"/>",
-                              "", ".svg", ImageType::Svg},
-                    SniffCase{"pngClaimedJpg", PackageTest::bluePng(), "image/jpg", ".png", ImageType::Png}),
+    testing::Values(
+        SniffCase{"png", PackageTest::redPng(), "image/png", ".png", ImageType::Png},
+        SniffCase{"jpegClaimedPng", TestSupport::soundJpeg(), "image/png", ".jpg", ImageType::Jpeg},
+        SniffCase{"gifWithoutType", PackageTest::tinyGif(), "", ".gif", ImageType::Gif},
+        SniffCase{"svg", PackageTest::tinySvg(), "image/svg+xml", ".svg", ImageType::Svg},
+        SniffCase{
+            "svgAfterDoctypeWithEntities",
+            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/x.dtd\" [\n<!ENTITY ns \"a>b\">\n]>\n"
+            "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\"/>",
+            "", ".svg", ImageType::Svg},
+        SniffCase{"pngClaimedJpg", PackageTest::bluePng(), "image/jpg", ".png", ImageType::Png}),
     [](const testing::TestParamInfo<SniffCase>& info) { return std::string(info.param.label); });
 
 TEST(ImageStore, KeepsEachDistinctImageOnceAcrossDocuments)
@@ -71,6 +73,43 @@ TEST(ImageStore, KeepsEachDistinctImageOnceAcrossDocuments)
     EXPECT_EQ(*two, "<p><img src=\"" + second[0].href + "\"/><img src='" + first[0].href + "'/></p>");
     ASSERT_EQ(store.images().size(), 2u);
     EXPECT_EQ(store.images()[0].href, first[0].href);
+}
+
+// Held images: the key stands for the bytes until a document names it; the same bytes give
+// the same key and one file, wherever and however often they are named, and the file is what
+// a data: URI of the same bytes would have made.
+TEST(ImageStore, HeldImagesBecomeOneFileTheFirstTimeADocumentNamesThem)
+{
+    ImageStore store;
+    const std::string key = store.hold(PackageTest::redPng(), ImageType::Png);
+    EXPECT_EQ(store.hold(PackageTest::redPng(), ImageType::Png), key);
+    EXPECT_LT(key.size(), 80u);
+    const std::string unknownKey = "data:image/png;digest=" + std::string(40, 'a') + ",";
+    std::vector<ImageStore::NewImage> first, second, third;
+    EXPECT_FALSE(store.externalise("<p>no image yet</p>", first));
+    auto one =
+        store.externalise("<p><img src=\"" + key + "\" alt=\"a\"/><img src=\"" + key + "\" alt=\"b\"/></p>", first);
+    auto two = store.externalise(
+        "<p><img src=\"" + key + "\" alt=\"c\"/><img src=\"" + unknownKey + "\" alt=\"d\"/></p>", second);
+    ASSERT_TRUE(one && two);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(second.empty());
+    EXPECT_EQ(first[0].bytes, PackageTest::redPng());
+    EXPECT_EQ(*one,
+              "<p><img src=\"" + first[0].href + "\" alt=\"a\"/><img src=\"" + first[0].href + "\" alt=\"b\"/></p>");
+    EXPECT_EQ(*two, "<p><img src=\"" + first[0].href + "\" alt=\"c\"/>d</p>");
+
+    ImageStore plain;
+    plain.externalise("<p><img src=\"" + dataUri("image/png", PackageTest::redPng()) + "\"/></p>", third);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0].href, first[0].href);
+
+    // Held after the same bytes were stored (as a cover is): the key finds the stored file.
+    const std::string late = store.hold(PackageTest::redPng(), ImageType::Png);
+    std::vector<ImageStore::NewImage> fourth;
+    EXPECT_EQ(*store.externalise("<p><img src=\"" + late + "\"/></p>", fourth),
+              "<p><img src=\"" + first[0].href + "\"/></p>");
+    EXPECT_TRUE(fourth.empty());
 }
 
 struct RewriteCase {

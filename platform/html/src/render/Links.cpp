@@ -1,5 +1,7 @@
 #include "render/Links.h"
 
+#include <html/ImageKey.h>
+
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -138,6 +140,7 @@ std::string linkHref(std::string_view internalDestination, std::string_view exte
 
 bool isEmbeddedImage(std::string_view src)
 {
+    if (!imageKeyDigest(src).empty()) return true;  // an image the caller holds
     for (std::string_view type : {"data:image/png;base64,", "data:image/jpeg;base64,", "data:image/gif;base64,",
                                   "data:image/svg+xml;base64,"}) {
         if (src.size() <= type.size() || src.substr(0, type.size()) != type) continue;
