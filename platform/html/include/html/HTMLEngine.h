@@ -13,14 +13,26 @@
 
 namespace HTML {
 
+// The form of the complete documents written.
+enum class DocumentForm {
+    Xhtml11,  // XHTML 1.1 with its DOCTYPE: EPUB 2 content
+    Xhtml5,   // polyglot XHTML5 (<!DOCTYPE html>, lang and xml:lang, the epub: prefix bound): EPUB 3 content
+};
+
+// The XML declaration, the DOCTYPE and the <html> start tag, in that language, that every
+// document of the form begins with; the head follows at once.
+std::string documentStart(DocumentForm form, std::string_view language);
+
 // The renderer's settings record.
 struct HtmlOuptSettings {
     // Keep page geometry (absolute positions, page sizes). False: a reflowable book.
     bool firstFlag = false;
     // The id of the chapter being rendered; empty for a whole document.
     Core::String chapterId;
-    // Write a complete XHTML 1.1 document (DOCTYPE, head, title, style). True for EPUB.
+    // Write a complete document (DOCTYPE, head, title, style). True for EPUB.
     bool secondFlag = true;
+    // The form of that document.
+    DocumentForm form = DocumentForm::Xhtml11;
 
     // The name of the file this document becomes, so that links into it stay local.
     Core::String fileName;

@@ -249,11 +249,8 @@ void Renderer::assembleDocument(std::string& doc, std::string& tail)
     if (title.empty()) title = c_.settings.chapterId.toUtf8();
     if (title.empty()) title = "Untitled";
 
-    doc += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n"
-           "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"";
-    appendEscapedAttribute(doc, lang);
-    doc += "\">\n<head>\n<title>";
+    doc += documentStart(c_.settings.form, lang);
+    doc += "\n<head>\n<title>";
     appendEscapedText(doc, title);
     doc += "</title>\n<style type=\"text/css\">\n";
     std::string body;

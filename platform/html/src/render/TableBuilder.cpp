@@ -158,6 +158,9 @@ void TableBuilder::writeColumns(TableState& t)
     double unit = factors > 0 ? std::max(0.0, width * (1 - percent / 100) - fixed) / factors : 0;
     std::string& declarations = c_.declarations;
     std::string& out = c_.out.out;
+    // HTML5 takes col elements only inside a colgroup; XHTML 1.1 takes them bare.
+    const bool grouped = c_.settings.form == DocumentForm::Xhtml5;
+    if (grouped) out += "<colgroup>";
     for (const TableColumn& c : t.columns) {
         double share = -1;
         if (c.width.isLength())
@@ -181,6 +184,7 @@ void TableBuilder::writeColumns(TableState& t)
         }
         out += "/>";
     }
+    if (grouped) out += "</colgroup>";
 }
 
 const ComputedValues* TableBuilder::columnForCell(pugi::xml_node cell)
