@@ -81,6 +81,7 @@ BookOptions prepareBookOptions(const CommandLine& line)
     checkBaseFolder(line.baseDir);
     options.coverImage = libraryPath(line.coverImage, "cover");
     if (!line.coverImage.empty()) prepared.sourceFiles.push_back(Core::pathFromArgument(line.coverImage));
+    options.epubVersion = line.epubVersion;
     options.title = Core::String(line.title);
     options.author = Core::String(line.author);
     options.language = Core::String(line.language);

@@ -94,6 +94,13 @@ unsigned jobCount(const std::string& text)
     return value;
 }
 
+int epubVersion(const std::string& text)
+{
+    if (text == "2") return 2;
+    if (text == "3") return 3;
+    throw UsageError("--epub-version is 2 or 3, not \"" + text + "\"");
+}
+
 void checkComplete(const CommandLine& line)
 {
     if (line.inputs.empty()) throw UsageError("no input document given");
@@ -147,6 +154,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             line.check = true;
         } else if (option.name == "--cover") {
             setOnce(line.coverImage, reader.valueOf(option), "the cover is");
+        } else if (option.name == "--epub-version") {
+            line.epubVersion = epubVersion(reader.valueOf(option));
         } else if (option.name == "--css") {
             setOnce(line.stylesheet, reader.valueOf(option), "the stylesheet is");
         } else if (std::string* field = metadataField(line, option.name)) {

@@ -19,6 +19,7 @@ struct CommandLine {
     bool check = false;
     std::string coverImage;  // the cover's path; empty: no cover
     std::string stylesheet;  // the user's CSS file; empty: none
+    int epubVersion = 2;     // 2 or 3
     // Each replaces what the document gives; empty: the document's own. As given, in
     // UTF-8; the library judges whether a language tag or a date is well formed.
     std::string title;

@@ -16,7 +16,7 @@ std::string helpText()
 {
     // Two spaces after "Example:" make help2man set it as a tagged paragraph of its group.
     return usageLine() +
-           R"(Convert XSL-FO documents into EPUB 2 books.
+           R"(Convert XSL-FO documents into EPUB 2 or EPUB 3 books.
 
 Input:
   INPUT                 the XSL-FO document; "-" reads standard input
@@ -36,7 +36,11 @@ Output:
                         counts successes, failures and warnings
   -j, --jobs N          with -d, convert N documents at once (default: one
                         per core)
-  Example:  fo2epub -d books -j 4 chapters/*.fo
+      --epub-version V  2 (the default) for an EPUB 2 book that every reader
+                        opens; 3 for an EPUB 3 book: XHTML5 pages and a
+                        navigation document, with the EPUB 2 table of
+                        contents kept for older readers
+  Example:  fo2epub -d books -j 4 --epub-version 3 chapters/*.fo
 
 Cover and style:
       --cover IMAGE     add a cover: the PNG, JPEG, GIF or SVG image on a page

@@ -60,7 +60,7 @@ class Cutter {
 public:
     Cutter(const ChapterPlan& plan, const FragmentSink& sink) : plan_(plan), sink_(sink)
     {
-        begin(ChapterFragment{std::string(kFrontFileName), std::string(), 0, true, nullptr});
+        begin(ChapterFragment{plan.fileOfChapter(0), std::string(), 0, true, nullptr});
     }
 
     void visitPageSequence(const Xml::Element* pageSequence)

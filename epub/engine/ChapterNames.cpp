@@ -1,5 +1,7 @@
 #include "engine/ChapterNames.h"
 
+#include "package/PackageNames.h"
+
 #include <core/Sha1.h>
 
 #include <array>
@@ -50,12 +52,13 @@ bool isPlainFileStem(std::string_view id)
 std::string ChapterNamer::nameFor(std::string_view id)
 {
     if (isPlainFileStem(id)) {
-        std::string name = std::string(id) + ".html";
-        if (take(name)) return name;
+        std::string name = std::string(id) + extension_;
+        // With ".xhtml", an id such as "cover" would take a name the package writes itself.
+        if (!isReservedPackageName(name) && take(name)) return name;
     }
     std::string stem = "chapter-" + Core::Sha1::hex(Core::Sha1::digest(id)).substr(0, 12);
-    std::string name = stem + ".html";
-    for (int suffix = 2; !take(name); ++suffix) name = stem + "-" + std::to_string(suffix) + ".html";
+    std::string name = stem + extension_;
+    for (int suffix = 2; !take(name); ++suffix) name = stem + "-" + std::to_string(suffix) + extension_;
     return name;
 }
 

@@ -6,15 +6,12 @@
 namespace EPUB::engine {
 namespace {
 
-const std::string& frontFileName()
-{
-    static const std::string name(kFrontFileName);
-    return name;
-}
-
 class Planner {
 public:
-    explicit Planner(const BookmarkIndex& bookmarks) : bookmarks_(bookmarks) {}
+    Planner(const BookmarkIndex& bookmarks, std::string_view extension) : bookmarks_(bookmarks), namer_(extension)
+    {
+        plan_.frontFileName = EPUB::engine::frontFileName(extension);
+    }
 
     void visitPageSequence(const Xml::Element* pageSequence)
     {
@@ -102,7 +99,7 @@ private:
 
 const std::string& ChapterPlan::fileOfChapter(std::size_t chapter) const
 {
-    return chapter == 0 ? frontFileName() : starts[chapter - 1].fileName;
+    return chapter == 0 ? frontFileName : starts[chapter - 1].fileName;
 }
 
 bool canStartChapter(std::string_view localName)
@@ -118,9 +115,10 @@ bool isBlockContainer(std::string_view localName)
     return localName == "block" || localName == "block-container" || localName == "wrapper";
 }
 
-ChapterPlan planChapters(const std::vector<Xml::Element*>& pageSequences, const BookmarkIndex& bookmarks)
+ChapterPlan planChapters(const std::vector<Xml::Element*>& pageSequences, const BookmarkIndex& bookmarks,
+                         std::string_view extension)
 {
-    Planner planner(bookmarks);
+    Planner planner(bookmarks, extension);
     for (const Xml::Element* pageSequence : pageSequences) planner.visitPageSequence(pageSequence);
     return planner.finish();
 }

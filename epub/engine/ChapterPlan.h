@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BookmarkIndex.h"
+#include "engine/ChapterNames.h"
 #include "engine/StringKeys.h"
 
 #include <xml/Dom.h>
@@ -31,6 +32,7 @@ struct ChapterPlan {
     std::unordered_set<const Xml::Element*> branches;
     // Every id rendered from the flows -> 0 for the front file, k + 1 for starts[k].
     StringMap<std::size_t> chapterOfId;
+    std::string frontFileName;
 
     // The file that chapter number (0 front, k + 1 for starts[k]) is written to.
     const std::string& fileOfChapter(std::size_t chapter) const;
@@ -44,6 +46,8 @@ bool isOutOfFlow(std::string_view localName);
 // Elements a chapter start may sit in without splitting inline content, a table or a list.
 bool isBlockContainer(std::string_view localName);
 
-ChapterPlan planChapters(const std::vector<Xml::Element*>& pageSequences, const BookmarkIndex& bookmarks);
+// File names end in `extension` (kHtmlExtension or kXhtmlExtension).
+ChapterPlan planChapters(const std::vector<Xml::Element*>& pageSequences, const BookmarkIndex& bookmarks,
+                         std::string_view extension = kHtmlExtension);
 
 }  // namespace EPUB::engine

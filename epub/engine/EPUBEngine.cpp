@@ -99,7 +99,9 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
 
     // Declared before the parser so that the parsed tree goes first and the package last,
     // which completes the archive.
+    const EpubVersion version = options.epubVersion == 3 ? EpubVersion::Three : EpubVersion::Two;
     auto document = Core::makeObject<EPUBDocument>(output);
+    document->setEpubVersion(version);
     document->writeContainer();
     if (!cover.empty()) document->setCover(std::move(cover));
     document->setUserStylesheet(options.userStylesheet);
@@ -136,6 +138,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     context.language = metadata.language;
     context.idLocations = Core::makeObject<HTML::IdLocations>();
     context.dropped = &dropped;
+    context.form = documentFormOf(version);
 
     Xml::Element* bookmarkTree = engine::firstChildNamed(root, "bookmark-tree");
     if (bookmarkTree)

@@ -13,6 +13,7 @@ HTML::HtmlOuptSettings settingsFor(const Core::String& fileName, const RenderCon
     settings.firstFlag = false;
     if (!chapterId.empty()) settings.chapterId = chapterId;
     settings.secondFlag = true;
+    settings.form = context.form;
     settings.fileName = fileName;
     settings.idLocations = context.idLocations;
     settings.language = context.language;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChapterNames.h"
 #include "engine/DroppedContent.h"
 
 #include <core/SmartPtr.h>
@@ -17,6 +18,13 @@ struct RenderContext {
     Core::String language;
     Core::SmartPtr<HTML::IdLocations> idLocations;  // one per conversion, for all chapters
     DroppedContent* dropped = nullptr;              // told what the renderer left out
+    HTML::DocumentForm form = HTML::DocumentForm::Xhtml11;
+
+    // The extension of the content files of that form.
+    std::string_view fileExtension() const
+    {
+        return form == HTML::DocumentForm::Xhtml5 ? kXhtmlExtension : kHtmlExtension;
+    }
 };
 
 // Renders the FO document in `fo` as the XHTML file `fileName` into the empty `xhtml`.

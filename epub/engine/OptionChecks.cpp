@@ -30,6 +30,9 @@ bool isLanguageTagShape(std::string_view tag)
 
 void checkOptions(const EPUBEngine::Options& options)
 {
+    if (options.epubVersion != 2 && options.epubVersion != 3)
+        throw Core::ArgumentException("The EPUB version " + std::to_string(options.epubVersion) +
+                                      " is not one this converter writes; choose 2 or 3.");
     if (!options.language.empty() && !isLanguageTagShape(options.language.toUtf8()))
         throw Core::ArgumentException("The language '" + options.language.toUtf8() +
                                       "' is no language tag; write one such as 'en', 'fr' or 'pt-BR'.");

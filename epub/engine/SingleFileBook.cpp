@@ -9,17 +9,17 @@
 namespace EPUB::engine {
 namespace {
 
-constexpr std::string_view kSingleFileName = "root.html";
+constexpr std::string_view kSingleFileStem = "root";
 
 // Every id of the flows lives in the one file.
-void recordIdLocations(const Xml::Element* root, HTML::IdLocations& locations)
+void recordIdLocations(const Xml::Element* root, const std::string& fileName, HTML::IdLocations& locations)
 {
     for (const Xml::Element* pageSequence : pageSequencesOf(root))
         for (const Xml::Element* flow : childElementsNamed(pageSequence, "flow")) {
             ElementWalk walk(flow->view());
             while (Xml::ElementView element = walk.next()) {
                 std::string_view id = element.attributeUtf8("id");
-                if (!id.empty()) locations.add(std::string(id), std::string(kSingleFileName));
+                if (!id.empty()) locations.add(std::string(id), fileName);
             }
         }
 }
@@ -29,11 +29,12 @@ void recordIdLocations(const Xml::Element* root, HTML::IdLocations& locations)
 void writeSingleFileBook(const Xml::Element* root, std::size_t sourceBytes, Core::SmartPtr<EPUBDocument> document,
                          const RenderContext& context)
 {
-    recordIdLocations(root, *context.idLocations);
+    const std::string name = std::string(kSingleFileStem) + std::string(context.fileExtension());
+    recordIdLocations(root, name, *context.idLocations);
     // Rendered from the tree as it stands, images embedded: writing it out for the renderer
     // to parse again would hold a second tree of the whole book, 64 bytes a node.
     auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
-    Core::String fileName(kSingleFileName);
+    Core::String fileName(name);
     renderTreeToHtml(root->view(), sourceBytes, xhtml, fileName, context);
     document->addContentFile(xhtml, fileName, 0);
 }

@@ -13,7 +13,7 @@ class EPUBDocument;
 
 namespace EPUB::engine {
 
-// The whole document rendered as one file, "root.html".
+// The whole document rendered as one file, "root" with the context's extension.
 void writeSingleFileBook(const Xml::Element* root, std::size_t sourceBytes, Core::SmartPtr<EPUBDocument> document,
                          const RenderContext& context);
 

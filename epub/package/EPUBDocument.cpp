@@ -1,6 +1,7 @@
 #include "package/EPUBDocument.h"
 
 #include "package/BookIdentifier.h"
+#include "package/ContentProperties.h"
 #include "package/CoverPage.h"
 #include "package/PackageNames.h"
 #include "package/PlaceholderPage.h"
@@ -76,6 +77,7 @@ void EPUBDocument::finalize(Xml::Element* bookmarkTree)
         navigation = singlePointMap(title_.toUtf8(), firstSpineFile());
     writeOPF(tableOfContents);
     writeNCX(navigation);
+    if (version_ == EpubVersion::Three) writeNavDocument(navigation);
     zipper_->finish();  // unlike the destructor, reports a failed write
 }
 
@@ -119,6 +121,9 @@ void EPUBDocument::storeContent(const String& name, SmartPtr<Stream> content)
     }
     const std::string_view stored = rewritten ? std::string_view(*rewritten) : bytes;
     facts_.scan(stored);
+    if (version_ == EpubVersion::Three)
+        if (std::string properties = contentPropertiesOf(stored); !properties.empty())
+            contentProperties_.emplace(name.toUtf8(), std::move(properties));
     storeFile(kContentFolder, "", name, stored, -1);
     storeImages(added);
 }
@@ -148,8 +153,9 @@ void EPUBDocument::storeFile(const String& folder, const String& parentPath, con
 
 void EPUBDocument::addPlaceholderContent()
 {
-    const std::string page = placeholderPage(title_, bookLanguage());
-    addContentFile(Core::makeObject<MemoryStream>(std::string_view(page)), "root.html", 0);
+    const std::string page = placeholderPage(documentFormOf(version_), title_, bookLanguage());
+    addContentFile(Core::makeObject<MemoryStream>(std::string_view(page)),
+                   version_ == EpubVersion::Three ? "root.xhtml" : "root.html", 0);
 }
 
 void EPUBDocument::writeCover()
@@ -159,7 +165,7 @@ void EPUBDocument::writeCover()
     coverHref_ = images_.add(std::move(coverBytes_), type, added);
     coverBytes_.clear();
     storeImages(added);
-    const std::string page = coverPage(coverHref_, title_, bookLanguage());
+    const std::string page = coverPage(documentFormOf(version_), coverHref_, title_, bookLanguage());
     facts_.scan(page);
     storeFile(kContentFolder, "", String(kCoverPageName), page, -1);
 }

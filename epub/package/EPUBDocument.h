@@ -1,6 +1,7 @@
 #pragma once
 
 #include "package/ContentFacts.h"
+#include "package/EpubVersion.h"
 #include "package/ImageStore.h"
 #include "package/NavigationMap.h"
 
@@ -12,6 +13,7 @@
 #include <core/io/Directory.h>
 #include <core/io/Stream.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +21,9 @@
 #include <vector>
 
 class DocumentZipper;
+namespace Core::IO {
+class XmlWriter;
+}
 namespace EPUB {
 struct GuideReference;
 }
@@ -37,6 +42,10 @@ public:
     ~EPUBDocument() override;
 
     void writeContainer();  // META-INF/container.xml
+
+    // EPUB 2 unless set; call before the first content file. The content handed in must be
+    // in the version's document form (documentFormOf).
+    void setEpubVersion(EpubVersion version) { version_ = version; }
 
     // When no title is set, the book takes the text of its first heading, else the fallback
     // title (the input's name, say), else "Untitled".
@@ -80,8 +89,8 @@ public:
     // The bookmark destination of the table-of-contents chapter, named in the guide.
     void setTableOfContents(std::string destination) { tableOfContents_ = std::move(destination); }
 
-    // Writes epb.opf and epb.ncx (from the bookmark tree, or one point when it is null)
-    // and completes the archive.
+    // Writes epb.opf and epb.ncx (from the bookmark tree, or one point when it is null),
+    // in EPUB 3 the navigation document from the same tree, and completes the archive.
     void finalize(Xml::Element* bookmarkTree);
 
 private:
@@ -90,6 +99,8 @@ private:
     NavigationMap bookmarkNavigation(const Xml::Element& bookmarkTree) const;
     void writeOPF(bool tableOfContents);
     void writeNCX(const NavigationMap& navigation);
+    void writeNavDocument(const NavigationMap& navigation);
+    void writeIndexFile(const char* name, const std::function<void(Core::IO::XmlWriter&)>& write);
 
     // Refuses a name that is no plain file name, is the package's own, or is taken.
     void claimFileName(const Core::String& name);
@@ -108,6 +119,7 @@ private:
     Core::String bookIdentifier() const;
     Core::String bookLanguage() const;
 
+    EpubVersion version_ = EpubVersion::Two;
     Core::SmartPtr<DocumentZipper> zipper_;
     Core::SmartPtr<Core::IO::MemoryDirectory> rootDirectory_;
     Core::SmartPtr<Core::IO::IDirectory> contentDirectory_;
@@ -119,7 +131,8 @@ private:
     std::string userStylesheet_;
     std::unordered_map<std::string, std::string> targets_;
     std::string tableOfContents_;
-    ContentFacts facts_;  // of every content file stored
+    ContentFacts facts_;                                              // of every content file stored
+    std::unordered_map<std::string, std::string> contentProperties_;  // EPUB 3: file name -> manifest properties
     ImageStore images_;
     std::unordered_set<std::string> usedNames_;  // case-folded: readers unpack onto case-insensitive disks
     std::string coverBytes_;

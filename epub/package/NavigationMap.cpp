@@ -93,7 +93,7 @@ NavigationMap buildNavigationMap(const Xml::Element& bookmarkTree, const Navigat
         if (src.empty()) src = map.points.empty() ? targets.firstFile : map.points.back().src;
 
         auto order = playOrders.emplace(src, static_cast<int>(playOrders.size()) + 1).first->second;
-        map.points.push_back({"id-" + std::to_string(count), depth, labelOf(bookmark), src, order});
+        map.points.push_back({"id-" + std::to_string(count), depth, labelOf(bookmark), src, order, destination});
         if (depth > map.depth) map.depth = depth;
         stack.push_back({bookmark.get_children("bookmark"), 0});
     }

@@ -13,11 +13,12 @@ namespace EPUB {
 
 // One navigation point of the NCX, in the pre-order of the bookmark tree.
 struct NavPoint {
-    std::string id;     // "id-1", "id-2"... by bookmark count
-    int depth;          // 1 for a bookmark directly below the tree
-    std::string label;  // plain text
-    std::string src;    // "file.html" or "file.html#id"
-    int playOrder;      // shared by points with the same src, numbered by first appearance
+    std::string id;                // "id-1", "id-2"... by bookmark count
+    int depth;                     // 1 for a bookmark directly below the tree
+    std::string label;             // plain text
+    std::string src;               // "file.html" or "file.html#id"
+    int playOrder;                 // shared by points with the same src, numbered by first appearance
+    std::string destination = {};  // the bookmark's internal-destination, trimmed
 };
 
 struct NavigationMap {

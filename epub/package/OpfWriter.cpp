@@ -26,14 +26,25 @@ std::string formatOpfDate(const Core::DateTime& date)
     return text;
 }
 
-void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, const std::vector<ManifestItem>& manifest,
-              const std::vector<std::string>& spine, const std::vector<GuideReference>& guide)
+std::string formatModifiedDate(const Core::DateTime& date)
 {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02uZ", unsigned{date.getYear()},
+                  unsigned{date.getMonth()}, unsigned{date.getDay()}, unsigned{date.getHour()},
+                  unsigned{date.getMinute()}, unsigned{date.getSecond()});
+    return text;
+}
+
+void writeOpf(Core::IO::XmlWriter& writer, EpubVersion version, const PackageMetadata& metadata,
+              const std::vector<ManifestItem>& manifest, const std::vector<std::string>& spine,
+              const std::vector<GuideReference>& guide)
+{
+    const bool epub3 = version == EpubVersion::Three;
     writer.beginXml();
     writer.beginElement("package");
     writer.addAttribute("xmlns", kOpfNamespace);
     writer.addAttribute("unique-identifier", "EPB-UUID");
-    writer.addAttribute("version", "2.0");
+    writer.addAttribute("version", epub3 ? "3.0" : "2.0");
 
     writer.beginElement("metadata");
     writer.addAttribute("xmlns:opf", kOpfNamespace);
@@ -48,8 +59,15 @@ void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, cons
     writer.addText(metadata.identifier);
     writer.endElement();
     writeTextElement(writer, "dc:language", metadata.language);
+    if (epub3) {
+        writer.beginElement("meta");
+        writer.addAttribute("property", "dcterms:modified");
+        writer.addTextUtf8(formatModifiedDate(metadata.date));
+        writer.endElement();
+    }
     if (!metadata.coverImageId.empty()) {
-        // The OPF 2.0 convention reading systems look for to show a book's cover.
+        // The OPF 2.0 convention reading systems look for to show a book's cover; EPUB 3
+        // readers that predate the cover-image property look for it too.
         writer.beginElement("meta");
         writer.addAttribute("name", "cover");
         writer.addAttributeUtf8("content", metadata.coverImageId);
@@ -57,8 +75,13 @@ void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, cons
     }
     for (const SchemaProperty& property : metadata.accessibility) {
         writer.beginElement("meta");
-        writer.addAttributeUtf8("name", "schema:" + property.name);
-        writer.addAttributeUtf8("content", property.value);
+        if (epub3) {
+            writer.addAttributeUtf8("property", "schema:" + property.name);
+            writer.addTextUtf8(property.value);
+        } else {
+            writer.addAttributeUtf8("name", "schema:" + property.name);
+            writer.addAttributeUtf8("content", property.value);
+        }
         writer.endElement();
     }
     writer.endElement();  // metadata
@@ -69,6 +92,7 @@ void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, cons
         writer.addAttributeUtf8("id", item.id);
         writer.addAttributeUtf8("href", item.href);
         writer.addAttributeUtf8("media-type", item.mediaType);
+        if (epub3 && !item.properties.empty()) writer.addAttributeUtf8("properties", item.properties);
         writer.endElement();
     }
     writer.endElement();
@@ -83,7 +107,7 @@ void writeOpf(Core::IO::XmlWriter& writer, const PackageMetadata& metadata, cons
     }
     writer.endElement();  // spine
 
-    if (!guide.empty()) {
+    if (!epub3 && !guide.empty()) {
         writer.beginElement("guide");
         for (const GuideReference& reference : guide) {
             writer.beginElementUtf8("reference");

@@ -1,8 +1,10 @@
-// The two index files of the package: epb.opf (manifest and spine) and epb.ncx (navigation).
+// The index files of the package: epb.opf (manifest and spine), epb.ncx (navigation) and,
+// in EPUB 3, the navigation document.
 #include "package/EPUBDocument.h"
 
 #include "package/CoverPage.h"
 #include "package/ImageStore.h"
+#include "package/NavDocument.h"
 #include "package/NavigationMap.h"
 #include "package/NcxWriter.h"
 #include "package/OpfWriter.h"
@@ -56,27 +58,32 @@ std::vector<GuideReference> EPUBDocument::guide() const
 
 void EPUBDocument::writeOPF(bool tableOfContents)
 {
+    const bool epub3 = version_ == EpubVersion::Three;
     std::vector<ManifestItem> manifest{{"ncx", "epb.ncx", "application/x-dtbncx+xml"}};
+    if (epub3) manifest.push_back({"nav", std::string(kNavDocumentName), kXhtmlType, "nav"});
     std::vector<std::string> spine;
+    auto contentItem = [&](std::string id, const String& name) {
+        const std::string href = name.toUtf8();
+        auto properties = contentProperties_.find(href);
+        manifest.push_back({id, href, kXhtmlType, properties == contentProperties_.end() ? "" : properties->second});
+        spine.push_back(std::move(id));
+    };
     if (!coverHref_.empty()) {
         manifest.push_back({"cover", std::string(kCoverPageName), kXhtmlType});
         spine.push_back("cover");
     }
-    if (!frontFile_.empty()) {
-        manifest.push_back({"front", frontFile_.toUtf8(), kXhtmlType});
-        spine.push_back("front");
-    }
+    if (!frontFile_.empty()) contentItem("front", frontFile_);
     for (std::size_t index = 0; index < contentFiles_.size(); ++index) {
         if (contentFiles_[index].empty()) continue;  // an index that never got a file: an empty href would dangle
-        std::string id = "id-" + std::to_string(index);
-        manifest.push_back({id, contentFiles_[index].toUtf8(), kXhtmlType});
-        spine.push_back(std::move(id));
+        contentItem("id-" + std::to_string(index), contentFiles_[index]);
     }
     if (!userStylesheet_.empty()) manifest.push_back({"user-css", std::string(kUserStylesheetName), "text/css"});
     int imageNumber = 0;
     for (const ImageStore::Image& image : images_.images()) {
-        std::string id = image.href == coverHref_ ? "cover-image" : "image-" + std::to_string(++imageNumber);
-        manifest.push_back({std::move(id), image.href, std::string(mediaTypeOf(image.type))});
+        const bool cover = image.href == coverHref_;
+        std::string id = cover ? "cover-image" : "image-" + std::to_string(++imageNumber);
+        manifest.push_back(
+            {std::move(id), image.href, std::string(mediaTypeOf(image.type)), cover ? "cover-image" : ""});
     }
 
     PackageMetadata metadata{title_, author_, publisher_, bookLanguage(), bookIdentifier(), date_, dateText_, {}, {}};
@@ -88,12 +95,8 @@ void EPUBDocument::writeOPF(bool tableOfContents)
     facts.tableOfContents = tableOfContents;
     facts.math = facts_.hasMath();
     metadata.accessibility = accessibilityProperties(facts);
-    SmartPtr<Stream> stream = contentDirectory_->createNewFile("epb.opf");
-    SmartPtr<XmlWriter> writer = Core::makeObject<XmlWriter>(stream.get(), Encoding::UTF8, 6);
-    writeOpf(*writer, metadata, manifest, spine, guide());
-    SmartPtr<IFile> file = contentDirectory_->getFile("epb.opf");
-    zipper_->addFile(file, -1);
-    file->discardContents();
+    writeIndexFile("epb.opf",
+                   [&](XmlWriter& writer) { writeOpf(writer, version_, metadata, manifest, spine, guide()); });
 }
 
 NavigationMap EPUBDocument::bookmarkNavigation(const Xml::Element& bookmarkTree) const
@@ -107,12 +110,27 @@ NavigationMap EPUBDocument::bookmarkNavigation(const Xml::Element& bookmarkTree)
     return buildNavigationMap(bookmarkTree, {&targets_, &filesByIndex, firstSpineFile(), &packageFiles});
 }
 
-void EPUBDocument::writeNCX(const NavigationMap& map)
+void EPUBDocument::writeNCX(const NavigationMap& navigation)
 {
-    SmartPtr<Stream> stream = contentDirectory_->createNewFile("epb.ncx");
-    SmartPtr<XmlWriter> writer = Core::makeObject<XmlWriter>(stream.get(), Encoding::UTF8, 6);
-    writeNcx(*writer, {bookIdentifier(), title_, author_}, map);
-    SmartPtr<IFile> file = contentDirectory_->getFile("epb.ncx");
+    writeIndexFile("epb.ncx", [&](XmlWriter& writer) {
+        writeNcx(writer, {bookIdentifier(), title_, author_}, navigation);
+    });
+}
+
+void EPUBDocument::writeNavDocument(const NavigationMap& navigation)
+{
+    const std::string page = navDocument(navigation, landmarksOf(guide()), title_, bookLanguage());
+    writeIndexFile(kNavDocumentName.data(), [&](XmlWriter& writer) { writer.addMarkup(page); });
+}
+
+void EPUBDocument::writeIndexFile(const char* name, const std::function<void(XmlWriter&)>& write)
+{
+    SmartPtr<Stream> stream = contentDirectory_->createNewFile(name);
+    {
+        SmartPtr<XmlWriter> writer = Core::makeObject<XmlWriter>(stream.get(), Encoding::UTF8, 6);
+        write(*writer);
+    }
+    SmartPtr<IFile> file = contentDirectory_->getFile(name);
     zipper_->addFile(file, -1);
     file->discardContents();
 }

@@ -31,7 +31,7 @@ bool isReservedPackageName(std::string_view name)
 {
     const std::string folded = foldCase(name);
     return folded == "epb.opf" || folded == "epb.ncx" || folded == "images" || folded == "cover.xhtml" ||
-           folded == "user.css";
+           folded == "nav.xhtml" || folded == "user.css";
 }
 
 std::string foldCase(std::string_view name)

@@ -4,12 +4,13 @@
 
 namespace EPUB {
 
-std::string placeholderPage(const Core::String& title, const Core::String& language)
+std::string placeholderPage(HTML::DocumentForm form, const Core::String& title, const Core::String& language)
 {
-    return xhtmlPage(title.empty() ? Core::String("Untitled") : title, language, {}, [](Core::IO::XmlWriter& writer) {
-        writer.beginElement("div");
-        writer.endElement();
-    });
+    return xhtmlPage(form, title.empty() ? Core::String("Untitled") : title, language, {},
+                     [](Core::IO::XmlWriter& writer) {
+                         writer.beginElement("div");
+                         writer.endElement();
+                     });
 }
 
 }  // namespace EPUB

@@ -5,20 +5,15 @@
 
 namespace EPUB {
 
-std::string xhtmlPage(const Core::String& title, const Core::String& language, std::string_view css,
-                      const std::function<void(Core::IO::XmlWriter&)>& body)
+std::string xhtmlPage(HTML::DocumentForm form, const Core::String& title, const Core::String& language,
+                      std::string_view css, const std::function<void(Core::IO::XmlWriter&)>& body)
 {
     using namespace Core::IO;
     Core::SmartPtr<MemoryStream> stream = Core::makeObject<MemoryStream>();
-    const std::string prolog =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n";
-    stream->write(prolog.data(), prolog.size());
+    const std::string start = HTML::documentStart(form, language.toUtf8());
+    stream->write(start.data(), start.size());
     {
         Core::SmartPtr<XmlWriter> writer = Core::makeObject<XmlWriter>(stream.get(), Encoding::UTF8, 6);
-        writer->beginElement("html");
-        writer->addAttribute("xmlns", "http://www.w3.org/1999/xhtml");
-        writer->addAttribute("xml:lang", language);
         writer->beginElement("head");
         writer->beginElement("title");
         writer->addText(title);
@@ -33,8 +28,8 @@ std::string xhtmlPage(const Core::String& title, const Core::String& language, s
         writer->beginElement("body");
         body(*writer);
         writer->endElement();
-        writer->endElement();
     }
+    stream->write("</html>", 7);
     return std::string(stream->view());
 }
 

@@ -2,6 +2,7 @@
 
 #include <core/String.h>
 #include <core/io/XmlWriter.h>
+#include <html/HTMLEngine.h>
 
 #include <functional>
 #include <string>
@@ -9,10 +10,10 @@
 
 namespace EPUB {
 
-// A small XHTML 1.1 content document made by the package itself (not by the renderer): the
-// prolog, the head with its title and, when given, a style, and a body whose content `body`
-// writes.
-std::string xhtmlPage(const Core::String& title, const Core::String& language, std::string_view css,
-                      const std::function<void(Core::IO::XmlWriter&)>& body);
+// A small content document made by the package itself (not by the renderer), in the form
+// the renderer writes too: the prolog, the head with its title and, when given, a style,
+// and a body whose content `body` writes.
+std::string xhtmlPage(HTML::DocumentForm form, const Core::String& title, const Core::String& language,
+                      std::string_view css, const std::function<void(Core::IO::XmlWriter&)>& body);
 
 }  // namespace EPUB

@@ -1,5 +1,6 @@
-"""Converts one real book of the shared corpus: epubcheck must find no error, and no word of the
-flow text may go missing. Usage: corpus_test.py BOOK (a folder name of the corpus).
+"""Converts one real book of the shared corpus: epubcheck must find no error (as EPUB 3, no warning
+either), and no word of the flow text may go missing. Usage: corpus_test.py BOOK [EPUB_VERSION]
+(BOOK a folder name of the corpus, EPUB_VERSION 2 or 3, 2 by default).
 Exits 77 (skipped) when the corpus or epubcheck is not on this machine."""
 import shutil
 import sys
@@ -15,6 +16,7 @@ SKIPPED = 77
 
 class CorpusBookTest(unittest.TestCase):
     book_name = ""
+    epub_version = "2"
 
     def setUp(self):
         corpus = corpus_folder()
@@ -26,11 +28,13 @@ class CorpusBookTest(unittest.TestCase):
 
     def test_book_is_valid_and_keeps_every_word(self):
         book = self.folder / (self.book_name + ".epub")
-        result = run_tool([str(self.source), "-o", str(book)], timeout=900)
+        result = run_tool([str(self.source), "-o", str(book), "--epub-version", self.epub_version], timeout=900)
         self.assertEqual(result.returncode, 0, result.stderr.decode("utf-8", "replace")[-2000:])
 
-        _, errors, _ = epubcheck(book)
-        self.assertEqual(errors[:20], [], f"epubcheck reports {len(errors)} errors")
+        _, errors, warnings = epubcheck(book)
+        if self.epub_version == "3":
+            errors += warnings
+        self.assertEqual(errors[:20], [], f"epubcheck reports {len(errors)} problems")
 
         expected = flow_words(self.source.read_bytes())
         found = [word for _, xhtml in content_documents(book) for word in xhtml_words(xhtml)]
@@ -43,9 +47,10 @@ class CorpusBookTest(unittest.TestCase):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: corpus_test.py BOOK")
+    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["2"], ["3"]):
+        sys.exit("usage: corpus_test.py BOOK [2|3]")
     CorpusBookTest.book_name = sys.argv[1]
+    CorpusBookTest.epub_version = (sys.argv[2:] or ["2"])[0]
     outcome = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
     if outcome.skipped and not outcome.failures and not outcome.errors:
         print("skipped:", outcome.skipped[0][1])

@@ -116,7 +116,8 @@ class ToolTest(unittest.TestCase):
         text = help_result.stdout.decode()
         self.assertTrue(text.startswith("Usage: fo2epub INPUT -o OUTPUT [OPTIONS]"), text)
         for expected in ["--output", "--base-dir", "--output-dir", "--jobs", "--check", "--version", "--cover",
-                         "--css", "--title", "--author", "--language", "--identifier", "--publisher", "--date"]:
+                         "--css", "--title", "--author", "--language", "--identifier", "--publisher", "--date",
+                         "--epub-version"]:
             self.assertIn(expected, text)
         groups = re.findall(r"^(\w[\w ]*)(?: \(.*\))?:\n((?:  .*\n)+)", text, re.M)
         self.assertEqual([name for name, _ in groups],
@@ -141,7 +142,7 @@ class ToolTest(unittest.TestCase):
         text = shown.stdout.decode()
         for heading in ["Input:", "Output:", "Cover and style:", "Metadata (", "Checking:", "Exit status:"]:
             self.assertRegex(text, r"(?m)^   " + re.escape(heading))
-        for option in ["--cover IMAGE", "--css FILE", "--title TEXT", "--date DATE"]:
+        for option in ["--cover IMAGE", "--css FILE", "--title TEXT", "--date DATE", "--epub-version V"]:
             self.assertRegex(text, r"(?m)^       " + re.escape(option) + "$")
 
     def test_standard_input_to_standard_output(self):
@@ -261,6 +262,9 @@ class BookOptionsTest(unittest.TestCase):
             "title twice": ["--title", "A", "--title", "B"],
             "empty cover": ["--cover="],
             "css without a file": ["--css"],
+            "epub version 4": ["--epub-version", "4"],
+            "epub version not a number": ["--epub-version=three"],
+            "epub version empty": ["--epub-version="],
         }
         for name, options in cases.items():
             for mode in [["-o", "out.epub"], ["-d", "books"]]:

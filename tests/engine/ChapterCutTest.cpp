@@ -78,8 +78,7 @@ const std::string kNestedBook = foBook(
 TEST(ChapterCutTest, ContentBetweenAndAfterNestedTargetsContinuesTheChapterBeforeIt)
 {
     CutBook book = cut(kNestedBook);
-    EXPECT_EQ(fileNames(book),
-              (std::vector<std::string>{std::string(kFrontFileName), "c1.html", "s1.html", "s2.html", "c2.html"}));
+    EXPECT_EQ(fileNames(book), (std::vector<std::string>{frontFileName(), "c1.html", "s1.html", "s2.html", "c2.html"}));
     expectNothingLost(kNestedBook, book);
     EXPECT_EQ(testing::fragmentWords(book.chapters[2].xml),
               (std::vector<std::string>{"section", "one", "between", "sections"}));
@@ -141,7 +140,7 @@ TEST_P(ChapterSplitTest, SplitsOnlyWhereAChapterCanBegin)
     expectNothingLost(c.fo, book);
 }
 
-const std::string kFront(kFrontFileName);
+const std::string kFront(frontFileName());
 
 std::string nestedBlocks(int depth, const std::string& inner)
 {

@@ -76,7 +76,18 @@ TEST(ChapterNamerTest, ADerivedNameTakenByAnIdIsDisambiguated)
 TEST(ChapterNamerTest, TheFrontFileCannotBeAChapterName)
 {
     ChapterNamer namer;
-    EXPECT_NE(namer.nameFor("front~matter"), kFrontFileName);
+    EXPECT_NE(namer.nameFor("front~matter"), frontFileName());
+}
+
+TEST(ChapterNamerTest, XhtmlNamesLeaveThePackagesOwnPagesAlone)
+{
+    ChapterNamer namer(kXhtmlExtension);
+    EXPECT_EQ(namer.nameFor("ch1"), "ch1.xhtml");
+    for (const char* id : {"cover", "nav", "NAV"}) {
+        const std::string name = namer.nameFor(id);
+        EXPECT_TRUE(name.starts_with("chapter-") && name.ends_with(".xhtml")) << id << " -> " << name;
+    }
+    EXPECT_EQ(ChapterNamer().nameFor("cover"), "cover.html");
 }
 
 }  // namespace

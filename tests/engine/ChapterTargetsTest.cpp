@@ -28,7 +28,7 @@ TEST(ChapterTargetsTest, NavigationPointsAtTheFileOrIntoIt)
     BookmarkIndex bookmarks(firstChildNamed(fo.root(), "bookmark-tree"));
     ChapterPlan plan = planChapters(pageSequencesOf(fo.root()), bookmarks);
     auto targets = navigationTargets(plan, bookmarks);
-    const std::string front(kFrontFileName);
+    const std::string front(frontFileName());
     EXPECT_EQ(targets.at("ps"), "ps.html");
     EXPECT_EQ(targets.at("a"), "a.html");
     EXPECT_EQ(targets.at("in"), "a.html#in");

@@ -22,7 +22,7 @@ using testing::bookmark;
 using testing::foBook;
 using testing::pageSequence;
 
-const std::string kFront = "OEBPS/" + std::string(kFrontFileName);
+const std::string kFront = "OEBPS/" + frontFileName();
 
 // Nested targets with content between and after them, front matter, a page-sequence without
 // a target, an inline target, a bookmark to a missing id, a duplicate bookmark, and links.
@@ -98,8 +98,7 @@ TEST_F(ChapteredBookTest, OneFilePerBlockTargetInBookmarkOrder)
     EXPECT_EQ(book_.entries,
               (std::vector<std::string>{"mimetype", "META-INF/container.xml", kFront, "OEBPS/c1.html", "OEBPS/s1.html",
                                         "OEBPS/s2.html", "OEBPS/c2.html", "OEBPS/epb.opf", "OEBPS/epb.ncx"}));
-    EXPECT_EQ(spine(book_),
-              (std::vector<std::string>{std::string(kFrontFileName), "c1.html", "s1.html", "s2.html", "c2.html"}));
+    EXPECT_EQ(spine(book_), (std::vector<std::string>{frontFileName(), "c1.html", "s1.html", "s2.html", "c2.html"}));
 }
 
 TEST_F(ChapteredBookTest, EveryWordOfTheFlowsAppearsOnceInReadingOrder)

@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"DateInAnotherOrder", [](EPUBEngine::Options& o) { o.date = "01/05/2024"; },
                                  "The date '01/05/2024' is no W3C date; write it as YYYY-MM-DD"},
                       OptionCase{"DateOutOfRange", [](EPUBEngine::Options& o) { o.date = "2024-02-30"; },
-                                 "'2024-02-30'"}),
+                                 "'2024-02-30'"},
+                      OptionCase{"Epub3", [](EPUBEngine::Options& o) { o.epubVersion = 3; }, ""},
+                      OptionCase{"EpubVersion4", [](EPUBEngine::Options& o) { o.epubVersion = 4; },
+                                 "The EPUB version 4 is not one this converter writes; choose 2 or 3."},
+                      OptionCase{"EpubVersion0", [](EPUBEngine::Options& o) { o.epubVersion = 0; }, "version 0"}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "PackageTestSupport.h"
 
+#include <html/HTMLEngine.h>
+
 #include <core/ByteArray.h>
 #include <core/Encoder.h>
 
@@ -54,6 +56,12 @@ std::string xhtmlPage(std::string_view title, std::string_view body)
            "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n"
            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\"><head><title>" +
            std::string(title) + "</title></head><body>" + std::string(body) + "</body></html>";
+}
+
+std::string xhtml5Page(std::string_view title, std::string_view body)
+{
+    return HTML::documentStart(HTML::DocumentForm::Xhtml5, "en") + "<head><title>" + std::string(title) +
+           "</title></head><body>" + std::string(body) + "</body></html>";
 }
 
 std::string redPng()

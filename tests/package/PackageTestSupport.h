@@ -11,6 +11,8 @@ namespace PackageTest {
 
 // A small valid XHTML 1.1 content document.
 std::string xhtmlPage(std::string_view title, std::string_view body);
+// The same as a polyglot XHTML5 (EPUB 3) content document.
+std::string xhtml5Page(std::string_view title, std::string_view body);
 
 // A red and a blue 1x1 PNG, a 1x1 GIF and a small SVG.
 std::string redPng();

@@ -10,7 +10,7 @@
 
 namespace EPUB {
 
-// Converts one XSL-FO document into one EPUB 2 book.
+// Converts one XSL-FO document into one EPUB book: EPUB 2 unless Options::epubVersion says 3.
 //
 //   #include <fo2epub/EPUBEngine.h>
 //   #include <core/Exception.h>
@@ -64,6 +64,10 @@ public:
         // Treat a document without a root element as an error (Core::FormatException) rather
         // than return a book with no content.
         bool requireContent = false;
+        // 2: an EPUB 2 book (XHTML 1.1, the NCX, the guide). 3: an EPUB 3 book (XHTML5
+        // content, the navigation document with landmarks, the NCX kept for older readers).
+        // Any other value throws Core::ArgumentException.
+        int epubVersion = 2;
 
         // A cover: the PNG, JPEG, GIF or SVG file at this path (the host's path, not
         // resolved against basePath), shown first and in reading systems' libraries. A
@@ -93,7 +97,7 @@ public:
         std::string userStylesheet;
     };
 
-    // The same conversion, with options. A malformed language tag or date throws
+    // The same conversion, with options. An EPUB version other than 2 or 3, or a malformed language tag or date, throws
     // Core::ArgumentException before anything is read or written.
     static void process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<Core::IO::Stream> output,
                         Core::String basePath, const Options& options);
