@@ -19,6 +19,10 @@ public:
 
     // The 0-based position of the first bookmark pointing at the id; -1 when none does.
     int positionOf(std::string_view id) const;
+    // The nesting depth of that bookmark, 1 directly below the tree; 0 when none points at the id.
+    int depthOf(std::string_view id) const;
+    // The plain text of that bookmark's title, white space collapsed; empty when none.
+    const std::string& titleOf(std::string_view id) const;
     bool isDestination(std::string_view id) const { return first_.find(id) != first_.end(); }
     // Each destination once, in the order of its first bookmark.
     const std::vector<std::string>& destinations() const { return destinations_; }
@@ -26,6 +30,8 @@ public:
 
 private:
     StringMap<int> first_;
+    StringMap<int> depth_;
+    StringMap<std::string> title_;
     std::vector<std::string> destinations_;
     int count_ = 0;
 };

@@ -2,10 +2,19 @@
 
 namespace EPUB::engine {
 
-void recordIdLocations(const ChapterPlan& plan, HTML::IdLocations& locations)
+void recordIdLocations(const ChapterPlan& plan, const BookmarkIndex& bookmarks, HTML::IdLocations& locations)
 {
     locations.reserve(plan.chapterOfId.size());
     for (const auto& [id, chapter] : plan.chapterOfId) locations.add(id, plan.fileOfChapter(chapter));
+    for (const std::string& destination : bookmarks.destinations())
+        if (plan.chapterOfId.find(destination) != plan.chapterOfId.end())
+            locations.bookmarkDepth.emplace(destination, bookmarks.depthOf(destination));
+    for (const ChapterStart& start : plan.starts) {
+        // A page-sequence's id is not rendered; its chapter is still the bookmark's section.
+        locations.bookmarkDepth.emplace(start.id, bookmarks.depthOf(start.id));
+        if (!bookmarks.titleOf(start.id).empty())
+            locations.titleOfFile.emplace(start.fileName, bookmarks.titleOf(start.id));
+    }
 }
 
 std::unordered_map<std::string, std::string> navigationTargets(const ChapterPlan& plan, const BookmarkIndex& bookmarks)

@@ -10,8 +10,9 @@
 
 namespace EPUB::engine {
 
-// Tells the renderer which file holds every id of the flows, so links cross files.
-void recordIdLocations(const ChapterPlan& plan, HTML::IdLocations& locations);
+// Tells the renderer which file holds every id of the flows, so links cross files, how deep
+// each bookmark target's bookmark sits, and the title of each chapter's file.
+void recordIdLocations(const ChapterPlan& plan, const BookmarkIndex& bookmarks, HTML::IdLocations& locations);
 
 // Where each bookmark destination that exists is: "file.html" where the id starts its file,
 // else "file.html#" + its XHTML id. Destinations found nowhere are left out.

@@ -38,7 +38,7 @@ void writeChapteredBook(const Xml::Element* root, const Xml::Element* bookmarkTr
     BookmarkIndex bookmarks(bookmarkTree);
     std::vector<Xml::Element*> pageSequences = pageSequencesOf(root);
     ChapterPlan plan = planChapters(pageSequences, bookmarks, context.fileExtension());
-    recordIdLocations(plan, *context.idLocations);
+    recordIdLocations(plan, bookmarks, *context.idLocations);
     document->setNavigationTargets(navigationTargets(plan, bookmarks));
     document->setTableOfContents(tableOfContentsDestination(bookmarkTree));
 

@@ -1,17 +1,22 @@
 """Converts one real book of the shared corpus: epubcheck must find no error (as EPUB 3, no warning
-either), and no word of the flow text may go missing. Usage: corpus_test.py BOOK [EPUB_VERSION]
-(BOOK a folder name of the corpus, EPUB_VERSION 2 or 3, 2 by default).
+either), no word of the flow text may go missing, and the structure a screen reader announces
+(lists, header cells, heading levels, a named link to every destination) must be there.
+Usage: corpus_test.py BOOK [EPUB_VERSION] (BOOK a folder name of the corpus, EPUB_VERSION 2 or
+3, 2 by default).
 Exits 77 (skipped) when the corpus or epubcheck is not on this machine."""
+import html
+import re
 import shutil
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-from support import (content_documents, corpus_folder, epubcheck, flow_words, missing_contexts, missing_words, run_tool,
-                     skip_without_corpus, xhtml_words)
+from support import (content_documents, corpus_folder, epubcheck, flow_structure, flow_words, missing_contexts,
+                     missing_words, run_tool, skip_without_corpus, xhtml_words)
 
 SKIPPED = 77
+NCNAME = re.compile(r"[A-Za-z_][\w.\-]*")
 
 
 class CorpusBookTest(unittest.TestCase):
@@ -26,10 +31,14 @@ class CorpusBookTest(unittest.TestCase):
         self.folder = Path(tempfile.mkdtemp(prefix="fo2epub-corpus-"))
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
 
-    def test_book_is_valid_and_keeps_every_word(self):
+    def convert(self):
         book = self.folder / (self.book_name + ".epub")
         result = run_tool([str(self.source), "-o", str(book), "--epub-version", self.epub_version], timeout=900)
         self.assertEqual(result.returncode, 0, result.stderr.decode("utf-8", "replace")[-2000:])
+        return book
+
+    def test_book_is_valid_and_keeps_every_word(self):
+        book = self.convert()
 
         _, errors, warnings = epubcheck(book)
         if self.epub_version == "3":
@@ -44,6 +53,29 @@ class CorpusBookTest(unittest.TestCase):
             contexts = "\n  ".join(missing_contexts(expected, found, missing))
             self.fail(f"{sum(missing.values())} of {len(expected)} flow words missing; most missed: {worst}\n"
                       f"where the book differs from the flow:\n  {contexts}")
+
+    def test_lists_header_cells_headings_and_link_destinations_reach_the_book(self):
+        book = self.convert()
+        counts, destinations = flow_structure(self.source.read_bytes())
+        items = header_cells = 0
+        skips = []
+        reached = set()
+        for name, xhtml in content_documents(book):
+            text = xhtml.decode("utf-8")
+            for href, content in re.findall(r'<a [^>]*?href="([^"]*)"[^>]*>(.*?)</a>', text, re.S):
+                if re.sub(r"<[^>]+>", "", content).strip() or 'alt="' in content and 'alt=""' not in content:
+                    file, _, fragment = href.partition("#")
+                    reached.add(html.unescape(fragment) if fragment else file.rsplit(".", 1)[0])
+            items += len(re.findall(r"<(?:li|dt)[ >]", text))
+            header_cells += len(re.findall(r"<th[ >]", text))
+            levels = [int(level) for level in re.findall(r"<h([1-6])[ >]", text)]
+            skips += [f"{name}: h{a} then h{b}" for a, b in zip(levels, levels[1:]) if b > a + 1]
+        self.assertGreaterEqual(items, counts["list-item"], "list items that are no li or dt")
+        self.assertGreaterEqual(header_cells, counts["header-cell"], "header cells that are no th")
+        self.assertEqual(skips[:10], [], f"{len(skips)} heading levels skip")
+        # Ids that are no NCName take a derived XHTML id; the unit tests cover those.
+        unreached = sorted(d for d in destinations if NCNAME.fullmatch(d) and d not in reached)
+        self.assertEqual(unreached[:10], [], f"{len(unreached)} link destinations no named link reaches")
 
 
 def main():

@@ -151,6 +151,37 @@ def flow_words(fo_bytes):
     return _TextCollector({"flow"}, FO_BLOCKS, FO_SKIPPED).words(fo_bytes)
 
 
+def flow_structure(fo_bytes):
+    """What the flows of an FO document hold that a reader's structure must show: the count of
+    list items, of header cells, and the internal destinations of links that exist."""
+    counts = {"list-item": 0, "header-cell": 0}
+    destinations, ids = set(), set()
+    stack = []
+    parser = xml.parsers.expat.ParserCreate(namespace_separator=" ")
+
+    def start(name, attributes):
+        local = _local(name)
+        stack.append(local)
+        if "flow" not in stack:
+            return
+        if attributes.get("id"):
+            ids.add(attributes["id"])
+        if "marker" in stack:
+            return
+        if local == "list-item":
+            counts["list-item"] += 1
+        elif local == "table-cell" and "table-header" in stack[stack.index("flow"):]:
+            counts["header-cell"] += 1
+        elif local == "basic-link" and attributes.get("internal-destination"):
+            destinations.add(attributes["internal-destination"].strip())
+
+    parser.StartElementHandler = start
+    parser.EndElementHandler = lambda name: stack.pop()
+    parser.SetParamEntityParsing(xml.parsers.expat.XML_PARAM_ENTITY_PARSING_NEVER)
+    parser.Parse(fo_bytes, True)
+    return counts, destinations & ids
+
+
 def xhtml_words(xhtml_bytes):
     """The words of the text inside body, in order."""
     return _TextCollector({"body"}, XHTML_BLOCKS).words(xhtml_bytes)

@@ -128,8 +128,12 @@ std::string randomFlow(std::mt19937& random)
     return out;
 }
 
-bool isBlock(std::string_view n) { return n == "div" || n == "p" || n == "table" || n == "ul" || n == "hr"; }
-bool takesBlocks(std::string_view n) { return n == "body" || n == "div" || n == "li" || n == "td"; }
+bool isBlock(std::string_view n)
+{
+    return n == "div" || n == "p" || n == "table" || n == "ul" || n == "ol" || n == "hr" ||
+           (n.size() == 2 && n[0] == 'h' && n[1] >= '1' && n[1] <= '6');
+}
+bool takesBlocks(std::string_view n) { return n == "body" || n == "div" || n == "li" || n == "td" || n == "th"; }
 
 // The first breach of the rules epubcheck applies to XHTML 1.1, or "".
 std::string contentModelBreach(const std::string& xhtml)
@@ -144,7 +148,8 @@ std::string contentModelBreach(const std::string& xhtml)
         stack.pop_back();
         std::string_view parent = n.parent().name();
         if (n.type() == pugi::node_pcdata) {
-            if (parent == "body" || parent == "table" || parent == "tbody" || parent == "tr" || parent == "ul")
+            if (parent == "body" || parent == "table" || parent == "tbody" || parent == "tr" || parent == "ul" ||
+                parent == "ol")
                 return "text in " + std::string(parent);
             continue;
         }
@@ -157,7 +162,8 @@ std::string contentModelBreach(const std::string& xhtml)
             for (pugi::xml_node p = n.parent(); p; p = p.parent())
                 if (std::string_view(p.name()) == "a") return "a in a";
         }
-        if ((name == "tbody" || name == "ul" || name == "tr") && !n.first_child()) return "empty " + std::string(name);
+        if ((name == "tbody" || name == "ul" || name == "ol" || name == "tr") && !n.first_child())
+            return "empty " + std::string(name);
         if (name == "table" && !n.child("tbody")) return "table without tbody";
         if (name == "table") {
             // caption?, col*, thead?, tfoot?, tbody+

@@ -32,7 +32,7 @@ const ObjectCase kObjects[] = {
     {"ListLabelFloatsBesideBody",
      kList,
      {".c1{clear:both}", ".c2{float:left;min-width:3em;margin-right:0.4em}", ".c3{margin-left:3.4em}",
-      "<div class=\"c1\"><div class=\"c2\"><p>1.</p></div><div class=\"c3\"><p>Body</p></div></div>"},
+      "<ol><li class=\"c1\"><div class=\"c2\"><p>1.</p></div><div class=\"c3\"><p>Body</p></div></li></ol>"},
      {"<table", "<ul", "margin-left:-"}},
     // Print's wide term columns: the term stands above its definition, which keeps a small indent.
     {"WideLabelColumnStacksTheLabel",
@@ -43,8 +43,8 @@ const ObjectCase kObjects[] = {
      "start-indent=\"body-start() + 1em\">"
      "Deeper</fo:block></fo:block></fo:list-item-body></fo:list-item></fo:list-block>",
      {".c1{margin-left:1em}", ".c2{clear:both}", ".c3{margin-left:2em}",
-      "<div class=\"c2\"><div><p>yacas</p></div><div class=\"c3\"><div>Body<p "
-      "class=\"c1\">Deeper</p></div></div></div>"},
+      "<li class=\"c2\"><div><p>yacas</p></div><div class=\"c3\"><div>Body<p "
+      "class=\"c1\">Deeper</p></div></div></li></ul>"},
      {"float", "width:", "margin-top"}},
     {"ExpressionLabelColumnStacksWhenWide",
      "<fo:list-block provisional-distance-between-starts=\"24em * 0.60+1em\"><fo:list-item><fo:list-item-label "
@@ -96,7 +96,8 @@ const ObjectCase kObjects[] = {
      "<fo:table-body/><fo:table-body><fo:table-row/><fo:table-row><fo:table-cell><fo:block>b</fo:block></"
      "fo:table-cell></fo:table-row></fo:table-body>"
      "</fo:table>",
-     {"<table><thead><tr><td><p>h</p></td></tr></thead><tfoot><tr><td><p>f</p></td></tr></tfoot><tbody><tr><td><p>b</"
+     {"<table><thead><tr><th "
+      "scope=\"col\"><p>h</p></th></tr></thead><tfoot><tr><td><p>f</p></td></tr></tfoot><tbody><tr><td><p>b</"
       "p></td></tr></tbody></table>"},
      {"<tbody></tbody>", "<tr></tr>"}},
     {"FooterAfterBodyBecomesBody",
@@ -176,7 +177,7 @@ const ObjectCase kObjects[] = {
      "<fo:block>x <fo:instream-foreign-object><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\" "
      "alttext=\"a+b\"><m:mi>a</m:mi>"
      "</m:math></fo:instream-foreign-object></fo:block>",
-     {"<p>x a+b</p>"},
+     {"<p>x <span title=\"a+b\">a</span></p>"},
      {"math"}},
     {"TocLineIsALinkedTitle",
      "<fo:block id=\"ch\">Chapter</fo:block><fo:block text-align-last=\"justify\"><fo:basic-link "

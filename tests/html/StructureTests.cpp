@@ -65,10 +65,10 @@ const StructureCase kStructureCases[] = {
     {"LargeBoldTitleIsHeading",
      "<fo:block font-weight=\"bold\"><fo:block font-size=\"20.736pt\">Using echo</fo:block></fo:block>",
      "<div class=\"c1\"><h3 class=\"c2\">Using echo</h3></div>", "<p"},
-    {"HeadingLevelFollowsTheSize",
+    {"SizeHeadingsNeverSkipALevel",
      "<fo:block font-weight=\"bold\" font-size=\"29.86pt\">Chapter 1</fo:block><fo:block font-weight=\"bold\" "
      "font-size=\"17.28pt\">A</fo:block>",
-     "<h1 class=\"c1\">Chapter 1</h1><h4 class=\"c2\">A</h4>", ""},
+     "<h1 class=\"c1\">Chapter 1</h1><h2 class=\"c2\">A</h2>", ""},
     {"BoldAtBodySizeIsNoHeading", "<fo:block font-weight=\"bold\" font-size=\"14pt\">Figure 1. A cover</fo:block>",
      "<p class=\"c1\">Figure", "<h"},
     {"LargePlainTextIsNoHeading", "<fo:block font-size=\"30pt\">Big</fo:block>", "<p class=\"c1\">Big</p>", "<h"},

@@ -34,6 +34,13 @@ public:
     bool empty() const { return fileOf_.empty(); }
     const Map& all() const { return fileOf_; }
 
+    // FO id of a bookmark target -> the depth of its bookmark (1 directly below the tree):
+    // the level of the heading its title block becomes.
+    std::unordered_map<std::string, int> bookmarkDepth;
+    // File name -> the title of the section it holds, the text of a link that would show
+    // nothing else (one that held only a page number).
+    std::unordered_map<std::string, std::string> titleOfFile;
+
 private:
     Map fileOf_;
     std::unordered_set<std::string, Hash, std::equal_to<>> files_;

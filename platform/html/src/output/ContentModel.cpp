@@ -39,6 +39,10 @@ std::string_view tagName(Tag tag)
         return "tr";
     case Tag::Td:
         return "td";
+    case Tag::Th:
+        return "th";
+    case Tag::Ol:
+        return "ol";
     case Tag::Ul:
         return "ul";
     case Tag::Li:
@@ -69,6 +73,7 @@ bool isBlockTag(Tag tag)
     case Tag::Hr:
     case Tag::Table:
     case Tag::Ul:
+    case Tag::Ol:
         return true;
     default:
         return isHeadingTag(tag);
@@ -93,7 +98,7 @@ bool isInlineTag(Tag tag)
 namespace {
 
 // Elements whose content model is %Flow; (blocks, inlines and text).
-bool takesFlow(Tag tag) { return tag == Tag::Div || tag == Tag::Li || tag == Tag::Td; }
+bool takesFlow(Tag tag) { return tag == Tag::Div || tag == Tag::Li || isCellTag(tag); }
 // Elements whose content model is %Inline; (inlines and text).
 bool takesInline(Tag tag)
 {
@@ -116,8 +121,9 @@ bool mayContain(Tag parent, Tag child)
     case Tag::Tbody:
         return child == Tag::Tr;
     case Tag::Tr:
-        return child == Tag::Td;
+        return isCellTag(child);
     case Tag::Ul:
+    case Tag::Ol:
         return child == Tag::Li;
     case Tag::Img:
     case Tag::Br:

@@ -33,7 +33,12 @@ enum class Tag : std::uint8_t {
     H4,
     H5,
     H6,
+    Th,  // a header cell: written where Td is, with scope
+    Ol,
 };
+
+// A table cell, data or header.
+constexpr bool isCellTag(Tag tag) { return tag == Tag::Td || tag == Tag::Th; }
 
 // Headings take what p takes; h1 is the highest level.
 constexpr bool isHeadingTag(Tag tag) { return tag >= Tag::H1 && tag <= Tag::H6; }

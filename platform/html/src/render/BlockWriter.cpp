@@ -1,6 +1,7 @@
 #include "render/BlockWriter.h"
 
 #include "render/Headings.h"
+#include "render/Lists.h"
 #include "render/PageGeometry.h"
 #include "render/RenderContext.h"
 
@@ -60,18 +61,23 @@ CssRole BlockWriter::roleOf(const Frame& f) const
 
 Tag BlockWriter::tagOf(Frame& f)
 {
+    // Lists are lists to a screen reader; a list-item's label and body stay divs inside li.
+    if (f.kind == FoKind::ListBlock) return listTagOf(f.node);
+    if (f.kind == FoKind::ListItem) return Tag::Li;
     Tag tag = c_.tables.tagFor(f);
     const XhtmlWriter& out = c_.out;
     if (tag == Tag::P && !c_.footnotes.inNote() && !c_.captions.writing() && !out.empty() &&
         (out.top().tag == Tag::Div || out.top().tag == Tag::Body)) {
-        // Titles of the text itself; a large bold line in a cell, list or float is not one.
+        // Titles of the text itself: the first block of a bookmark target, and large bold
+        // lines; one in a cell, list or float is not one.
         bool boxed = false;
         for (int i = c_.frames.indexOf(f) - 1; i >= 0 && !boxed; --i) {
             FoKind k = c_.frames[i].kind;
             boxed = k == FoKind::TableCell || k == FoKind::ListItem || k == FoKind::Float ||
                     k == FoKind::TableCaption || k == FoKind::InlineContainer;
         }
-        if (!boxed) tag = headingTag(c_.resolver.top(), c_.bodyValues, f.textLength);
+        Tag bySize = boxed ? Tag::P : headingTag(c_.resolver.top(), c_.bodyValues, f.textLength);
+        tag = c_.headings.tagFor(bySize, f.textLength, boxed);
     }
     return tag;
 }
@@ -84,8 +90,10 @@ void BlockWriter::enter(Frame& f)
     f.afterInline = afterText;
     out.closeInlines();
     Tag tag = tagOf(f);
-    if (tag == Tag::Td) {
-        makeRoomFor(Tag::Td);
+    // A list where no list may stand (inside a paragraph, say) is the div it always was.
+    if ((tag == Tag::Ul || tag == Tag::Ol || tag == Tag::Li) && !makeRoomFor(tag)) tag = Tag::Div;
+    if (isCellTag(tag)) {
+        makeRoomFor(tag);
         c_.tables.openCellRow();
     }
     bool placed = makeRoomFor(tag);
@@ -103,6 +111,7 @@ void BlockWriter::enter(Frame& f)
     f.tag = tag;
     f.element = true;
     headingsWritten_ = headingsWritten_ || isHeadingTag(tag);
+    listsWritten_ = listsWritten_ || tag == Tag::Ul || tag == Tag::Ol;
     CssRole role = roleOf(f);
     SpaceBefore space;
     {
@@ -123,9 +132,11 @@ void BlockWriter::enter(Frame& f)
         }
         lastSpaceAfter_.valid = false;
     }
-    if (tag == Tag::Td)
+    if (isCellTag(tag)) {
         f.classId = c_.classOf(self, true, role, &c_.tables.placeCell(), space);
-    else
+        // Screen readers announce a header cell with every cell of its column.
+        if (tag == Tag::Th) out.extraAttributes += " scope=\"col\"";
+    } else
         f.classId = c_.classOf(self, true, role, nullptr, space);
     if (tag == Tag::Table) c_.tables.startTable(f);
     if (tag == Tag::Thead || tag == Tag::Tfoot || tag == Tag::Tbody) c_.tables.enterGroup();
@@ -136,10 +147,10 @@ void BlockWriter::enter(Frame& f)
     f.id.clear();
     f.contentOffset = hadId ? std::string::npos : out.out.size();
     if (tag == Tag::Table) c_.captions.writeIntoTable();
-    if (tag == Tag::Td || f.kind == FoKind::BlockContainer) out.areaHasContent = false;  // a new reference area
+    if (isCellTag(tag) || f.kind == FoKind::BlockContainer) out.areaHasContent = false;  // a new reference area
     // A body under its stacked label starts right below it, as it started beside it.
     if (f.kind == FoKind::ListItemBody && stacksLabels(c_.resolver.top())) out.areaHasContent = false;
-    if (tag == Tag::P || tag == Tag::Div || tag == Tag::Td) c_.inlines.flushKeptAnchors();
+    if (tag == Tag::P || tag == Tag::Div || isCellTag(tag)) c_.inlines.flushKeptAnchors();
 }
 
 void BlockWriter::exit(Frame& f)
@@ -148,7 +159,7 @@ void BlockWriter::exit(Frame& f)
     out.closeInlines();
     out.reopenPending = true;  // inlines around the block continue after it
     if (f.open < 0) return;
-    if (f.tag == Tag::Td) {
+    if (isCellTag(f.tag)) {
         out.closeDownTo(f.open);
         c_.tables.exitCell(f);
         return;
@@ -160,13 +171,14 @@ void BlockWriter::exit(Frame& f)
     }
     bool empty = out.out.size() == f.contentOffset;
     bool structural = f.tag == Tag::Tr || f.tag == Tag::Thead || f.tag == Tag::Tfoot || f.tag == Tag::Tbody;
-    if (structural && f.contentOffset == std::string::npos && out.isEmptyElement(f)) {
-        // An empty row or group that carries an id: XHTML needs a cell in it.
-        out.out += f.tag == Tag::Tr ? "<td></td>" : "<tr><td></td></tr>";
+    bool list = f.tag == Tag::Ul || f.tag == Tag::Ol;
+    if ((structural || list) && f.contentOffset == std::string::npos && out.isEmptyElement(f)) {
+        // An empty list, row or group that carries an id: XHTML needs an item or a cell in it.
+        out.out += list ? "<li></li>" : f.tag == Tag::Tr ? "<td></td>" : "<tr><td></td></tr>";
     }
-    // An empty box with no id and nothing to show makes nothing; empty rows and groups
-    // are dropped too, as XHTML forbids them.
-    if (empty && (f.classId == 0 || structural)) {
+    // An empty box with no id and nothing to show makes nothing; empty lists, rows and
+    // groups are dropped too, as XHTML forbids them.
+    if (empty && (f.classId == 0 || structural || list)) {
         out.rollback(f);
         // Still, a block ends the line before it (generators write <fo:block/> as a
         // line break): text on both sides, in the same container, keeps a break between.
@@ -230,7 +242,7 @@ bool BlockWriter::makeRoomFor(Tag tag)
             out.openElement(Tag::Tr, -1, 0, {}, {});
         } else if (top == Tag::Tr) {
             out.openElement(Tag::Td, -1, 0, {}, {});
-        } else if (top == Tag::Ul) {
+        } else if (top == Tag::Ul || top == Tag::Ol) {
             out.openElement(Tag::Li, -1, 0, {}, {});
         } else {
             break;

@@ -34,6 +34,8 @@ public:
     const std::string& title() const { return title_; }
     // Whether any h1-h6 was written.
     bool headingsWritten() const { return headingsWritten_; }
+    // Whether any ul or ol was written.
+    bool listsWritten() const { return listsWritten_; }
 
 private:
     struct Precedence {
@@ -56,6 +58,7 @@ private:
     SpaceAfter lastSpaceAfter_;
     std::string title_;
     bool headingsWritten_ = false;  // the sheet resets h1-h6 to what the classes say
+    bool listsWritten_ = false;     // and ul and ol to plain boxes
     bool bodyChosen_ = false;
 };
 

@@ -65,7 +65,11 @@ bool FoIterator::next(FoEvent& event)
         }
         if (type != pugi::node_element) continue;
         FoKind kind = classify(child);
-        if (!admits(top.kind, kind)) continue;
+        if (!admits(top.kind, kind)) {
+            if (!holdsText(top.kind)) continue;
+            event = {FoEvent::Type::Dropped, child, kind, {}};
+            return true;
+        }
         if (top.kind == FoKind::MultiSwitch && kind == FoKind::MultiCase && child != chosenCase(top.node)) continue;
         stack_.push_back({child, child.first_child(), kind});
         event = {FoEvent::Type::Enter, child, kind, {}};

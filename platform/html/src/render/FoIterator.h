@@ -44,9 +44,11 @@ inline bool isReadingContent(FoKind kind)
 
 // One step of a walk over the reading content.
 struct FoEvent {
-    enum class Type : std::uint8_t { Enter, Exit, Text };
+    // Dropped: an element inside the reading content that is none itself (a page number,
+    // a marker): nothing of it is read, but links may lead to its ids.
+    enum class Type : std::uint8_t { Enter, Exit, Text, Dropped };
     Type type = Type::Enter;
-    pugi::xml_node node;  // Enter, Exit: the element
+    pugi::xml_node node;  // Enter, Exit, Dropped: the element
     FoKind kind = FoKind::NotFo;
     std::string_view text;  // Text: the character data
 };

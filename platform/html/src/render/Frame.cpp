@@ -60,6 +60,7 @@ void Frame::reset(pugi::xml_node entered, FoKind enteredKind, const ElementFacts
     textLength = facts.textLength;
     blockDepth = facts.blockDepth;
     link = false;
+    shown = false;
     classId = 0;
     open = -1;
     id.clear();

@@ -36,6 +36,7 @@ struct Frame {
     std::uint32_t textLength = 0;
     std::uint8_t blockDepth = 0;
     bool link = false;
+    bool shown = false;  // a link: a piece of its a was written
     std::size_t classId = 0;
     int open = -1;   // index in the writer's open elements while its element is open
     std::string id;  // XHTML id still to write (empty once written)

@@ -3,11 +3,13 @@
 
 #include "output/HtmlText.h"
 #include "render/Links.h"
+#include "render/MathText.h"
 #include "render/PageGeometry.h"
 #include "render/RenderContext.h"
 #include "svg/SvgWriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace HTML {
@@ -35,6 +37,15 @@ void InlineWriter::writeGraphic(Frame& f)
     std::string& out = w.out;
     std::string_view src = unwrapUrl(f.node.attribute("src").value());
     std::string_view alt = f.node.attribute("fox:alt-text").value();
+    std::string linkName;
+    if (alt.empty()) {
+        // The only content of a link (a callout, an icon) must name it: after its destination.
+        for (int i = c_.frames.indexOf(f) - 1; i >= 0 && alt.empty(); --i)
+            if (c_.frames[i].link) {
+                linkName = c_.links.nameOf(c_.frames[i].href);
+                alt = linkName.empty() ? std::string_view("link") : std::string_view(linkName);
+            }
+    }
     if (!ensureInline()) return;
     if (!isEmbeddedImage(src)) {
         // An image the engine could not load: its description, never a dangling src.
@@ -104,28 +115,65 @@ void InlineWriter::writeLeader(Frame& f)
 
 void InlineWriter::writeForeignObject(Frame& f)
 {
-    XhtmlWriter& w = c_.out;
-    std::string& out = w.out;
-    pugi::xml_node content;
-    for (pugi::xml_node c = f.node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) {
-            content = c;
-            break;
+    // Every child counts, in order: a formula may come as its parts side by side, and an
+    // object may hold several drawings.
+    bool wrote = false;
+    std::vector<pugi::xml_node> formula;
+    for (pugi::xml_node c = f.node.first_child();; c = c.next_sibling()) {
+        if (c && c.type() != pugi::node_element) continue;
+        const bool math = c && (namespaceOf(c) == kMathNamespace || localName(c.name()) == "math");
+        if (math) {
+            formula.push_back(c);
+            continue;
         }
-    if (!content) return;
-    std::string_view ns = namespaceOf(content);
-    std::string_view local = localName(content.name());
-    if (ns == kMathNamespace || local == "math") {
-        // MathML is not XHTML 1.1: its text alternative, else its character data.
-        std::string alt = content.attribute("alttext").value();
-        if (alt.empty()) collectText(content, alt, 4000);
-        text(alt);
-        return;
+        if (!formula.empty()) {
+            writeMath(formula);
+            formula.clear();
+            wrote = true;
+        }
+        if (!c) break;
+        if (namespaceOf(c) == kSvgNamespace && localName(c.name()) == "svg" && ensureInline()) {
+            writeSvg(c);
+            wrote = true;
+        }
     }
-    if (ns != kSvgNamespace || local != "svg" || !ensureInline()) {
+    if (!wrote) {
         text(f.node.attribute("fox:alt-text").value());
         return;
     }
+    // A formula or drawing is a word of its sentence: the text after it stays apart.
+    pugi::xml_node after = f.node.next_sibling();
+    if (after.type() == pugi::node_pcdata && std::isalnum(static_cast<unsigned char>(*after.value())))
+        c_.out.pendingSpace = true;
+}
+
+void InlineWriter::writeMath(const std::vector<pugi::xml_node>& formula)
+{
+    // EPUB 2 has no MathML: the formula as text, its description (alttext) as a title.
+    std::string markup = mathAsXhtml(formula);
+    std::string_view description = formula.front().attribute("alttext").value();
+    if (markup.empty() && description.empty()) return;
+    if (!ensureInline()) return;
+    XhtmlWriter& w = c_.out;
+    w.flushSpace();
+    if (markup.empty()) {
+        appendEscapedText(w.out, description);
+    } else if (!description.empty()) {
+        w.out += "<span title=\"";
+        appendEscapedAttribute(w.out, description);
+        w.out += "\">";
+        w.out += markup;
+        w.out += "</span>";
+    } else {
+        w.out += markup;
+    }
+    w.lineStart = false;
+}
+
+void InlineWriter::writeSvg(pugi::xml_node content)
+{
+    XhtmlWriter& w = c_.out;
+    std::string& out = w.out;
     w.flushSpace();
     // Ids inside the drawing must stay unique in the file: rename the ones taken.
     svg::IdMap ids;

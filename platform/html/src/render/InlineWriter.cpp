@@ -35,11 +35,48 @@ void InlineWriter::enter(Frame& f)
 void InlineWriter::exit(Frame& f)
 {
     XhtmlWriter& out = c_.out;
+    if (f.link && !f.footnoteMarker) nameEmptyLink(f);
     // An empty inline still carries its id, but makes no anonymous cell for it.
     if (f.open < 0 && !f.id.empty() && (mayContainText(out.top().tag) || out.top().tag == Tag::Body)) ensureInline();
     if (f.open >= 0) out.closeDownTo(f.open);
     if (!f.id.empty()) keepAnchor(std::move(f.id));  // no inline context here
     f.id.clear();
+}
+
+void InlineWriter::nameEmptyLink(Frame& f)
+{
+    // A link that held only what a reflowable book drops (a page number, a leader) would
+    // vanish with it: it shows the title of the section it leads to, as DocBook's HTML index
+    // does, else a number. One that repeats the link before it in the same entry (a table of
+    // contents line's page number) is left out; another place in the same section is told
+    // apart by its count, "Title (2)", so that every destination keeps a link of its own.
+    pugi::xml_node entry;
+    for (int i = c_.frames.indexOf(f) - 1; i >= 0 && !entry; --i)
+        if (c_.frames[i].role == Role::Block) entry = c_.frames[i].node;
+    const bool sameEntry = entry == lastLinkEntry_;
+    const bool repeats = sameEntry && f.href == lastLinkHref_;
+    lastLinkEntry_ = entry;
+    lastLinkHref_ = f.href;
+    if (f.shown) {
+        lastLinkName_.clear();
+        return;
+    }
+    if (repeats) return;
+    std::string title = c_.links.nameOf(f.href);
+    std::string name = title;
+    if (title.empty()) {
+        name = std::to_string(++unnamedLinks_);
+    } else if (sameEntry && title == lastLinkName_) {
+        name += " (" + std::to_string(++sameNameCount_) + ")";
+    } else {
+        sameNameCount_ = 1;
+    }
+    lastLinkName_ = std::move(title);
+    c_.out.reopenPending = true;
+    if (!ensureInline() || f.open < 0) return;
+    c_.out.flushSpace();
+    appendEscapedText(c_.out.out, name);
+    c_.out.lineStart = false;
 }
 
 bool InlineWriter::insideLink(int frame) const
@@ -86,6 +123,7 @@ bool InlineWriter::ensureInline()
             if (link.open < 0 && out.mayOpen(Tag::A)) {
                 if (c_.footnotes.backLinkWaiting()) c_.footnotes.writeBackLink({});  // never inside the note's own link
                 out.openElement(Tag::A, static_cast<int>(i), 0, {}, link.href);
+                link.shown = true;
             }
             break;
         }
@@ -103,6 +141,7 @@ bool InlineWriter::ensureInline()
         if (tag == Tag::Bdo) out.extraAttributes = f.rightToLeft ? " dir=\"rtl\"" : " dir=\"ltr\"";
         out.openElement(tag, static_cast<int>(i), f.classId, f.id, f.href);
         f.id.clear();  // the first piece carries the id
+        f.shown = f.shown || tag == Tag::A;
     }
     // A footnote's link goes inside the marker's styling: no sup-like span inside the a.
     for (std::size_t i = depth; i-- > first;) {
@@ -190,18 +229,23 @@ void InlineWriter::character(Frame& f) { text(f.node.attribute("character").valu
 
 void InlineWriter::writeAnchor(Frame& f)
 {
+    writeAnchor(std::move(f.id));
+    f.id.clear();
+}
+
+void InlineWriter::writeAnchor(std::string id)
+{
     XhtmlWriter& out = c_.out;
-    if (f.id.empty() || out.empty()) return;
-    Tag tag = out.mayOpen(Tag::Div) ? Tag::Div : Tag::Span;
+    if (id.empty() || out.empty()) return;
+    // Beside text on its line, an inline anchor: an empty div would break the line.
+    Tag tag = out.mayOpen(Tag::Div) && (out.lineStart || !out.mayOpen(Tag::Span)) ? Tag::Div : Tag::Span;
     if (tag == Tag::Span && (!out.mayOpen(Tag::Span) || !ensureInline())) {
         // No place here (between table rows, say): the id goes to the next place that has one.
-        keepAnchor(std::move(f.id));
-        f.id.clear();
+        keepAnchor(std::move(id));
         return;
     }
-    out.openElement(tag, -1, 0, f.id, {});
+    out.openElement(tag, -1, 0, id, {});
     out.closeTop();
-    f.id.clear();
 }
 
 void InlineWriter::flushKeptAnchors()

@@ -2,6 +2,8 @@
 
 #include "render/Frame.h"
 
+#include <pugixml.hpp>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,8 @@ public:
 
     // Writes the frame's id as an empty anchor here, or keeps it for the next place.
     void writeAnchor(Frame& f);
+    // The same for an XHTML id ("" writes nothing).
+    void writeAnchor(std::string id);
     // Keeps an id that found no place yet.
     void keepAnchor(std::string id) { keptAnchors_.push_back(std::move(id)); }
     // The kept ids as empty spans, where spans may stand.
@@ -42,8 +46,17 @@ public:
     void writeKeptAnchors();
 
 private:
+    // At a link's end: names it when nothing of it was written.
+    void nameEmptyLink(Frame& f);
+    void writeMath(const std::vector<pugi::xml_node>& formula);
+    void writeSvg(pugi::xml_node svg);
+
     RenderContext& c_;
-    std::vector<std::string> keptAnchors_;  // ids that found no place yet
+    std::vector<std::string> keptAnchors_;     // ids that found no place yet
+    std::string lastLinkHref_, lastLinkName_;  // of the last link; its name when nameEmptyLink gave it
+    pugi::xml_node lastLinkEntry_;             // the block it stood in
+    int unnamedLinks_ = 0;
+    int sameNameCount_ = 1;  // links named alike so far in the entry
 };
 
 }  // namespace HTML

@@ -27,4 +27,16 @@ std::string LinkResolver::hrefOf(pugi::xml_node node)
     return linkHref(internal, external, targets);
 }
 
+std::string LinkResolver::nameOf(std::string_view href) const
+{
+    const std::size_t hash = href.find('#');
+    std::string_view file = href.substr(0, hash);
+    if (file.find(':') != std::string_view::npos) return std::string(href);  // an external address
+    if (file.empty()) file = fileName_;
+    if (!settings_.idLocations) return {};
+    const auto& titles = settings_.idLocations->titleOfFile;
+    auto found = titles.find(std::string(file));
+    return found == titles.end() ? std::string() : found->second;
+}
+
 }  // namespace HTML

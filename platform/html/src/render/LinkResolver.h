@@ -17,6 +17,9 @@ public:
     LinkResolver(const HtmlOuptSettings& settings, const std::unordered_set<std::string>& documentIds);
     // The href of the link, or "" when it leads nowhere that exists.
     std::string hrefOf(pugi::xml_node basicLink);
+    // What a link to href is called when it shows nothing else: the title of the section it
+    // leads to, the address of an external one; "" when neither is known.
+    std::string nameOf(std::string_view href) const;
 
 private:
     const HtmlOuptSettings& settings_;

@@ -7,6 +7,7 @@
 #include "render/CssMapping.h"
 #include "render/FootnoteCollector.h"
 #include "render/Frame.h"
+#include "render/HeadingOutline.h"
 #include "render/IdRegistry.h"
 #include "render/InlineWriter.h"
 #include "render/LinkResolver.h"
@@ -58,6 +59,7 @@ struct RenderContext {
     FootnoteCollector footnotes{*this};
     CaptionHolder captions{*this};
     LinkResolver links{settings, ids.documentIds()};
+    HeadingOutline headings{settings};
 
 private:
     int cssParent(int frame, bool blockLevel) const;

@@ -20,6 +20,20 @@ bool isReferenceArea(FoKind kind)
     return kind == FoKind::BlockContainer || kind == FoKind::TableCell || kind == FoKind::InlineContainer;
 }
 
+// Calls `visit` with the id of the element and of each element inside it, in document order.
+template <typename Visit>
+void forEachId(pugi::xml_node element, Visit visit)
+{
+    std::vector<pugi::xml_node> stack{element};
+    while (!stack.empty()) {
+        pugi::xml_node n = stack.back();
+        stack.pop_back();
+        if (n.type() != pugi::node_element) continue;
+        if (const char* id = n.attribute("id").value(); *id) visit(std::string_view(id));
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
+    }
+}
+
 }  // namespace
 
 Renderer::Renderer(pugi::xml_node root, const HtmlOuptSettings& settings) : root_(root), c_(root, settings)
@@ -65,6 +79,9 @@ void Renderer::scan()
         }
         case FoEvent::Type::Text:
             if (!open.empty()) open.back().text += e.text.size();
+            break;
+        case FoEvent::Type::Dropped:
+            forEachId(e.node, [&](std::string_view id) { c_.ids.addDocumentId(id); });
             break;
         }
     }
@@ -129,6 +146,7 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     if (kind == FoKind::Flow || kind == FoKind::Root || kind == FoKind::PageSequence) boxRole = BoxRole::Block;
     c_.resolver.push(c_.attributes, boxRole, column);
     f.id = c_.ids.take(c_.ownAttribute("id"));
+    c_.headings.enter(c_.frames.indexOf(f), c_.ownAttribute("id"));
 
     const ComputedValues& v = c_.resolver.top();
     f.childStartIndent = isReferenceArea(kind) ? 0 : v[index(P::StartIndent)].number;
@@ -194,6 +212,7 @@ void Renderer::exit()
             c_.blocks.exitFlow(f);
     }
     f.open = -1;
+    c_.headings.exit(c_.frames.indexOf(f));
     c_.resolver.pop();
     c_.frames.pop();
 }
@@ -227,6 +246,11 @@ void Renderer::render(std::string& head, std::string& body, std::string& tail)
             break;
         case FoEvent::Type::Text:
             c_.inlines.text(e.text);
+            break;
+        case FoEvent::Type::Dropped:
+            // Whatever links to the dropped object or into it lands where it stood.
+            if (!c_.frames.empty())
+                forEachId(e.node, [&](std::string_view id) { c_.inlines.writeAnchor(c_.ids.take(id)); });
             break;
         }
     }
@@ -266,6 +290,10 @@ void Renderer::assembleDocument(std::string& doc, std::string& tail)
     }
     // Headings look exactly as their classes say; without our CSS, like headings.
     if (c_.blocks.headingsWritten()) doc += "h1,h2,h3,h4,h5,h6{margin:0;font-size:1em;font-weight:inherit}\n";
+    // Lists show the labels the document writes, nothing of their own.
+    if (c_.blocks.listsWritten()) doc += "ul,ol{margin:0;padding:0;list-style:none}\n";
+    // Header cells look as their classes say, like the data cells they were.
+    if (c_.tables.headerCellsWritten()) doc += "th{font-weight:inherit;text-align:inherit;vertical-align:top}\n";
     c_.styles.write(doc);
     doc += "</style>\n</head>\n<body>";
     tail = "</body>\n</html>\n";

@@ -66,8 +66,18 @@ Tag TableBuilder::tagFor(Frame& f)
         }
         return Tag::Tr;
     }
-    case FoKind::TableCell:
+    case FoKind::TableCell: {
+        // 6.7.7: the cells of a header's rows head their columns.
+        for (int i = c_.frames.indexOf(f) - 1; i >= 0; --i) {
+            const Frame& group = c_.frames[i];
+            if (group.kind == FoKind::Table) break;
+            if (group.kind != FoKind::TableHeader || !group.element) continue;
+            if (group.tag != Tag::Thead) break;
+            headerCellsWritten_ = true;
+            return Tag::Th;
+        }
         return Tag::Td;
+    }
     default:
         return f.containsBlock ? Tag::Div : Tag::P;
     }

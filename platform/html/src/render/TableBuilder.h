@@ -19,7 +19,7 @@ class TableBuilder {
 public:
     explicit TableBuilder(RenderContext& context) : c_(context) {}
 
-    // The element of a table object (table, thead, tfoot, tbody, tr, td); for another
+    // The element of a table object (table, thead, tfoot, tbody, tr, td, th); for another
     // block, p or div. A table-row starts a new row of the current table.
     Tag tagFor(Frame& f);
     // A table entered: its state, with its width.
@@ -44,6 +44,8 @@ public:
     void closeImplicitRow();
     // Content that needs a body where none is open: the columns go first.
     void anonymousBody();
+    // Whether any th was written (the sheet then gives th the look of td).
+    bool headerCellsWritten() const { return headerCellsWritten_; }
 
 private:
     struct TableColumn {
@@ -68,6 +70,7 @@ private:
     RenderContext& c_;
     std::vector<TableState> tables_;  // the open tables, innermost last
     ComputedValues cellValues_;
+    bool headerCellsWritten_ = false;
 };
 
 }  // namespace HTML

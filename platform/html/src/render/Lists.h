@@ -1,0 +1,14 @@
+#pragma once
+
+#include "output/ContentModel.h"
+
+#include <pugixml.hpp>
+
+namespace HTML {
+
+// The list a list-block is to a screen reader: ol when every item's label is a number or a
+// letter with its punctuation ("1.", "b)", "(iv)"), else ul. The labels themselves stay
+// visible as the FO writes them; the list style is none.
+Tag listTagOf(pugi::xml_node listBlock);
+
+}  // namespace HTML
