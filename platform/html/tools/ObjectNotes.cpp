@@ -40,7 +40,10 @@ ObjectNote objectNote(K kind)
     case K::FlowMap:
         return {"Nothing: page layout.", {}};
     case K::Block:
-        return {"`p` when it holds only inline content, `div` when it holds blocks; an empty block is dropped.",
+        return {"`p` when it holds only inline content, `div` when it holds blocks; an empty block is dropped. "
+                "The first short block with text of a bookmark target is its section's heading, `h1` to `h6` by the "
+                "bookmark's depth; other large bold lines are headings one level below their section; no level is "
+                "skipped.",
                 R"fo(<fo:block font-weight="bold" space-after="6pt">Heading</fo:block>)fo"
                 R"fo(<fo:block text-indent="1em">Text <fo:block start-indent="2em">nested</fo:block></fo:block>)fo"};
     case K::BlockContainer:
@@ -58,7 +61,8 @@ ObjectNote objectNote(K kind)
     case K::BasicLink:
         return {
             "`a`: to the file and id of its `internal-destination`, or to its `external-destination`. A link "
-            "inside a link keeps only its text.",
+            "inside a link keeps only its text. A link whose content the book drops (only a page number) shows "
+            "the title of the section it leads to.",
             R"fo(<fo:block id="target">Target</fo:block>)fo"
             R"fo(<fo:block><fo:basic-link internal-destination="target">see</fo:basic-link> or )fo"
             R"fo(<fo:basic-link external-destination='url(https://example.org/)'>the site</fo:basic-link></fo:block>)fo"};
@@ -69,7 +73,8 @@ ObjectNote objectNote(K kind)
             "becomes its `fox:alt-text`.",
             R"fo(<fo:block><fo:external-graphic src="data:image/png;base64,iVBORw0KGgo=" content-width="3in"/></fo:block>)fo"};
     case K::InstreamForeignObject:
-        return {"Inline `svg` for SVG; for MathML, its text alternative.",
+        return {"Every child in order: inline `svg` for SVG; MathML (of any prefix) as text with `sub` and `sup`, "
+                "its `alttext` as the title.",
                 R"fo(<fo:block><fo:instream-foreign-object><svg xmlns="http://www.w3.org/2000/svg" width="10" )fo"
                 R"fo(height="10"><rect width="10" height="10"/></svg></fo:instream-foreign-object></fo:block>)fo"};
     case K::Leader:
@@ -77,11 +82,11 @@ ObjectNote objectNote(K kind)
                 R"fo(<fo:block>Chapter<fo:leader leader-pattern="dots"/>5</fo:block>)fo"
                 R"fo(<fo:block><fo:leader leader-pattern="rule" leader-length="100%"/></fo:block>)fo"};
     case K::PageNumber:
-        return {"Nothing: there are no pages.", {}};
+        return {"Nothing: there are no pages. Its id stays as an empty anchor.", {}};
     case K::PageNumberCitation:
-        return {"Nothing: there are no pages.", {}};
+        return {"Nothing: there are no pages. Its id stays as an empty anchor.", {}};
     case K::PageNumberCitationLast:
-        return {"Nothing: there are no pages.", {}};
+        return {"Nothing: there are no pages. Its id stays as an empty anchor.", {}};
     case K::BidiOverride:
         return {"`bdo` with its direction.",
                 R"fo(<fo:block><fo:bidi-override direction="rtl">abc</fo:bidi-override></fo:block>)fo"};
@@ -114,13 +119,14 @@ ObjectNote objectNote(K kind)
     case K::RetrieveTableMarker:
         return {"Nothing: running table headers belong to pages.", {}};
     case K::ListBlock:
-        return {"`div`; each item a `div` that clears the floated label before it.",
+        return {"`ol` when every label is a number or a letter, else `ul`, with no list style of its own; each "
+                "item an `li` that clears the floated label before it.",
                 R"fo(<fo:list-block provisional-distance-between-starts="2em" provisional-label-separation="0.5em">)fo"
                 R"fo(<fo:list-item><fo:list-item-label end-indent='label-end()'><fo:block>1.</fo:block>)fo"
                 R"fo(</fo:list-item-label><fo:list-item-body start-indent='body-start()'><fo:block>One</fo:block>)fo"
                 R"fo(</fo:list-item-body></fo:list-item></fo:list-block>)fo"};
     case K::ListItem:
-        return {"`div` that clears the label floated before it (see `fo:list-block`).", {}};
+        return {"`li` that clears the label floated before it (see `fo:list-block`).", {}};
     case K::ListItemLabel:
         return {"`div` floated to the start side, as wide as the label box (see `fo:list-block`).", {}};
     case K::ListItemBody:
@@ -145,7 +151,7 @@ ObjectNote objectNote(K kind)
     case K::TableColumn:
         return {"`col` with its width (see `fo:table`).", {}};
     case K::TableHeader:
-        return {"`thead` (see `fo:table`).", {}};
+        return {"`thead`, its cells `th` with `scope=\"col\"` (see `fo:table`).", {}};
     case K::TableFooter:
         return {"`tfoot`; after the body, a second `tbody`, which XHTML requires.", {}};
     case K::TableBody:
@@ -153,7 +159,7 @@ ObjectNote objectNote(K kind)
     case K::TableRow:
         return {"`tr`; cells without rows get rows of their own from `starts-row` and `ends-row`.", {}};
     case K::TableCell:
-        return {"`td`, with `colspan` and `rowspan` (see `fo:table`).", {}};
+        return {"`td` (`th` in a header), with `colspan` and `rowspan` (see `fo:table`).", {}};
     case K::Footnote:
         return {"Its inline becomes a link to the note; the note (the `fo:footnote-body`) goes to the end of "
                 "the file, with a link back.",
