@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,38 @@ TEST_F(ZipArchiveTest, EntriesKeepOrderContentAndMethodPerLevel)
         EXPECT_EQ(entry.flagBits & 0x8, 0) << entry.name << ": no data descriptor";
         EXPECT_EQ(entry.versionNeeded, cases[i].method == stored ? 10 : 20) << entry.name;
     }
+}
+
+// Prepared elsewhere (here on threads of their own, in reverse order) and added in order, the
+// entries make the archive addEntry makes, byte for byte.
+TEST_F(ZipArchiveTest, PreparedEntriesMakeTheSameArchive)
+{
+    struct Entry {
+        std::string name;
+        std::string bytes;
+        int level;
+    };
+    const std::vector<Entry> entries{{"mimetype", "application/epub+zip", 0},
+                                     {"OEBPS/a.html", ZipTest::sampleText(40000), -1},
+                                     {"OEBPS/caf\xc3\xa9.html", ZipTest::sampleText(300), 9},
+                                     {"OEBPS/noise.bin", std::string("\x01\x9f\x33\xe0\x7b", 5), -1}};
+    const std::string direct = zip([&](DocumentZipper& z) {
+        for (const Entry& e : entries) z.addEntry(e.name, e.bytes, e.level);
+    });
+    std::vector<Zip::PreparedEntry> prepared(entries.size());
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t i = entries.size(); i-- > 0;)
+            threads.emplace_back([&, i] {
+                prepared[i] = Zip::EntryPreparer().prepare(entries[i].name, entries[i].bytes, entries[i].level);
+            });
+        for (std::thread& t : threads) t.join();
+    }
+    const std::string viaPrepared = zip([&](DocumentZipper& z) {
+        for (Zip::PreparedEntry& e : prepared) z.addPrepared(std::move(e));
+    });
+    EXPECT_TRUE(viaPrepared == direct);
+    EXPECT_EQ(read(viaPrepared).entries.size(), entries.size());
 }
 
 TEST_F(ZipArchiveTest, MimetypeFirstStoredWithoutExtraField)

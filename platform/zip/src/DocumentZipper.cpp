@@ -56,36 +56,77 @@ struct DocumentZipper::Impl {
     }
 
     void addEntry(std::string_view name, std::string_view bytes, int level);
+    void addPrepared(Zip::PreparedEntry prepared);
+    // Writes the local header and the data of a checked entry, and records it.
+    void write(std::string name, std::uint32_t crc32, std::uint64_t size, std::string_view data, bool deflated);
     void finish();
 };
+
+namespace Zip {
+namespace {
+
+std::string quotedEntry(std::string_view name) { return "zip entry '" + std::string(name) + "'"; }
+
+PreparedEntry prepareWith(Deflater& deflater, std::string_view name, std::string_view bytes, int level)
+{
+    checkEntryName(name);
+    const int deflate = level == 0 ? 0 : deflateLevel(level);
+    if (bytes.size() >= sizeLimit)
+        throw IOException("cannot add " + quotedEntry(name) + ": entries of 4 GiB or more need Zip64");
+    PreparedEntry entry;
+    entry.name = std::string(name);
+    entry.crc32 = libdeflate_crc32(0, bytes.data(), bytes.size());
+    entry.uncompressedSize = static_cast<std::uint32_t>(bytes.size());
+    std::optional<std::string_view> deflated;
+    if (deflate != 0) deflated = deflater.compress(bytes, deflate);
+    entry.deflated = deflated.has_value();
+    entry.data = std::string(deflated ? *deflated : bytes);
+    return entry;
+}
+
+}  // namespace
+
+EntryPreparer::EntryPreparer() : deflater_(std::make_unique<Deflater>()) {}
+EntryPreparer::~EntryPreparer() = default;
+
+PreparedEntry EntryPreparer::prepare(std::string_view name, std::string_view bytes, int level)
+{
+    return prepareWith(*deflater_, name, bytes, level);
+}
+
+}  // namespace Zip
 
 void DocumentZipper::Impl::addEntry(std::string_view name, std::string_view bytes, int level)
 {
     requireOpen(name);
-    Zip::checkEntryName(name);
-    const int deflate = level == 0 ? 0 : deflateLevel(level);
-    const std::string quoted = "zip entry '" + std::string(name) + "'";
-    if (names.count(std::string(name))) throw IOException("duplicate " + quoted);
+    addPrepared(Zip::prepareWith(deflater, name, bytes, level));
+}
+
+void DocumentZipper::Impl::addPrepared(Zip::PreparedEntry prepared)
+{
+    requireOpen(prepared.name);
+    const std::string quoted = Zip::quotedEntry(prepared.name);
+    if (names.count(prepared.name)) throw IOException("duplicate " + quoted);
     if (entries.size() >= Zip::maxEntries)
         throw IOException("cannot add " + quoted + ": an archive of more than 65,535 entries needs Zip64");
-    if (bytes.size() >= Zip::sizeLimit)
-        throw IOException("cannot add " + quoted + ": entries of 4 GiB or more need Zip64");
+    write(std::move(prepared.name), prepared.crc32, prepared.uncompressedSize, prepared.data, prepared.deflated);
+}
 
-    std::optional<std::string_view> deflated;
-    if (deflate != 0) deflated = deflater.compress(bytes, deflate);
-    const std::string_view data = deflated ? *deflated : bytes;
-
+void DocumentZipper::Impl::write(std::string name, std::uint32_t crc32, std::uint64_t size, std::string_view data,
+                                 bool deflated)
+{
+    const std::string quoted = Zip::quotedEntry(name);
     Zip::EntryRecord entry;
-    entry.name = std::string(name);
-    entry.crc32 = libdeflate_crc32(0, bytes.data(), bytes.size());
+    entry.name = std::move(name);
+    entry.crc32 = crc32;
     entry.compressedSize = static_cast<std::uint32_t>(data.size());
-    entry.uncompressedSize = static_cast<std::uint32_t>(bytes.size());
+    entry.uncompressedSize = static_cast<std::uint32_t>(size);
     entry.localHeaderOffset = static_cast<std::uint32_t>(offset);
     entry.method = deflated ? Zip::methodDeflated : Zip::methodStored;
-    entry.flags = Zip::hasNonAsciiBytes(name) ? Zip::flagUtf8Name : 0;
+    entry.flags = Zip::hasNonAsciiBytes(entry.name) ? Zip::flagUtf8Name : 0;
 
     // The central directory must start below 4 GiB as well, so the entry has to end there.
-    if (offset + Zip::localHeaderSize + name.size() + data.size() >= Zip::sizeLimit)
+    if (offset + Zip::localHeaderSize + entry.name.size() + data.size() >= Zip::sizeLimit)
         throw IOException("cannot add " + quoted + ": archives of 4 GiB or more need Zip64");
 
     headerBuffer.clear();
@@ -164,5 +205,7 @@ void DocumentZipper::addEntry(std::string_view name, std::string_view bytes, int
 {
     impl_->addEntry(name, bytes, level);
 }
+
+void DocumentZipper::addPrepared(Zip::PreparedEntry entry) { impl_->addPrepared(std::move(entry)); }
 
 void DocumentZipper::finish() { impl_->finish(); }

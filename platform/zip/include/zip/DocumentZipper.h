@@ -12,6 +12,36 @@
 #include <string_view>
 #include <vector>
 
+namespace Zip {
+class Deflater;
+
+// An entry's bytes made ready for the archive: checked, CRC-32 taken, deflated (or kept, when
+// deflate would not shrink them). Made on any thread, written by DocumentZipper::addPrepared.
+struct PreparedEntry {
+    std::string name;
+    std::uint32_t crc32 = 0;
+    std::uint32_t uncompressedSize = 0;
+    bool deflated = false;
+    std::string data;  // what goes into the archive
+};
+
+// Prepares entries; one per thread, as it keeps its compressor from entry to entry.
+class EntryPreparer {
+public:
+    EntryPreparer();
+    ~EntryPreparer();
+    EntryPreparer(const EntryPreparer&) = delete;
+    EntryPreparer& operator=(const EntryPreparer&) = delete;
+
+    // Throws Core::IOException for an unsafe name or an entry too large without Zip64, and
+    // Core::ArgumentException for a level outside -1 to 12, as DocumentZipper::addEntry does.
+    PreparedEntry prepare(std::string_view name, std::string_view bytes, int level);
+
+private:
+    std::unique_ptr<Deflater> deflater_;
+};
+}  // namespace Zip
+
 // Writes a zip archive to a stream, one entry per addFile, in call order.
 // Level 0 stores, level -1 deflates at the default level (6), 1-12 as libdeflate defines.
 // Local headers carry the true CRC-32 and sizes (no data descriptors); names with non-ASCII
@@ -32,6 +62,8 @@ public:
     void addFile(Core::SmartPtr<Core::IO::IFile> file, int level);
     // Levels other than -1 to 12 throw Core::ArgumentException. Throws after finish().
     void addEntry(std::string_view name, std::string_view bytes, int level);
+    // Writes an entry prepared before, maybe on another thread; the same checks as addEntry.
+    void addPrepared(Zip::PreparedEntry entry);
     // Writes the central directory. Throws IOException on failure; later calls do nothing.
     void finish();
 
