@@ -135,6 +135,10 @@ ExitStatus convertBatch(const CommandLine& line, const BookOptions& book, Tempor
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t workers = std::min<std::size_t>(line.jobs ? line.jobs : cores, jobs.size());
+    // The cores are shared out: documents at once times threads each never exceeds them.
+    BookOptions shared = book;
+    const unsigned each = std::max<unsigned>(1, cores / static_cast<unsigned>(workers));
+    shared.engine.threads = line.threads && *line.threads != 0 ? std::min(*line.threads, each) : each;
     BatchReport report(errors, jobs.size(), showProgress, static_cast<int>(book.runWarnings.size()));
     std::atomic<std::size_t> next{0};
     {
@@ -144,7 +148,7 @@ ExitStatus convertBatch(const CommandLine& line, const BookOptions& book, Tempor
                 for (std::size_t index; (index = next.fetch_add(1)) < jobs.size();) {
                     report.started(jobs[index].input);
                     std::ostringstream messages;
-                    const ConversionOutcome outcome = convert(jobs[index], book, temporaries, messages);
+                    const ConversionOutcome outcome = convert(jobs[index], shared, temporaries, messages);
                     report.finished(outcome, messages.str());
                 }
             });

@@ -101,6 +101,15 @@ int epubVersion(const std::string& text)
     throw UsageError("--epub-version is 2 or 3, not \"" + text + "\"");
 }
 
+unsigned threadCount(const std::string& text)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw UsageError("--threads needs a whole number (0 for every core), not \"" + text + "\"");
+    return value;
+}
+
 void checkComplete(const CommandLine& line)
 {
     if (line.inputs.empty()) throw UsageError("no input document given");
@@ -146,6 +155,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             setOnce(line.outputFolder, reader.valueOf(option), "the output folder is");
         } else if (option.name == "-j" || option.name == "--jobs") {
             line.jobs = jobCount(reader.valueOf(option));
+        } else if (option.name == "--threads") {
+            line.threads = threadCount(reader.valueOf(option));
         } else if (option.name == "--base-dir") {
             setOnce(line.baseDir, reader.valueOf(option), "the base folder is");
         } else if (option.name == "--confine-images" && takesNoValue) {

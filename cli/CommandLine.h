@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct CommandLine {
     std::string outputFolder;         // batch: each INPUT becomes OUTDIR/STEM.epub
     std::string baseDir;              // empty: the folder of each input
     unsigned jobs = 0;                // batch conversions at once; 0: one per core
+    // Threads for each conversion; 0: every core (for a batch, the cores left to each of
+    // its conversions). Unset: 0.
+    std::optional<unsigned> threads;
     bool confineImages = false;
     bool check = false;
     std::string coverImage;  // the cover's path; empty: no cover

@@ -40,6 +40,10 @@ Output:
                         opens; 3 for an EPUB 3 book: XHTML5 pages and a
                         navigation document, with the EPUB 2 table of
                         contents kept for older readers
+      --threads N       render and compress each book's chapters on N threads
+                        (default 0: every core; with -d, the cores are shared
+                        so that documents at once times threads never exceeds
+                        them); the book is the same for every N
   Example:  fo2epub -d books -j 4 --epub-version 3 chapters/*.fo
 
 Cover and style:

@@ -11,6 +11,7 @@
 #include "engine/InputBytes.h"
 #include "engine/OptionChecks.h"
 #include "engine/SingleFileBook.h"
+#include "engine/WorkerPool.h"
 
 #include "package/EPUBDocument.h"
 
@@ -142,7 +143,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
 
     Xml::Element* bookmarkTree = engine::firstChildNamed(root, "bookmark-tree");
     if (bookmarkTree)
-        engine::writeChapteredBook(root, bookmarkTree, document, context);
+        engine::writeChapteredBook(root, bookmarkTree, document, context, engine::resolvedThreadCount(options.threads));
     else
         engine::writeSingleFileBook(root, inputSize, document, context);
     dropped.report(options.warning);

@@ -44,22 +44,46 @@ EPUBDocument::~EPUBDocument() = default;
 void EPUBDocument::addContentFile(SmartPtr<Stream> content, String name, int index)
 {
     if (finalized_) throw Core::Exception("The package is complete: no content file can be added after finalize.");
-    if (index < 0) throw Core::ArgumentException("A chapter index cannot be negative.");
-    const auto slot = static_cast<std::size_t>(index);
-    if (contentFiles_.size() <= slot) contentFiles_.resize(slot + 1);
-    if (!contentFiles_[slot].empty()) return;  // the first registration of an index wins
-    claimFileName(name);
-    contentFiles_[slot] = name;
-    storeContent(name, std::move(content));
+    if (claimSpinePlace(name, index, false)) storeContent(name, std::move(content));
 }
 
 void EPUBDocument::addFrontFile(SmartPtr<Stream> content, String name)
 {
     if (finalized_) throw Core::Exception("The package is complete: no front file can be added after finalize.");
-    if (!frontFile_.empty()) return;
+    if (claimSpinePlace(name, 0, true)) storeContent(name, std::move(content));
+}
+
+bool EPUBDocument::claimSpinePlace(const String& name, int index, bool front)
+{
+    if (front) {
+        if (!frontFile_.empty()) return false;
+        claimFileName(name);
+        frontFile_ = name;
+        return true;
+    }
+    if (index < 0) throw Core::ArgumentException("A chapter index cannot be negative.");
+    const auto slot = static_cast<std::size_t>(index);
+    if (contentFiles_.size() <= slot) contentFiles_.resize(slot + 1);
+    if (!contentFiles_[slot].empty()) return false;  // the first registration of an index wins
     claimFileName(name);
-    frontFile_ = name;
-    storeContent(name, std::move(content));
+    contentFiles_[slot] = name;
+    return true;
+}
+
+EPUBDocument::RegisteredFile EPUBDocument::registerFile(std::string_view xhtml, String name, int index, bool front)
+{
+    if (finalized_) throw Core::Exception("The package is complete: no content file can be added after finalize.");
+    RegisteredFile file;
+    if (!claimSpinePlace(name, index, front)) return file;
+    file.entryName = std::string(kContentFolder) + "/" + name.toUtf8();
+    file.rewritten = storedContent(name, xhtml, file.images);
+    return file;
+}
+
+void EPUBDocument::storeRegistered(Zip::PreparedEntry entry, const RegisteredFile& file)
+{
+    zipper_->addPrepared(std::move(entry));
+    storeImages(file.images);
 }
 
 void EPUBDocument::finalize(Xml::Element* bookmarkTree)
@@ -114,18 +138,25 @@ void EPUBDocument::storeContent(const String& name, SmartPtr<Stream> content)
     }
 
     std::vector<ImageStore::NewImage> added;
-    std::optional<std::string> rewritten = images_.externalise(bytes, added);
+    std::optional<std::string> rewritten = storedContent(name, bytes, added);
+    storeFile(kContentFolder, "", name, rewritten ? std::string_view(*rewritten) : bytes, -1);
+    storeImages(added);
+}
+
+std::optional<std::string> EPUBDocument::storedContent(const String& name, std::string_view xhtml,
+                                                       std::vector<ImageStore::NewImage>& added)
+{
+    std::optional<std::string> rewritten = images_.externalise(xhtml, added);
     if (!userStylesheet_.empty()) {
-        if (!rewritten) rewritten.emplace(bytes);
+        if (!rewritten) rewritten.emplace(xhtml);
         linkUserStylesheet(*rewritten);
     }
-    const std::string_view stored = rewritten ? std::string_view(*rewritten) : bytes;
+    const std::string_view stored = rewritten ? std::string_view(*rewritten) : xhtml;
     facts_.scan(stored);
     if (version_ == EpubVersion::Three)
         if (std::string properties = contentPropertiesOf(stored); !properties.empty())
             contentProperties_.emplace(name.toUtf8(), std::move(properties));
-    storeFile(kContentFolder, "", name, stored, -1);
-    storeImages(added);
+    return rewritten;
 }
 
 void EPUBDocument::storeImages(const std::vector<ImageStore::NewImage>& images)

@@ -14,6 +14,7 @@
 #include <core/io/Stream.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,9 @@ class XmlWriter;
 }
 namespace EPUB {
 struct GuideReference;
+}
+namespace Zip {
+struct PreparedEntry;
 }
 namespace Xml {
 class Element;
@@ -69,6 +73,20 @@ public:
     // The file of the content before the first chapter; first in the spine.
     void addFrontFile(Core::SmartPtr<Core::IO::Stream> content, Core::String name);
 
+    // The same in two steps, for a caller that deflates on other threads. registerFile claims
+    // the name and the spine place (index, or the front file) and returns what the package
+    // stores: the entry name (empty when the place was taken: nothing to store), the XHTML
+    // rewritten when its images or the user stylesheet change it, and the image files it
+    // adds. The caller prepares the entry from those bytes (Zip::EntryPreparer, the default
+    // level) and hands it to storeRegistered. Both in spine order.
+    struct RegisteredFile {
+        std::string entryName;
+        std::optional<std::string> rewritten;  // else the XHTML as registered
+        std::vector<ImageStore::NewImage> images;
+    };
+    RegisteredFile registerFile(std::string_view xhtml, Core::String name, int index, bool front);
+    void storeRegistered(Zip::PreparedEntry entry, const RegisteredFile& file);
+
     // Holds an image that the FO names (checked, of a known type) until a content file shows
     // it, and gives the short key that stands for it in the FO: each distinct image is held
     // once however often it is named, and becomes one file under "OEBPS/images/".
@@ -104,6 +122,12 @@ private:
 
     // Refuses a name that is no plain file name, is the package's own, or is taken.
     void claimFileName(const Core::String& name);
+    // Records the file under its spine place; false when the place is taken already.
+    bool claimSpinePlace(const Core::String& name, int index, bool front);
+    // The XHTML as stored, when moving its images into files or linking the user stylesheet
+    // changes it; the images it adds go to `added`. Notes what the file holds, for the metadata.
+    std::optional<std::string> storedContent(const Core::String& name, std::string_view xhtml,
+                                             std::vector<ImageStore::NewImage>& added);
     // Writes the XHTML with its images moved into files, then the new image files.
     void storeContent(const Core::String& name, Core::SmartPtr<Core::IO::Stream> content);
     // Writes a file into an in-memory folder of the given path, hands it to the archive and

@@ -115,9 +115,9 @@ class ToolTest(unittest.TestCase):
         self.assertEqual(help_result.returncode, 0)
         text = help_result.stdout.decode()
         self.assertTrue(text.startswith("Usage: fo2epub INPUT -o OUTPUT [OPTIONS]"), text)
-        for expected in ["--output", "--base-dir", "--output-dir", "--jobs", "--check", "--version", "--cover",
-                         "--css", "--title", "--author", "--language", "--identifier", "--publisher", "--date",
-                         "--epub-version"]:
+        for expected in ["--output", "--base-dir", "--output-dir", "--jobs", "--threads", "--check", "--version",
+                         "--cover", "--css", "--title", "--author", "--language", "--identifier", "--publisher",
+                         "--date", "--epub-version"]:
             self.assertIn(expected, text)
         groups = re.findall(r"^(\w[\w ]*)(?: \(.*\))?:\n((?:  .*\n)+)", text, re.M)
         self.assertEqual([name for name, _ in groups],
@@ -226,6 +226,9 @@ class BatchTest(unittest.TestCase):
             "both -o and -d": ["-d", "books", "-o", "x.epub", "plain.fo"],
             "no jobs": ["-d", "books", "-j", "0", "plain.fo"],
             "jobs without a batch": ["-j", "2", "plain.fo", "-o", "x.epub"],
+            "threads not a number": ["-d", "books", "--threads", "many", "plain.fo"],
+            "threads negative": ["-d", "books", "--threads", "-1", "plain.fo"],
+            "threads empty": ["-d", "books", "--threads=", "plain.fo"],
         }
         for name, args in cases.items():
             with self.subTest(name):

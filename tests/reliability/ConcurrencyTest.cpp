@@ -1,5 +1,6 @@
 // Conversions on different threads share nothing: sixteen at once give, byte for byte, the
-// books that one thread gives. Run under ThreadSanitizer with `ctest -R Concurrency`.
+// books that one thread gives; and one conversion's chapters on a pool of threads give the
+// book of one thread. Run under ThreadSanitizer with `ctest -R Concurrency`.
 #include "BookCheck.h"
 #include "Conversion.h"
 #include "FoBuilder.h"
@@ -92,6 +93,46 @@ TEST(Concurrency, SixteenConversionsMatchTheSequentialOnes)
             EXPECT_EQ(got.warnings, sequential[i].warnings) << documents[i].name << " on thread " << t;
             EXPECT_TRUE(got.archive == sequential[i].archive)
                 << documents[i].name << " on thread " << t << " differs from the sequential book";
+        }
+    }
+}
+
+// Options::threads changes nothing but the speed: the same bytes, failures and warnings
+// for 2, 8 and every hardware thread as for one.
+TEST(Concurrency, ChapterThreadsGiveTheBookOfOneThread)
+{
+    FixedEpoch epoch;
+    TempFolder images;
+    images.write("dot.png", dotPng());
+    std::vector<Document> documents{
+        {"chaptered", sampleBook(40), images.path()},
+        {"images",
+         foDocument(bookmark("a", "A") + bookmark("b", "B"),
+                    {"<fo:block id=\"a\"><fo:external-graphic src=\"url(dot.png)\"/></fo:block>"
+                     "<fo:block id=\"b\"><fo:external-graphic src=\"url(dot.png)\"/>"
+                     "<fo:external-graphic src=\"url(missing.png)\"/></fo:block>"}),
+         images.path()},
+        {"single file", foDocument("", {"<fo:block>one file</fo:block>"}), images.path()},
+        {"broken", sampleBook(6).substr(0, 2000), images.path()},
+    };
+    const std::filesystem::path corpus = TestSupport::corpusBook("LDP-Author-Guide");
+    if (std::filesystem::exists(corpus))
+        documents.push_back({"corpus", readFile(corpus), corpus.parent_path().string()});
+
+    EPUB::EPUBEngine::Options styled;
+    styled.userStylesheet = "p { margin: 0 }";
+    for (const EPUB::EPUBEngine::Options& base : {EPUB::EPUBEngine::Options(), styled}) {
+        for (const Document& d : documents) {
+            const Outcome one = convert(d.fo, d.base, base);
+            for (unsigned threads : {2u, 8u, 0u}) {
+                EPUB::EPUBEngine::Options options = base;
+                options.threads = threads;
+                const Outcome got = convert(d.fo, d.base, options);
+                EXPECT_EQ(got.threw, one.threw) << d.name << ", " << threads << " threads";
+                EXPECT_EQ(got.error, one.error) << d.name << ", " << threads << " threads";
+                EXPECT_EQ(got.warnings, one.warnings) << d.name << ", " << threads << " threads";
+                EXPECT_TRUE(got.archive == one.archive) << d.name << ", " << threads << " threads: another book";
+            }
         }
     }
 }

@@ -39,8 +39,9 @@ namespace EPUB {
 // Ownership: the caller keeps its streams and its Options; the engine holds its own
 // references only for the length of the call and releases everything it acquired before it
 // returns or throws. Nothing it returns or calls back with outlives the call.
-// Threading: a call runs on the caller's thread and shares nothing with other calls, so any
-// number of conversions may run at once on different threads. The warning callback runs on
+// Threading: a call runs on the caller's thread (with Options::threads other than 1, also on
+// worker threads of its own, joined before it returns) and shares nothing with other calls,
+// so any number of conversions may run at once on different threads. The warning callback runs on
 // the calling thread, during the call; one Options may serve several calls at once as long as
 // its callback is safe to call from each of their threads.
 class FO2EPUB_API EPUBEngine {
@@ -95,6 +96,12 @@ public:
         // calc(), min(), max(), clamp(), viewport units, @media) is reported once through
         // warning.
         std::string userStylesheet;
+
+        // Threads that render and compress the chapters of this one conversion: 1 (the
+        // default, so that a host running many conversions at once is not oversubscribed),
+        // N, or 0 for one per hardware thread. The book is the same, byte for byte, for
+        // every count; the calling thread still parses the document and writes the archive.
+        unsigned threads = 1;
     };
 
     // The same conversion, with options. An EPUB version other than 2 or 3, or a malformed language tag or date, throws

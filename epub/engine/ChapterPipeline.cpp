@@ -1,0 +1,81 @@
+#include "engine/ChapterPipeline.h"
+
+#include "engine/ChapterWrapper.h"
+
+#include <chrono>
+#include <utility>
+
+namespace EPUB::engine {
+namespace {
+
+// A future with no task behind it has nothing to wait for.
+template <class Result>
+bool isReady(const std::future<Result>& future)
+{
+    return !future.valid() || future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+}  // namespace
+
+ChapterPipeline::ChapterPipeline(EPUBDocument& document, const RenderContext& context, unsigned threads)
+    : document_(document), context_(context), window_(threads <= 1 ? 0 : 2 * std::size_t{threads}), pool_(threads)
+{
+}
+
+void ChapterPipeline::add(ChapterFragment& fragment)
+{
+    Chapter chapter;
+    chapter.fileName = std::move(fragment.fileName);
+    chapter.index = fragment.index;
+    chapter.front = fragment.front;
+    chapter.xhtml =
+        pool_.submit([xml = std::move(fragment.xml), fileName = Core::String(chapter.fileName),
+                      chapterId = Core::String(fragment.chapterId), &context = context_](WorkerState&) mutable {
+            auto fo = Core::makeObject<Core::IO::MemoryStream>();
+            wrapXmlIntoFo(xml->view(), *fo);
+            xml.reset();
+            auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
+            renderFoToHtml(fo, xhtml, fileName, context, chapterId);
+            return xhtml;
+        });
+    chapters_.push_back(std::move(chapter));
+    advance(false);
+}
+
+void ChapterPipeline::advance(bool drain)
+{
+    for (;;) {
+        const bool full = drain ? !chapters_.empty() : chapters_.size() > window_;
+        while (registered_ < chapters_.size() && (isReady(chapters_[registered_].xhtml) || (full && registered_ == 0)))
+            registerNext();
+        if (registered_ > 0 && (full || isReady(chapters_.front().entry))) {
+            writeOldest();
+            continue;
+        }
+        if (!full) return;
+    }
+}
+
+void ChapterPipeline::registerNext()
+{
+    Chapter& chapter = chapters_[registered_];
+    Core::SmartPtr<Core::IO::MemoryStream> xhtml = chapter.xhtml.get();  // rethrows a rendering failure
+    chapter.file = document_.registerFile(xhtml->view(), Core::String(chapter.fileName), chapter.index, chapter.front);
+    ++registered_;
+    if (chapter.file.entryName.empty()) return;  // its place was taken: nothing to store
+    chapter.entry = pool_.submit(
+        [xhtml, rewritten = std::move(chapter.file.rewritten), name = chapter.file.entryName](WorkerState& state) {
+            std::string_view bytes = rewritten ? std::string_view(*rewritten) : xhtml->view();
+            return state.preparer.prepare(name, bytes, -1);
+        });
+}
+
+void ChapterPipeline::writeOldest()
+{
+    Chapter& chapter = chapters_.front();
+    if (chapter.entry.valid()) document_.storeRegistered(chapter.entry.get(), chapter.file);
+    chapters_.pop_front();
+    --registered_;
+}
+
+}  // namespace EPUB::engine
