@@ -3,14 +3,18 @@
 
 Usage: measure.py BUILD_DIR WORK_DIR [--strict] [--quick]
 
-Generates the books into WORK_DIR (once), then measures, best of 3 runs each:
-- the floor (fo2epub_floor: one pugixml parse and one level-6 deflate of the FO),
-- the tool, `fo2epub IN -o OUT`, as a whole process, with its peak resident memory,
-and prints the ratio to the floor, the time for twice the input (with about 4,400, 100
-and 10,000 bookmarks), the peak memory against the input size, the time for twice each
-shape of gen_shapes.py that could grow quadratically (SVG ids, relative links), the peak
-memory of many small blocks and of one image named many times, the renderer's MB/s and the
-deflate level table (size and time of the standard book's XHTML at each level tried).
+Generates the books into WORK_DIR (once), then measures, each run a whole process:
+- the floor (fo2epub_floor: one pugixml parse and one level-6 deflate of the FO), 5 runs,
+- the tool, `fo2epub IN -o OUT --threads 1`, with its peak resident memory: the standard
+  book 5 runs, the others 3,
+- the standard book with 2, 4, 8 and every hardware thread (5 runs each), and the other
+  books with 8 threads (3 runs each),
+and prints the medians with their spread: the ratio to the floor on one core and on more
+threads, the time for twice the input (with about 4,400, 100 and 10,000 bookmarks) at 1
+and at 8 threads, the peak memory against the input size, the time for twice each shape of
+gen_shapes.py that could grow quadratically (SVG ids, relative links), the peak memory of
+many small blocks and of one image named many times, the renderer's MB/s and the deflate
+level table (size and time of the standard book's XHTML at each level tried).
 --strict exits 1 when a target is missed; --quick uses books a tenth the size.
 """
 import json
@@ -26,6 +30,8 @@ PACKAGE_LEVEL = 6
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNS = 3
+FLOOR_RUNS = 5  # the standard book and the floor, for the ratio between them
+THREADS = (2, 4, 8, 0)  # 0: every hardware thread
 
 # name: gen_fo.py arguments. The standard pair doubles the chapters (and so the bookmarks);
 # the 100 and 10,000 pairs keep their bookmarks and grow the paragraphs of each section
@@ -94,7 +100,7 @@ def shape_runs(build, fo, work):
     for _ in range(RUNS):
         if os.path.exists(book):
             os.remove(book)
-        seconds, rss = run_measured([os.path.join(build, "fo2epub"), fo, "-o", book])
+        seconds, rss = run_measured([os.path.join(build, "fo2epub"), fo, "-o", book, "--threads", "1"])
         times.append(seconds)
         peaks.append(rss)
     os.remove(book)
@@ -126,30 +132,32 @@ def run_measured(argv):
     return seconds, usage.ru_maxrss * 1024
 
 
-def floor_seconds(build, fo):
-    best = None
-    for _ in range(RUNS):
+def floor_seconds(build, fo, runs):
+    """The floor's seconds in each of `runs` runs."""
+    times = []
+    for _ in range(runs):
         _, out = run_child([os.path.join(build, "bench", "fo2epub_floor"), fo])
-        seconds = float(out.split()[0])
-        best = seconds if best is None else min(best, seconds)
-    return best
+        times.append(float(out.split()[0]))
+    return times
 
 
-def tool_run(build, fo, work):
+def tool_run(build, fo, work, threads=1, runs=RUNS):
+    """(seconds of each run, peak RSS of each run, EPUB bytes, entries) of `fo2epub IN -o OUT
+    --threads N`."""
     book = os.path.join(work, os.path.basename(fo)[:-3] + ".epub")
-    best, peak = None, 0
-    for _ in range(RUNS):
+    times, peaks = [], []
+    for _ in range(runs):
         if os.path.exists(book):
             os.remove(book)
-        seconds, rss = run_measured([os.path.join(build, "fo2epub"), fo, "-o", book])
-        best = seconds if best is None else min(best, seconds)
-        peak = max(peak, rss)
+        seconds, rss = run_measured([os.path.join(build, "fo2epub"), fo, "-o", book, "--threads", str(threads)])
+        times.append(seconds)
+        peaks.append(rss)
     with zipfile.ZipFile(book) as z:
         bad = z.testzip()
         entries = len(z.namelist())
     if bad:
         raise RuntimeError("%s: entry %s is corrupt" % (book, bad))
-    return best, peak, os.path.getsize(book), entries
+    return times, peaks, os.path.getsize(book), entries
 
 
 def micro_benchmarks(build):
@@ -195,15 +203,31 @@ def main(argv):
     paths = generate(work, QUICK if quick else BOOKS)
     size = {n: os.path.getsize(p) for n, p in paths.items()}
 
+    # Single-threaded first: the standard book FLOOR_RUNS times, the others RUNS times.
     results = {}
     for name, path in paths.items():
-        results[name] = tool_run(build, path, work)
-        seconds, rss, epub, entries = results[name]
-        print("%-12s FO %6.1f MB  tool %6.3f s  peak %6.1f MB (%.2fx FO)  EPUB %5.1f MB, %d entries"
-              % (name, size[name] / 1e6, seconds, rss / 1e6, rss / size[name], epub / 1e6, entries), flush=True)
-    floor = floor_seconds(build, paths["standard"])
-    floor2 = floor_seconds(build, paths["standard-x2"])
-    print("floor        standard %.3f s, standard-x2 %.3f s" % (floor, floor2))
+        results[name] = tool_run(build, path, work, 1, FLOOR_RUNS if name == "standard" else RUNS)
+        times, peaks, epub, entries = results[name]
+        print("%-12s FO %6.1f MB  tool %s  peak %6.1f MB (%.2fx FO)  EPUB %5.1f MB, %d entries"
+              % (name, size[name] / 1e6, spread(times), max(peaks) / 1e6, max(peaks) / size[name], epub / 1e6,
+                 entries), flush=True)
+    floors = floor_seconds(build, paths["standard"], FLOOR_RUNS)
+    floor = median(floors)
+    print("floor        standard %s" % spread(floors))
+
+    # The standard book and the scaling pairs on more threads.
+    threaded = {}
+    for threads in THREADS:
+        threaded[threads] = tool_run(build, paths["standard"], work, threads, FLOOR_RUNS)
+        times, peaks, _, _ = threaded[threads]
+        print("%-12s %3s threads  tool %s  peak %6.1f MB (%.2fx FO)"
+              % ("standard", threads or "all", spread(times), max(peaks) / 1e6, max(peaks) / size["standard"]),
+              flush=True)
+    pairs = {}
+    for name in paths:
+        if name != "standard":
+            pairs[name] = tool_run(build, paths[name], work, 8, RUNS)
+    pairs["standard"] = threaded[8]
 
     verdicts = []
 
@@ -212,14 +236,28 @@ def main(argv):
         verdicts.append(ok)
         print("%-52s %6.2f%s  (target <= %.1f%s)  %s" % (label, value, unit, limit, unit, "met" if ok else "MISSED"))
 
-    print()
-    target("time / floor, standard book", results["standard"][0] / floor, 2.0)
-    for base, label in (("standard", "4,400 -> 8,800 bookmarks"), ("bm100", "100 bookmarks"),
-                        ("bm10k", "10,000 bookmarks")):
-        grown = size[base + "-x2"] / size[base]
-        target("time for %.2fx input, %s" % (grown, label), results[base + "-x2"][0] / results[base][0], 2.2)
-    target("peak RSS / input, standard book", results["standard"][1] / size["standard"], 4.0)
-    target("peak RSS / input, worst book", max(results[n][1] / size[n] for n in paths), 4.0)
+    def report(label, value):
+        print("%-52s %6.2f%s" % (label, value, "x"))
+
+    print("\n(times are medians; the runs' spread is above)")
+    target("time / floor, standard book, 1 thread", median(results["standard"][0]) / floor, 1.5)
+    for threads in THREADS:
+        ratio = median(threaded[threads][0]) / floor
+        if threads == 8:
+            target("time / floor, standard book, 8 threads", ratio, 0.5)
+        else:
+            report("time / floor, standard book, %s threads" % (threads or "all (%d)" % os.cpu_count()), ratio)
+    for runs, threads in ((results, 1), (pairs, 8)):
+        for base, label in (("standard", "4,400 -> 8,800 bookmarks"), ("bm100", "100 bookmarks"),
+                            ("bm10k", "10,000 bookmarks")):
+            grown = size[base + "-x2"] / size[base]
+            target("time for %.2fx input, %s, %d thread%s" % (grown, label, threads, "s" if threads > 1 else ""),
+                   median(runs[base + "-x2"][0]) / median(runs[base][0]), 2.2)
+    target("peak RSS / input, standard book, 1 thread", max(results["standard"][1]) / size["standard"], 3.0)
+    target("peak RSS / input, standard book, any threads",
+           max(max(threaded[t][1]) for t in THREADS) / size["standard"], 3.0)
+    target("peak RSS / input, worst book, 1 or 8 threads",
+           max(max(max(r[n][1]) / size[n] for n in paths) for r in (results, pairs)), 3.0)
     print("\nscaling and memory of single shapes (%d runs each):" % RUNS)
     for shape, counts in (SCALING_QUICK if quick else SCALING).items():
         previous = None
@@ -240,7 +278,7 @@ def main(argv):
         else:
             target("peak RSS, %s" % SHAPE_LABELS[shape], median(peaks) / 1e6, limit, unit)
     print("\nthroughput, standard book: tool %.1f MB/s of FO, floor %.1f MB/s"
-          % (size["standard"] / 1e6 / results["standard"][0], size["standard"] / 1e6 / floor))
+          % (size["standard"] / 1e6 / median(results["standard"][0]), size["standard"] / 1e6 / floor))
     try:
         total, levels = deflate_levels(build, os.path.join(work, os.path.basename(paths["standard"])[:-3] + ".epub"),
                                        work)
