@@ -121,7 +121,9 @@ TEST(Concurrency, ChapterThreadsGiveTheBookOfOneThread)
 
     EPUB::EPUBEngine::Options styled;
     styled.userStylesheet = "p { margin: 0 }";
-    for (const EPUB::EPUBEngine::Options& base : {EPUB::EPUBEngine::Options(), styled}) {
+    EPUB::EPUBEngine::Options three;
+    three.epubVersion = 3;
+    for (const EPUB::EPUBEngine::Options& base : {EPUB::EPUBEngine::Options(), styled, three}) {
         for (const Document& d : documents) {
             const Outcome one = convert(d.fo, d.base, base);
             for (unsigned threads : {2u, 8u, 0u}) {
