@@ -49,8 +49,8 @@ QUICK = {
 }
 
 # The shapes of bench/gen_shapes.py: counts in a row double (each time is compared with the
-# one before), or one count whose peak memory is measured. Times and peaks are medians of
-# RUNS runs, with their spread.
+# one before, in CPU time), or one count whose peak memory is measured. Times and peaks are
+# medians of RUNS runs, with their spread.
 SCALING = {"svg-ids": (10000, 20000), "svg-repeat": (2500, 5000, 10000), "links": (20000, 40000)}
 SCALING_QUICK = {"svg-ids": (2500, 5000), "svg-repeat": (625, 1250, 2500), "links": (5000, 10000)}
 # shape: (count, quick count, limit, whether the limit is on peak / input or on the peak in MB)
@@ -94,17 +94,18 @@ def spread(values, scale=1.0, unit=" s"):
 
 
 def shape_runs(build, fo, work):
-    """(seconds of each run, peak RSS bytes of each run) of the tool on one shape."""
+    """(CPU seconds of each run, wall seconds of each, peak RSS bytes of each) of the tool on
+    one shape, on one thread: CPU time shows how the work grows even on a busy machine."""
     book = os.path.join(work, "shape.epub")
-    times, peaks = [], []
+    cpu, times, peaks = [], [], []
     for _ in range(RUNS):
         if os.path.exists(book):
             os.remove(book)
-        seconds, rss = run_measured([os.path.join(build, "fo2epub"), fo, "-o", book, "--threads", "1"])
+        seconds, rss = run_measured([os.path.join(build, "fo2epub"), fo, "-o", book, "--threads", "1"], cpu)
         times.append(seconds)
         peaks.append(rss)
     os.remove(book)
-    return times, peaks
+    return cpu, times, peaks
 
 
 def run_child(argv):
@@ -118,8 +119,9 @@ def run_child(argv):
     return seconds, out
 
 
-def run_measured(argv):
-    """Runs a process; returns (wall seconds, peak RSS bytes), the RSS of this child alone."""
+def run_measured(argv, cpu=None):
+    """Runs a process; returns (wall seconds, peak RSS bytes), the RSS of this child alone.
+    Appends its CPU seconds (user and system) to `cpu` when given."""
     start = time.perf_counter()
     child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(child.pid, 0)
@@ -129,6 +131,8 @@ def run_measured(argv):
     child.returncode = os.waitstatus_to_exitcode(status)
     if child.returncode != 0:
         raise RuntimeError("%s failed (%d): %s" % (" ".join(argv), child.returncode, err.decode(errors="replace")))
+    if cpu is not None:
+        cpu.append(usage.ru_utime + usage.ru_stime)
     return seconds, usage.ru_maxrss * 1024
 
 
@@ -262,14 +266,15 @@ def main(argv):
     for shape, counts in (SCALING_QUICK if quick else SCALING).items():
         previous = None
         for count in counts:
-            times, _ = shape_runs(build, generate_shape(work, shape, count), work)
-            print("  %-38s %7d  %s" % (SHAPE_LABELS[shape], count, spread(times)), flush=True)
+            cpu, times, _ = shape_runs(build, generate_shape(work, shape, count), work)
+            print("  %-38s %7d  CPU %s, wall %s" % (SHAPE_LABELS[shape], count, spread(cpu), spread(times)),
+                  flush=True)
             if previous:
-                target("time for 2x, %s" % SHAPE_LABELS[shape], median(times) / previous, 2.2)
-            previous = median(times)
+                target("CPU time for 2x, %s" % SHAPE_LABELS[shape], median(cpu) / previous, 2.2)
+            previous = median(cpu)
     for shape, (count, quick_count, limit, unit) in MEMORY.items():
         fo = generate_shape(work, shape, quick_count if quick else count)
-        _, peaks = shape_runs(build, fo, work)
+        _, _, peaks = shape_runs(build, fo, work)
         fo_size = os.path.getsize(fo)
         print("  %-38s %7d  FO %.1f MB, peak %s" % (SHAPE_LABELS[shape], quick_count if quick else count,
                                                      fo_size / 1e6, spread(peaks, 1e-6, " MB")), flush=True)
