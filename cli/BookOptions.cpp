@@ -79,6 +79,7 @@ BookOptions prepareBookOptions(const CommandLine& line)
     options.requireContent = true;  // a book with no content is no use to anybody
     options.confineImages = line.confineImages;
     options.threads = line.threads.value_or(0);
+    if (line.maxInputBytes != 0) options.maxInputBytes = line.maxInputBytes;
     checkBaseFolder(line.baseDir);
     options.coverImage = libraryPath(line.coverImage, "cover");
     if (!line.coverImage.empty()) prepared.sourceFiles.push_back(Core::pathFromArgument(line.coverImage));

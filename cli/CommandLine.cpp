@@ -110,6 +110,22 @@ unsigned threadCount(const std::string& text)
     return value;
 }
 
+// "2147483648", "512M", "4G": bytes, or a whole number of KiB, MiB, GiB or TiB.
+std::uint64_t sizeValue(const std::string& text)
+{
+    std::uint64_t value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    const std::string_view unit(stop, static_cast<std::size_t>(end - stop));
+    static constexpr std::string_view kUnits = "KMGT";
+    const std::size_t power = unit.empty() ? 0 : unit.size() == 1 ? kUnits.find(unit[0]) + 1 : 0;
+    const bool known = unit.empty() || power != 0;
+    const bool fits = power == 0 || value <= (UINT64_MAX >> (10 * power));
+    if (error != std::errc() || !known || !fits || value == 0)
+        throw UsageError("--max-input-size needs a size such as 4G, 512M or 1000000, not \"" + text + "\"");
+    return value << (10 * power);
+}
+
 void checkComplete(const CommandLine& line)
 {
     if (line.inputs.empty()) throw UsageError("no input document given");
@@ -159,6 +175,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             line.threads = threadCount(reader.valueOf(option));
         } else if (option.name == "--base-dir") {
             setOnce(line.baseDir, reader.valueOf(option), "the base folder is");
+        } else if (option.name == "--max-input-size") {
+            line.maxInputBytes = sizeValue(reader.valueOf(option));
         } else if (option.name == "--confine-images" && takesNoValue) {
             line.confineImages = true;
         } else if (option.name == "--check" && takesNoValue) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@ struct CommandLine {
     // its conversions). Unset: 0.
     std::optional<unsigned> threads;
     bool confineImages = false;
+    std::uint64_t maxInputBytes = 0;  // 0: the library's default
     bool check = false;
     std::string coverImage;  // the cover's path; empty: no cover
     std::string stylesheet;  // the user's CSS file; empty: none

@@ -19,17 +19,23 @@ std::string helpText()
            R"(Convert XSL-FO documents into EPUB 2 or EPUB 3 books.
 
 Input:
-  INPUT                 the XSL-FO document; "-" reads standard input
+  INPUT                 the XSL-FO document: a file or a pipe; "-" reads
+                        standard input
       --base-dir DIR    folder against which relative image paths are resolved
                         (default: the folder of INPUT; the current folder
                         for "-")
       --confine-images  refuse images outside the base folder (symbolic links
                         resolved), for documents from untrusted sources
+      --max-input-size SIZE
+                        refuse a longer INPUT (default: 2G); SIZE in bytes,
+                        or with K, M, G or T (powers of 1024)
   Example:  xsltproc docbook.xsl book.xml | fo2epub - -o book.epub --base-dir .
 
 Output:
   -o, --output FILE     the book to write; "-" writes standard output.
-                        The book appears only when the conversion succeeds.
+                        The book appears only when the conversion succeeds;
+                        a symbolic link is written through, a device or pipe
+                        written into; a folder or read-only file is refused
   -d, --output-dir DIR  convert every INPUT into DIR/NAME.epub; a failed
                         document is reported and the others go on. The exit
                         status is 0 only when all succeed; a summary line

@@ -37,26 +37,31 @@ struct Input {
     std::string bytes;
     std::string_view text;               // the bytes to parse
     std::optional<std::uint64_t> start;  // where to read again from, for a file
+    bool charactersChecked = false;      // while they were read
 };
 
-Input readInput(const Core::SmartPtr<Core::IO::Stream>& stream)
+Input readInput(const Core::SmartPtr<Core::IO::Stream>& stream, std::uint64_t limit)
 {
     Input input;
     if (auto* memory = dynamic_cast<Core::IO::MemoryStream*>(stream.get())) {
         std::string_view all = memory->view();
         input.text = all.substr(std::min<std::size_t>(memory->position(), all.size()));
+        if (input.text.size() > limit) engine::refuseInputOver(limit);
         memory->seek(0, Core::IO::SeekOrigin::End);  // read to its end, as any stream is
         return input;
     }
     input.start = engine::rereadablePosition(*stream);
-    input.bytes = engine::readAllBytes(stream);
+    Xml::ArrivingBytesCheck check;
+    input.bytes = engine::readAllBytes(stream, limit, check);
+    input.charactersChecked = check.checkedEveryCharacter();
     input.text = input.bytes;
     return input;
 }
 
 // A file is parsed in the bytes read, so that no second copy of them is alive; only a
 // malformed one is read again, for the error's place.
-Core::SmartPtr<Xml::DomParser> parseInput(Input& input, const Core::SmartPtr<Core::IO::Stream>& stream)
+Core::SmartPtr<Xml::DomParser> parseInput(Input& input, const Core::SmartPtr<Core::IO::Stream>& stream,
+                                          std::uint64_t limit)
 {
     auto parser = Core::makeObject<Xml::DomParser>();
     if (!input.start || input.bytes.empty()) {
@@ -65,11 +70,12 @@ Core::SmartPtr<Xml::DomParser> parseInput(Input& input, const Core::SmartPtr<Cor
         return parser;
     }
     const std::uint64_t start = *input.start;
-    const bool parsed = parser->parseInPlace(std::move(input.bytes));
+    const bool parsed = parser->parseInPlace(std::move(input.bytes), input.charactersChecked);
     input = Input();
     if (parsed) return parser;
     stream->seek(static_cast<std::int64_t>(start), Core::IO::SeekOrigin::Begin);
-    const std::string bytes = engine::readAllBytes(stream);
+    Xml::ArrivingBytesCheck check;
+    const std::string bytes = engine::readAllBytes(stream, limit, check);
     parser->parseMemory(bytes);  // throws where the document is malformed
     throw Core::IOException("the input changed while it was read");
 }
@@ -93,7 +99,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     if (options.warning)
         for (const std::string& problem : engine::adobeCssProblems(options.userStylesheet)) options.warning(problem);
 
-    Input bytes = readInput(input);
+    Input bytes = readInput(input, options.maxInputBytes);
     const std::size_t inputSize = bytes.text.size();
     // From the bytes as read, before the parse reuses them.
     const Core::String identifier = options.identifier.empty() ? engine::bookIdentifier(bytes.text) : Core::String();
@@ -107,7 +113,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     if (!cover.empty()) document->setCover(std::move(cover));
     document->setUserStylesheet(options.userStylesheet);
 
-    auto parser = parseInput(bytes, input);
+    auto parser = parseInput(bytes, input, options.maxInputBytes);
     Xml::Element* root = parser->getDocument()->getRootNode();
     if (!root) {
         if (options.requireContent) throw Core::FormatException("the document has no root element");

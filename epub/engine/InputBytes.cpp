@@ -6,23 +6,41 @@
 
 namespace EPUB::engine {
 
-std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input)
+void refuseInputOver(std::uint64_t limit)
 {
-    constexpr std::size_t kChunk = 1 << 16;
-    std::string bytes;
-    // One allocation when the length is known, instead of a copy at each doubling.
+    static constexpr const char* kUnits[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    std::uint64_t amount = limit;
+    int unit = 0;
+    while (unit < 4 && amount >= 1024 && amount % 1024 == 0) {
+        amount /= 1024;
+        ++unit;
+    }
+    throw Core::IOException("the input is longer than the limit of " + std::to_string(amount) + " " + kUnits[unit]);
+}
+
+std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input, std::uint64_t limit, Xml::ArrivingBytesCheck& check)
+{
+    // A chunk at a time, each checked as it arrives; large enough that the calls cost nothing.
+    constexpr std::size_t kChunk = 1 << 20;
+    std::optional<std::uint64_t> length;
     try {
-        const std::uint64_t here = input->position(), length = input->length();
-        if (length > here) bytes.reserve(static_cast<std::size_t>(length - here) + 1);
+        const std::uint64_t here = input->position(), end = input->length();
+        length = end > here ? end - here : 0;
     } catch (const Core::IOException&) {
     }
+    if (length && *length > limit) refuseInputOver(limit);
+    std::string bytes;
+    // One allocation when the length is known, instead of a copy at each doubling.
+    if (length) bytes.reserve(static_cast<std::size_t>(*length) + 1);
     for (;;) {
-        std::size_t had = bytes.size();
-        // What the reserve left, then (after a length that grew) a chunk at a time.
-        std::size_t room = bytes.capacity() > had ? bytes.capacity() - had : kChunk;
+        const std::size_t had = bytes.size();
+        // Never more than one byte past the limit, which is enough to know it is passed.
+        const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, limit + 1 - had));
         bytes.resize(had + room);
-        std::size_t got = input->read(bytes.data() + had, room);
+        const std::size_t got = input->read(bytes.data() + had, room);
         bytes.resize(had + got);
+        if (bytes.size() > limit) refuseInputOver(limit);
+        check.check(bytes, got == 0);
         if (got == 0) return bytes;
     }
 }

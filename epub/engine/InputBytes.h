@@ -2,6 +2,7 @@
 
 #include <core/SmartPtr.h>
 #include <core/io/Stream.h>
+#include <xml/Dom.h>
 
 #include <cstdint>
 #include <optional>
@@ -9,8 +10,15 @@
 
 namespace EPUB::engine {
 
-// Every byte of the stream from its position to its end.
-std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input);
+// Every byte of the stream from its position to its end. Refused as soon as the bytes pass
+// `limit` (Core::IOException naming it, before a byte is read when the length is known) or
+// show that they cannot be XML (Xml::ParseException naming line and column), so that an
+// endless or binary stream costs neither the memory nor the time of reading it whole.
+// `check` has seen every byte when this returns.
+std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input, std::uint64_t limit, Xml::ArrivingBytesCheck& check);
+
+// Core::IOException for an input longer than the limit.
+[[noreturn]] void refuseInputOver(std::uint64_t limit);
 
 // The stream's position when it can go back there and read the same bytes again (a file);
 // nothing for a pipe.

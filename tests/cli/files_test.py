@@ -197,6 +197,39 @@ class InputTest(ScratchTest):
                 self.assertRegex(error_lines(result)[0], pattern)
                 self.assertFalse((self.folder / "out.epub").exists())
 
+    def test_contents_that_cannot_be_a_document_are_refused_where_they_start(self):
+        f = self.folder
+        root = b"<fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'>"
+        (f / "entity.fo").write_bytes(root + b"\n<fo:block>caf\xc3\xa9&nbsp;</fo:block></fo:root>")
+        (f / "ebcdic.fo").write_bytes(b"\x4c\x6f\xa7\x94\x93\x40" * 100)
+        (f / "nul.fo").write_bytes(root + b"\n  \0" + b" " * 100000)
+        (f / "large.fo").write_bytes(self.source + b" " * 2048)
+        cases = [
+            ("undeclared entity", ["entity.fo"], None, r"^fo2epub: entity\.fo:2:15: undeclared entity &nbsp;"),
+            ("EBCDIC", ["ebcdic.fo"], None, r"^fo2epub: ebcdic\.fo:1:1: the document looks like EBCDIC"),
+            ("NUL byte", ["nul.fo"], None, r"^fo2epub: nul\.fo:2:3: character U\+0000 is not allowed"),
+            ("over the size limit", ["large.fo", "--max-input-size", "1K"], None,
+             r"^fo2epub: large\.fo: the input is longer than the limit of 1 KiB$"),
+            ("endless standard input", ["-"], "/dev/zero", r"^fo2epub: <stdin>:1:1: character U\+0000"),
+        ]
+        for name, args, stdin_path, pattern in cases:
+            with self.subTest(name):
+                stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+                try:
+                    result = subprocess.run([TOOL, *args, "-o", "out.epub"], cwd=f, stdin=stdin,
+                                            capture_output=True, timeout=60)
+                finally:
+                    if stdin_path:
+                        stdin.close()
+                self.failure(result, pattern)
+                self.assertFalse((f / "out.epub").exists())
+                self.assertEqual(self.temporaries(), [])
+        self.assertEqual(run_tool(["large.fo", "-o", "out.epub", "--max-input-size", "1M"], cwd=f).returncode, 0)
+        for value in ["0", "1X", "-5", "99999999999T", ""]:
+            with self.subTest(value=value):
+                result = run_tool(["large.fo", "-o", "out.epub", "--max-input-size", value], cwd=f)
+                self.assertEqual(result.returncode, 2, result.stderr)
+
     def test_a_named_pipe_is_read(self):
         fifo = self.folder / "in.fo"
         os.mkfifo(fifo)

@@ -66,6 +66,13 @@ std::vector<EncodingCase> encodingCases()
         {"unpaired UTF-16 surrogate", encode(u"<a>x\xD800y</a>", Form::Utf16LE, true), "",
          "1:5: unpaired UTF-16 surrogate"},
         {"UTF-32 BOM", std::string("\xFF\xFE\0\0<\0\0\0", 8), "", "1:1: unsupported encoding 'UTF-32'"},
+        {"EBCDIC bytes", "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99", "",
+         "1:1: the document looks like EBCDIC, an encoding that is not supported: convert it to UTF-8 (iconv -f "
+         "IBM037 -t UTF-8, for instance)"},
+        {"EBCDIC element first", "\x4C\x81\x6E\x4C\x61\x81\x6E", "",
+         "1:1: the document looks like EBCDIC, an encoding that is not supported: convert it to UTF-8 (iconv -f "
+         "IBM037 -t UTF-8, for instance)"},
+        {"UTF-7 signature", "+/v8<a/>", "", "1:1: unsupported encoding 'UTF-7'"},
     };
 }
 

@@ -55,6 +55,12 @@ const ErrorCase kErrorCases[] = {
     {"malformed UTF-8 in a name", "<a\xFF/>", 1, 3, "malformed UTF-8"},
     {"malformed UTF-8 in a comment", "<a><!--\xFE--></a>", 1, 8, "malformed UTF-8"},
     {"double hyphen in a comment", "<a><!-- a -- b --></a>", 1, 11, "'--' inside a comment"},
+    {"entity without a DTD", "<a>\n \xC3\xA9&nbsp;</a>", 2, 3,
+     "undeclared entity &nbsp;: only &amp; &lt; &gt; &quot; &apos; need no DTD"},
+    {"entity without a DTD in an attribute", "<a b='x&copy;'/>", 1, 8,
+     "undeclared entity &copy;: only &amp; &lt; &gt; &quot; &apos; need no DTD"},
+    {"entity the internal subset does not declare", "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;&f;</a>", 1, 37,
+     "undeclared entity &f;: only &amp; &lt; &gt; &quot; &apos; need no DTD"},
 };
 
 class ParseErrorTest : public testing::TestWithParam<ErrorCase> {};
@@ -104,10 +110,22 @@ TEST_P(EmptyDocumentTest, HasNoRootAndNoError)
 INSTANTIATE_TEST_SUITE_P(Table, EmptyDocumentTest, testing::ValuesIn(kEmptyCases),
                          [](const auto& info) { return XmlTest::caseName(info.param.label); });
 
-TEST(LiteralTextTest, UndefinedEntityStaysLiteralText)
+// Entities are never expanded: one the document type declares, or may declare outside, stays
+// as written, as does a reference in literal text.
+TEST(LiteralTextTest, DeclaredOrLiteralEntityStaysAsWritten)
 {
-    auto parser = XmlTest::parse("<a>x &undefined; &amp; y</a>");
-    EXPECT_EQ(XmlTest::rootOf(parser)->get_child_text()->contentUtf8(), "x &undefined; & y");
+    const std::pair<const char*, const char*> cases[] = {
+        {"<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", "&e;"},
+        {"<!DOCTYPE a SYSTEM 'a.dtd'><a>&nbsp;</a>", "&nbsp;"},
+        {"<!DOCTYPE a [<!ENTITY % p SYSTEM 'p.ent'> %p;]><a>&nbsp;</a>", "&nbsp;"},
+        {"<a><![CDATA[&nbsp;]]><!-- &nbsp; --></a>", "&nbsp;"},
+        {"<a>AT&T &amp; &#38;</a>", "AT&T & &"},
+    };
+    for (const auto& [input, text] : cases) {
+        SCOPED_TRACE(input);
+        auto parser = XmlTest::parse(input);
+        EXPECT_EQ(XmlTest::rootOf(parser)->get_child_text()->contentUtf8(), text);
+    }
 }
 
 TEST(LiteralTextTest, ZeroReferenceInACommentIsOnlyText)

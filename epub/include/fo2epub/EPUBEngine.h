@@ -69,6 +69,10 @@ public:
         // content, the navigation document with landmarks, the NCX kept for older readers).
         // Any other value throws Core::ArgumentException.
         int epubVersion = 2;
+        // The longest input read, in bytes: a longer one throws Core::IOException as soon as
+        // that shows (at once for a file, whose length is known), so that an endless stream
+        // cannot exhaust the memory. A conversion takes about four times the input's size.
+        std::uint64_t maxInputBytes = std::uint64_t(2) << 30;  // 2 GiB
 
         // A cover: the PNG, JPEG, GIF or SVG file at this path (the host's path, not
         // resolved against basePath), shown first and in reading systems' libraries. A

@@ -4,6 +4,8 @@
 #include "TextPosition.h"
 #include "XmlChars.h"
 
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace Xml::Detail {
@@ -47,12 +49,85 @@ void checkCharacters(std::string_view text)
 
 namespace {
 
+bool isNameByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == ':' ||
+           b == '-' || b == '.' || b >= 0x80;
+}
+
+// The name of an entity reference "&name;" at `at`; empty when the '&' starts none (a
+// character reference, or a '&' pugixml keeps as text).
+std::string_view entityNameAt(std::string_view text, std::size_t at)
+{
+    std::size_t end = at + 1;
+    while (end < text.size() && isNameByte(text[end])) ++end;
+    if (end == at + 1 || end >= text.size() || text[end] != ';') return {};
+    const char first = text[at + 1];
+    if ((first >= '0' && first <= '9') || first == '-' || first == '.') return {};
+    return text.substr(at + 1, end - at - 1);
+}
+
+bool isPredefinedEntity(std::string_view name)
+{
+    return name == "lt" || name == "gt" || name == "amp" || name == "quot" || name == "apos";
+}
+
+// The entity declarations a document type gives. Entities are never expanded; a reference
+// to one the document declares, or may declare in an external subset we never read, stays
+// literal text, and any other is an error, as XML makes it.
+class DeclaredEntities {
+public:
+    explicit DeclaredEntities(std::string_view text)
+    {
+        const std::size_t doctype = text.find("<!DOCTYPE");
+        if (doctype == std::string_view::npos) return;
+        const std::size_t subset = text.find_first_of("[>", doctype);
+        const std::string_view head =
+            text.substr(doctype, subset == std::string_view::npos ? subset : subset - doctype);
+        external_ = head.find("SYSTEM") != std::string_view::npos || head.find("PUBLIC") != std::string_view::npos;
+        if (subset == std::string_view::npos || text[subset] != '[') return;
+        const std::size_t close = text.find(']', subset);
+        const std::string_view declarations =
+            text.substr(subset, close == std::string_view::npos ? close : close - subset);
+        // A parameter entity may bring in declarations from outside, as an external subset does.
+        if (declarations.find('%') != std::string_view::npos) external_ = true;
+        for (std::size_t at = declarations.find("<!ENTITY"); at != std::string_view::npos;
+             at = declarations.find("<!ENTITY", at + 8)) {
+            std::size_t i = at + 8;
+            while (i < declarations.size() && isSpace(declarations[i])) ++i;
+            std::size_t end = i;
+            while (end < declarations.size() && isNameByte(declarations[end])) ++end;
+            names_.insert(declarations.substr(i, end - i));
+        }
+    }
+
+    bool declares(std::string_view name) const { return external_ || names_.contains(name); }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    bool external_ = false;
+    std::unordered_set<std::string_view> names_;
+};
+
+// The '&' of every reference that XML refuses, wherever it stands (the caller sets aside
+// those in comments and other literal text): a character reference to a code point XML
+// cannot carry, and an entity no declaration gives.
 std::vector<std::size_t> refusedReferences(std::string_view text)
 {
     std::vector<std::size_t> refused;
-    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
-        char32_t codePoint = 0;
-        if (referenceAt(text, at, codePoint) && !isXmlChar(codePoint)) refused.push_back(at);
+    std::optional<DeclaredEntities> declared;  // read at the first entity that needs it
+    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] == '#') {
+            char32_t codePoint = 0;
+            if (referenceAt(text, at, codePoint) && !isXmlChar(codePoint)) refused.push_back(at);
+            continue;
+        }
+        const std::string_view name = entityNameAt(text, at);
+        if (name.empty() || isPredefinedEntity(name)) continue;
+        if (!declared) declared.emplace(text);
+        if (!declared->declares(name)) refused.push_back(at);
     }
     return refused;
 }
@@ -67,6 +142,10 @@ void checkCharacterReferences(std::string_view text)
     if (refused.empty()) return;
     std::size_t at = firstOutsideLiterals(text, refused);
     if (at == std::string_view::npos) return;
+    if (text[at + 1] != '#')
+        throwParseError(text, at,
+                        "undeclared entity &" + std::string(entityNameAt(text, at)) +
+                            ";: only &amp; &lt; &gt; &quot; &apos; need no DTD");
     char32_t codePoint = 0;
     referenceAt(text, at, codePoint);
     CharFault fault;

@@ -75,7 +75,7 @@ void loadDocument(XmlDocument::Impl& document, std::string_view bytes);
 // Parses the bytes where they lie, with the checks of loadDocument. Returns false, with the
 // bytes spoilt and the tree empty, for a malformed document: the error needs the text as it
 // was, which loadDocument over the original bytes reports.
-bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes);
+bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes, bool charactersChecked);
 
 }  // namespace Detail
 }  // namespace Xml

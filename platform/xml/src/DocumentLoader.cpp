@@ -40,7 +40,7 @@ void loadDocument(XmlDocument::Impl& document, std::string_view bytes)
     checkCharacterReferences(text);
 }
 
-bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes)
+bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes, bool charactersChecked)
 {
     if (bytes.empty()) return true;
     std::size_t skipped = 0;  // a byte-order mark
@@ -52,7 +52,7 @@ bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes)
             loadDocument(document, bytes);
             return true;
         }
-        checkCharacters(text);
+        if (!charactersChecked) checkCharacters(text);
         skipped = bytes.size() - text.size();
     }
     document.ownedBytes = std::move(bytes);

@@ -103,18 +103,76 @@ void appendUtf8(std::string& out, char32_t cp)
     throwParseError(text, declared.offset, std::string(why) + " '" + declared.name + "'");
 }
 
+// The first bytes of a document in an encoding we can name but do not read: byte-order marks,
+// and "<?" (or '<' and a letter) as each encoding writes them (XML 1.0, appendix F).
+struct Signature {
+    std::string_view bytes;
+    const char* encoding;
+};
+
+bool isEbcdicLetter(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x89) || (c >= 0x91 && c <= 0x99) || (c >= 0xA2 && c <= 0xA9) ||
+           (c >= 0xC1 && c <= 0xC9) || (c >= 0xD1 && c <= 0xD9) || (c >= 0xE2 && c <= 0xE9);
+}
+
+bool startsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+
+bool isUtf16Start(std::string_view bytes)
+{
+    using namespace std::string_view_literals;
+    // Without a byte-order mark, a document that starts with '<' in 16 bits is still UTF-16.
+    return startsWith(bytes, "\xFE\xFF"sv) || startsWith(bytes, "\xFF\xFE"sv) || startsWith(bytes, "\x00\x3C"sv) ||
+           startsWith(bytes, "\x3C\x00"sv);
+}
+
 }  // namespace
+
+void refuseUnsupportedSignature(std::string_view bytes)
+{
+    using namespace std::string_view_literals;
+    static constexpr Signature kSignatures[] = {
+        {"\x00\x00\xFE\xFF"sv, "UTF-32"},     {"\xFF\xFE\x00\x00"sv, "UTF-32"}, {"\x00\x00\x00\x3C"sv, "UTF-32"},
+        {"\x3C\x00\x00\x00"sv, "UTF-32"},     {"\x00\x00\x3C\x00"sv, "UTF-32"}, {"\x00\x3C\x00\x00"sv, "UTF-32"},
+        {"\xDD\x73\x66\x73"sv, "UTF-EBCDIC"}, {"\x2B\x2F\x76"sv, "UTF-7"},      {"\x84\x31\x95\x33"sv, "GB18030"},
+        {"\xF7\x64\x4C"sv, "UTF-1"},          {"\x0E\xFE\xFF"sv, "SCSU"},       {"\xFB\xEE\x28"sv, "BOCU-1"},
+    };
+    for (const Signature& signature : kSignatures)
+        if (startsWith(bytes, signature.bytes))
+            throwParseError({}, 0, "unsupported encoding '" + std::string(signature.encoding) + "'");
+    // EBCDIC '<' is 0x4C, ASCII 'L', which no XML document starts with: followed by '?', '!'
+    // or a letter in EBCDIC, the bytes are EBCDIC.
+    if (bytes.size() >= 2 && bytes[0] == '\x4C') {
+        const auto next = static_cast<unsigned char>(bytes[1]);
+        if (next == 0x6F || next == 0x5A || isEbcdicLetter(next))
+            throwParseError({}, 0,
+                            "the document looks like EBCDIC, an encoding that is not supported: convert it to UTF-8 "
+                            "(iconv -f IBM037 -t UTF-8, for instance)");
+    }
+}
+
+std::optional<std::size_t> utf8TextStart(std::string_view bytes, bool complete)
+{
+    // Enough for any byte-order mark and signature; a declaration must be seen whole.
+    if (bytes.size() < 4 && !complete) return std::nullopt;
+    refuseUnsupportedSignature(bytes);
+    if (isUtf16Start(bytes)) return kNotUtf8;
+    using namespace std::string_view_literals;
+    const std::size_t start = startsWith(bytes, "\xEF\xBB\xBF"sv) ? 3 : 0;
+    const std::string_view text = bytes.substr(start);
+    constexpr std::size_t kLongestDeclaration = 1024;
+    const bool declarationOpen =
+        startsWith(text, "<?xml"sv) ? text.find("?>") == std::string_view::npos : startsWith("<?xml"sv, text);
+    if (!complete && declarationOpen && text.size() < kLongestDeclaration) return std::nullopt;
+    const auto declared = declaredEncoding(text);
+    if (declared && !isUtf8Name(declared->name)) return kNotUtf8;
+    return start;
+}
 
 DecodedInput::DecodedInput(std::string_view bytes)
 {
-    auto starts = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
-    using namespace std::string_view_literals;
-    if (starts("\x00\x00\xFE\xFF"sv) || starts("\xFF\xFE\x00\x00"sv) || starts("\x00\x00\x00\x3C"sv) ||
-        starts("\x3C\x00\x00\x00"sv))
-        throwParseError({}, 0, "unsupported encoding 'UTF-32'");
-
-    // Without a byte-order mark, a document that starts with '<' in 16 bits is still UTF-16.
-    if (starts("\xFE\xFF"sv) || starts("\xFF\xFE"sv) || starts("\x00\x3C"sv) || starts("\x3C\x00"sv)) {
+    refuseUnsupportedSignature(bytes);
+    if (isUtf16Start(bytes)) {
         bool bigEndian = bytes[0] == '\x00' || bytes[0] == '\xFE';
         bool bom = bytes[0] == '\xFE' || bytes[0] == '\xFF';
         decodeUtf16(bom ? bytes.substr(2) : bytes, bigEndian);
@@ -123,7 +181,8 @@ DecodedInput::DecodedInput(std::string_view bytes)
         return;
     }
 
-    bool utf8Bom = starts("\xEF\xBB\xBF"sv);
+    using namespace std::string_view_literals;
+    bool utf8Bom = startsWith(bytes, "\xEF\xBB\xBF"sv);
     view_ = utf8Bom ? bytes.substr(3) : bytes;
     auto declared = declaredEncoding(view_);
     if (!declared || isUtf8Name(declared->name)) return;

@@ -3,6 +3,8 @@
 #include "MarkupScanner.h"
 #include "TextPosition.h"
 
+#include <xml/Dom.h>
+
 #include <algorithm>
 
 namespace Xml::Detail {
@@ -70,3 +72,17 @@ void throwPugiError(const pugi::xml_parse_result& result, std::string_view text)
 }
 
 }  // namespace Xml::Detail
+
+namespace Xml {
+
+void throwParseErrorAt(std::string_view text, std::size_t offset, std::string reason)
+{
+    Detail::throwParseError(text, offset, std::move(reason));
+}
+
+void throwParseFailure(const pugi::xml_parse_result& result, std::string_view text)
+{
+    Detail::throwPugiError(result, text);
+}
+
+}  // namespace Xml

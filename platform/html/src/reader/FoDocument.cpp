@@ -34,47 +34,6 @@ std::string readAll(Core::IO::Stream& in)
     return bytes;
 }
 
-// Line and column (both from 1, the column counted in bytes) of a byte offset.
-void position(std::string_view bytes, std::ptrdiff_t offset, std::size_t& line, std::size_t& column)
-{
-    std::size_t end = std::min<std::size_t>(offset < 0 ? 0 : static_cast<std::size_t>(offset), bytes.size());
-    line =
-        1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-    std::size_t lineStart = bytes.rfind('\n', end == 0 ? 0 : end - 1);
-    lineStart = (lineStart == std::string_view::npos || end == 0) ? 0 : lineStart + 1;
-    column = end - lineStart + 1;
-}
-
-std::string reason(pugi::xml_parse_status status)
-{
-    switch (status) {
-    case pugi::status_no_document_element:
-        return "the document has no root element";
-    case pugi::status_bad_start_element:
-        return "malformed start tag";
-    case pugi::status_bad_end_element:
-        return "malformed end tag";
-    case pugi::status_end_element_mismatch:
-        return "mismatched or missing end tag";
-    case pugi::status_bad_attribute:
-        return "malformed attribute";
-    case pugi::status_unrecognized_tag:
-        return "unrecognised markup";
-    case pugi::status_bad_pi:
-        return "malformed processing instruction";
-    case pugi::status_bad_comment:
-        return "malformed comment";
-    case pugi::status_bad_cdata:
-        return "malformed CDATA section";
-    case pugi::status_bad_doctype:
-        return "malformed document type declaration";
-    case pugi::status_bad_pcdata:
-        return "malformed character data";
-    default:
-        return "malformed XML";
-    }
-}
-
 }  // namespace
 
 FoDocument::FoDocument(Core::SmartPtr<Core::IO::Stream> in)
@@ -97,11 +56,7 @@ void FoDocument::parse(std::string_view bytes)
     // predefined ones and character references is ever expanded by pugixml.
     unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
     pugi::xml_parse_result result = document_.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
-    if (!result) {
-        std::size_t line, column;
-        position(bytes, result.offset, line, column);
-        throw Xml::ParseException(reason(result.status), line, column);
-    }
+    if (!result) Xml::throwParseFailure(result, bytes);
     // Every later walk keeps a frame per level; refuse what no real FO comes near. Each
     // element starts at a '<' byte (in any encoding), so a document with no more of them
     // than the limit cannot nest deeper, and needs no walk: a chapter seldom has more.
@@ -120,12 +75,9 @@ void FoDocument::parse(std::string_view bytes)
     pugi::xml_node n = document_.document_element();
     int depth = 1;
     while (n) {
-        if (depth > Xml::kMaxDepth) {
-            std::size_t line, column;
-            position(bytes, n.offset_debug(), line, column);
-            throw Xml::ParseException("elements nested deeper than " + std::to_string(Xml::kMaxDepth) + " levels", line,
-                                      column);
-        }
+        if (depth > Xml::kMaxDepth)
+            Xml::throwParseErrorAt(bytes, static_cast<std::size_t>(n.offset_debug()) - 1,  // at its "<"
+                                   "elements nested deeper than " + std::to_string(Xml::kMaxDepth) + " levels");
         if (pugi::xml_node child = element(n.first_child())) {
             n = child;
             ++depth;

@@ -15,6 +15,7 @@
 namespace pugi {
 struct xml_node_struct;
 struct xml_attribute_struct;
+struct xml_parse_result;
 }  // namespace pugi
 
 namespace Xml {
@@ -41,6 +42,13 @@ private:
     std::string reason_;
     std::size_t line_, column_;
 };
+
+// The ParseException for a fault at a byte offset of UTF-8 text, its column counted in
+// characters. Every reader of XML here reports through these two, with one wording of each
+// reason.
+[[noreturn]] void throwParseErrorAt(std::string_view text, std::size_t offset, std::string reason);
+// The ParseException for a failed pugixml parse of the UTF-8 text.
+[[noreturn]] void throwParseFailure(const pugi::xml_parse_result& result, std::string_view text);
 
 class Node;
 using NodeList = Core::Vector<Node*>;
@@ -223,16 +231,40 @@ private:
 // no walk of the tree can exhaust the stack or the time budget.
 constexpr int kMaxDepth = 1024;
 
+// Checks a document's bytes while they arrive, so that what cannot be XML is refused at its
+// first fault and not after the last byte (an endless stream of NULs, a binary file): an
+// encoding that is not supported (EBCDIC, UTF-32, ...) and, in a document read as UTF-8,
+// malformed UTF-8 and every character XML cannot carry. Throws the ParseException, with line
+// and column, that DomParser throws for the same bytes. Other encodings are checked by the
+// parse, after their conversion.
+class ArrivingBytesCheck {
+public:
+    // The bytes read so far, each time more have arrived; `complete` when no more will.
+    // Each byte is looked at once.
+    void check(std::string_view bytesSoFar, bool complete);
+    // After the complete bytes: every character was checked, as parseInPlace would check them.
+    bool checkedEveryCharacter() const { return state_ == State::Utf8 && complete_; }
+
+private:
+    enum class State { Undecided, Utf8, Other };
+    State state_ = State::Undecided;
+    std::size_t textStart_ = 0;  // past a byte-order mark
+    std::size_t checked_ = 0;
+    bool complete_ = false;
+};
+
 class Parser : public Core::Object {
 public:
     ~Parser() override;
 };
 
 // Parses XML into an XmlDocument. Never loads anything from outside and never expands
-// DTD entities (an undefined reference stays literal text). Accepts UTF-8, UTF-16 with a
-// byte-order mark (or starting "<?"), and ISO-8859-1 or US-ASCII when the declaration says so;
-// any other declared encoding is a ParseException. Beyond pugixml's checks it refuses what
-// XML forbids and later writing would trip on: malformed UTF-8, control characters (also as
+// DTD entities: a reference to one the document type declares (or may declare, in an
+// external subset) stays literal text; one that nothing declares is a ParseException.
+// Accepts UTF-8, UTF-16 with a byte-order mark (or starting "<?"), and ISO-8859-1 or US-ASCII
+// when the declaration says so; any other declared encoding, and one the first bytes show
+// (EBCDIC, UTF-32, ...), is a ParseException. Beyond pugixml's checks it refuses what XML
+// forbids and later writing would trip on: malformed UTF-8, control characters (also as
 // references), duplicate attributes, text or a second element beside the root, and nesting
 // deeper than kMaxDepth. Input with no bytes, or only white space, comments, processing
 // instructions and declarations, gives a document without root and no error.
@@ -248,7 +280,9 @@ public:
     // Faults found before the bytes are touched throw as in parseMemory; for the others it
     // returns false and the document is empty: parseMemory over the original bytes then
     // throws the ParseException that says where.
-    bool parseInPlace(std::string bytes);
+    // `charactersChecked`: an ArrivingBytesCheck has seen every character, which is not
+    // looked at again.
+    bool parseInPlace(std::string bytes, bool charactersChecked = false);
     XmlDocument* getDocument() { return document_.get(); }
 
 private:
