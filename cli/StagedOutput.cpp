@@ -54,12 +54,12 @@ StagedOutput::StagedOutput(const OutputTarget& target, TemporaryFiles& temporari
     std::random_device entropy;
     for (int attempt = 0;; ++attempt) {
         temporary_ = temporaryName(target.path, entropy());
-        temporaries_.add(temporary_);
         try {
-            stream_ = Core::makeObject<Core::IO::FileStream>(temporary_, Core::IO::FileMode::CreateExclusive);
+            temporaries_.create(temporary_, [this] {
+                stream_ = Core::makeObject<Core::IO::FileStream>(temporary_, Core::IO::FileMode::CreateExclusive);
+            });
             return;
         } catch (const Core::IOException&) {
-            temporaries_.settle(temporary_, [] {});
             const bool taken = factsOf(temporary_, false).has_value();  // by another run's temporary
             if (taken && attempt < 100) continue;
             temporary_.clear();

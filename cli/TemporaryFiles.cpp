@@ -75,9 +75,10 @@ void TemporaryFiles::watch()
 
 #endif
 
-void TemporaryFiles::add(const Core::NativePath& path)
+void TemporaryFiles::create(const Core::NativePath& path, const std::function<void()>& create)
 {
     const std::lock_guard lock(mutex_);
+    create();
     paths_.push_back(path);
 }
 

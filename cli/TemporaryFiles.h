@@ -23,8 +23,9 @@ public:
     TemporaryFiles(const TemporaryFiles&) = delete;
     TemporaryFiles& operator=(const TemporaryFiles&) = delete;
 
-    // Before the file is created, so that no moment leaves it unlisted.
-    void add(const Core::NativePath& path);
+    // Runs `create` (which makes the file) and lists the file, both under one lock: a signal
+    // finds the file listed or not yet made, never made and unlisted.
+    void create(const Core::NativePath& path, const std::function<void()>& create);
     // Runs `settle` (the rename that completes the book, or the removal), then forgets the
     // file, both under one lock: a signal finds the file listed or settled, never between.
     void settle(const Core::NativePath& path, const std::function<void()>& settle);
