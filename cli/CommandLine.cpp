@@ -2,6 +2,7 @@
 
 #include <core/Exception.h>
 #include <core/String.h>
+#include <core/XmlSpace.h>
 
 #include <algorithm>
 #include <charconv>
@@ -58,8 +59,7 @@ void setOnce(std::string& field, std::string value, std::string_view what)
 std::string textValue(const OptionWord& option, std::string value)
 {
     const std::string name(option.name);
-    if (std::all_of(value.begin(), value.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }))
-        throw UsageError("option " + name + " needs a value");
+    if (Core::isXmlSpaceOnly(value)) throw UsageError("option " + name + " needs a value");
     Core::String text;
     try {
         text = Core::String::fromUtf8(value);

@@ -2,6 +2,9 @@
 
 #include "engine/FoTree.h"
 
+#include <core/LanguageTag.h>
+#include <core/XmlSpace.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +14,7 @@ namespace {
 
 constexpr std::string_view kDefaultLanguage = "en-us";
 
-std::string_view trim(std::string_view text)
-{
-    std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+using Core::trimXmlSpace;
 
 // dc:title holds an rdf:Alt and dc:creator an rdf:Seq of rdf:li, or plain text.
 std::string xmpValue(const Xml::Element* property, bool allItems)
@@ -27,14 +25,14 @@ std::string xmpValue(const Xml::Element* property, bool allItems)
     while (Xml::Node* node = walk.next()) {
         if (!isElementNamed(node, "li")) continue;
         walk.skipChildren();
-        std::string item(trim(textContent(static_cast<Xml::Element*>(node))));
+        std::string item(trimXmlSpace(textContent(static_cast<Xml::Element*>(node))));
         if (item.empty()) continue;
         if (anyItem) joined += ", ";
         joined += item;
         anyItem = true;
         if (!allItems) break;
     }
-    return anyItem ? joined : std::string(trim(textContent(property)));
+    return anyItem ? joined : std::string(trimXmlSpace(textContent(property)));
 }
 
 void readXmp(const Xml::Element* root, std::string& title, std::string& author)
@@ -52,28 +50,14 @@ void readXmp(const Xml::Element* root, std::string& title, std::string& author)
     }
 }
 
-bool isLanguageTag(std::string_view tag)
-{
-    if (tag.empty() || tag.size() > 35 || tag == "none") return false;
-    for (char c : tag) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-// xml:lang on the element, else its language[-country]; empty when it states none.
+// xml:lang on the element, else its language with country; empty when it states none. A value
+// that is no language tag (FO's "none" among them) is passed over.
 std::string statedLanguage(const Xml::Element* element)
 {
     for (Xml::Attribute* attribute : element->get_attributes())
-        if (attribute->nameUtf8() == "xml:lang" && isLanguageTag(trim(attribute->valueUtf8())))
-            return std::string(trim(attribute->valueUtf8()));
-    std::string_view language = trim(element->attributeUtf8("language"));
-    if (!isLanguageTag(language)) return {};
-    std::string tag(language);
-    std::string_view country = trim(element->attributeUtf8("country"));
-    if (isLanguageTag(country)) tag += "-" + std::string(country);
-    return tag;
+        if (attribute->nameUtf8() == "xml:lang")
+            if (std::string tag = Core::normalizedLanguageTag(attribute->valueUtf8()); !tag.empty()) return tag;
+    return Core::languageWithCountry(element->attributeUtf8("language"), element->attributeUtf8("country"));
 }
 
 // The root's language, else the first page-sequence's (TEI's stylesheets set it there only).

@@ -4,6 +4,7 @@
 #include "engine/ChapterWrapper.h"
 #include "engine/FoTree.h"
 
+#include <core/XmlSpace.h>
 #include <core/io/XmlWriter.h>
 #include <html/HTMLEngine.h>
 
@@ -54,8 +55,6 @@ NamespaceDeclarations inheritedDeclarations(const Xml::Element* pageSequence)
     return declarations;
 }
 
-bool isWhiteSpace(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
 class Cutter {
 public:
     Cutter(const ChapterPlan& plan, const FragmentSink& sink) : plan_(plan), sink_(sink)
@@ -94,7 +93,7 @@ private:
             const Xml::NodeView child = frame.next;
             frame.next = child.nextSibling();
             if (child.isText()) {
-                if (!hasContent_ && !isWhiteSpace(child.contentUtf8())) hasContent_ = true;
+                if (!hasContent_ && !Core::isXmlSpaceOnly(child.contentUtf8())) hasContent_ = true;
                 child.writeTo(*writer_);
                 continue;
             }

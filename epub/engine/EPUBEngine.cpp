@@ -17,6 +17,7 @@
 
 #include <core/DateTime.h>
 #include <core/Exception.h>
+#include <core/LanguageTag.h>
 #include <core/io/MemoryStream.h>
 #include <xml/Dom.h>
 
@@ -131,7 +132,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     engine::embedImages(root, basePath, imageOptions);
 
     engine::BookMetadata metadata = engine::readBookMetadata(root);
-    metadata.language = chosen(options.language, metadata.language);
+    if (!options.language.empty()) metadata.language = Core::normalizedLanguageTag(options.language.toUtf8());
     document->setTitle(chosen(options.title, metadata.title));
     document->setFallbackTitle(options.documentName);
     document->setAuthor(chosen(options.author, metadata.author));

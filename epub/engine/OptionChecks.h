@@ -10,8 +10,4 @@ namespace EPUB::engine {
 // language that is no language tag or a date that is no W3C date.
 void checkOptions(const EPUBEngine::Options& options);
 
-// A language tag of RFC 5646's shape: a primary subtag of 2 to 8 letters, then subtags of
-// 1 to 8 letters or digits, joined by hyphens.
-bool isLanguageTagShape(std::string_view tag);
-
 }  // namespace EPUB::engine

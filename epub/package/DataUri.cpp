@@ -2,31 +2,14 @@
 
 #include <core/Encoder.h>
 #include <core/Exception.h>
+#include <core/Url.h>
+#include <core/Utf8.h>
 
 #include <cstdint>
 
 namespace EPUB {
 
 namespace {
-
-void appendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 int hexValue(char c)
 {
@@ -52,24 +35,6 @@ std::optional<std::uint32_t> characterReference(std::string_view digits)
     }
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
     return code;
-}
-
-std::string percentDecode(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 }  // namespace
@@ -100,7 +65,7 @@ std::optional<std::string> unescapeXmlAttribute(std::string_view raw)
         else if (!entity.empty() && entity.front() == '#') {
             auto code = characterReference(entity.substr(1));
             if (!code) return std::nullopt;
-            appendUtf8(out, *code);
+            Core::Utf8::appendCodePoint(*code, out);
         } else {
             return std::nullopt;
         }
@@ -117,9 +82,10 @@ std::optional<std::string> decodeDataUri(std::string_view uri)
     std::string_view header = uri.substr(5, comma - 5);
     std::string_view payload = uri.substr(comma + 1);
     const bool base64 = header.size() >= 7 && header.substr(header.size() - 7) == ";base64";
-    if (!base64) return percentDecode(payload);
+    if (!base64) return Core::percentDecoded(payload);
     // Base64 in a URI may itself be percent-escaped ("%2B" for "+").
-    std::string text = payload.find('%') == std::string_view::npos ? std::string(payload) : percentDecode(payload);
+    std::string text =
+        payload.find('%') == std::string_view::npos ? std::string(payload) : Core::percentDecoded(payload);
     try {
         Core::ByteArray bytes = Core::Encoder::decodeBase64(text);
         return std::string(bytes.view());

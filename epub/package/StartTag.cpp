@@ -1,12 +1,8 @@
 #include "package/StartTag.h"
 
+#include <core/XmlSpace.h>
+
 namespace EPUB {
-
-namespace {
-
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
 
 std::string_view localPart(std::string_view qualifiedName)
 {
@@ -29,12 +25,12 @@ std::optional<StartTag> readStartTag(std::string_view document, std::size_t star
     if (start + 1 >= size || document[start] != '<') return std::nullopt;
     std::size_t i = start + 1;
     const char first = document[i];
-    if (first == '/' || first == '!' || first == '?' || isXmlSpace(first) || first == '>') return std::nullopt;
+    if (first == '/' || first == '!' || first == '?' || Core::isXmlSpace(first) || first == '>') return std::nullopt;
     StartTag tag{start, 0, {}, false, {}};
-    while (i < size && !isXmlSpace(document[i]) && document[i] != '>' && document[i] != '/') ++i;
+    while (i < size && !Core::isXmlSpace(document[i]) && document[i] != '>' && document[i] != '/') ++i;
     tag.name = document.substr(start + 1, i - start - 1);
     for (;;) {
-        while (i < size && isXmlSpace(document[i])) ++i;
+        while (i < size && Core::isXmlSpace(document[i])) ++i;
         if (i >= size) return std::nullopt;
         if (document[i] == '>') {
             tag.end = i + 1;
@@ -47,13 +43,14 @@ std::optional<StartTag> readStartTag(std::string_view document, std::size_t star
             return tag;
         }
         const std::size_t nameStart = i;
-        while (i < size && !isXmlSpace(document[i]) && document[i] != '=' && document[i] != '>' && document[i] != '/')
+        while (i < size && !Core::isXmlSpace(document[i]) && document[i] != '=' && document[i] != '>' &&
+               document[i] != '/')
             ++i;
         std::string_view name = document.substr(nameStart, i - nameStart);
-        while (i < size && isXmlSpace(document[i])) ++i;
+        while (i < size && Core::isXmlSpace(document[i])) ++i;
         if (i >= size || document[i] != '=' || name.empty()) return std::nullopt;
         ++i;
-        while (i < size && isXmlSpace(document[i])) ++i;
+        while (i < size && Core::isXmlSpace(document[i])) ++i;
         if (i >= size || (document[i] != '"' && document[i] != '\'')) return std::nullopt;
         const char quote = document[i];
         const std::size_t valueStart = i + 1;

@@ -1,18 +1,14 @@
 #include "package/XmlProlog.h"
 
+#include <core/XmlSpace.h>
+
 namespace EPUB {
-
-namespace {
-
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
 
 std::optional<std::size_t> rootElementStart(std::string_view text)
 {
     std::size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     for (;;) {
-        while (i < text.size() && isXmlSpace(text[i])) ++i;
+        while (i < text.size() && Core::isXmlSpace(text[i])) ++i;
         if (i + 1 >= text.size() || text[i] != '<') return std::nullopt;
         std::string_view rest = text.substr(i);
         const bool comment = rest.substr(0, 4) == "<!--";

@@ -30,6 +30,7 @@ TEST(FileSystem, CombinePath)
         {"/books", "file:///abs/my%20image.png", "/abs/my image.png"},
         {"/books", "file:/abs/a.png", "/abs/a.png"},
         {"/books", "file://localhost/abs/a.png", "/abs/a.png"},
+        {"/books", "file://LOCALHOST/abs/a.png", "/abs/a.png"},  // host names have no case
         {"/books", "file:img/a%2Fb.png", "/books/img/a/b.png"},
         {"/books", "FILE:///abs/%C3%A9.png", "/abs/\xC3\xA9.png"},
         {"/books", "file:///abs/100%.png", "/abs/100%.png"},
@@ -42,8 +43,8 @@ TEST(FileSystem, CombinePath)
 
 TEST(FileSystem, CombinePathRefusesOtherSchemes)
 {
-    for (const char* url : {"http://example.com/a.png", "https://x/y", "ftp://x/y",
-                            "data:image/png;base64,AA==", "svn+ssh://h/p", "file://otherhost/share/a.png"}) {
+    for (const char* url : {"http://example.com/a.png", "https://x/y", "ftp://x/y", "data:image/png;base64,AA==",
+                            "svn+ssh://h/p", "file://otherhost/share/a.png", "file://localhost.example.org/a.png"}) {
         try {
             FileSystem::combinePath("/books", url);
             ADD_FAILURE() << "accepted " << url;

@@ -79,6 +79,12 @@ TEST_P(MetadataTest, FillsTitleCreatorAndLanguage)
     EXPECT_EQ(opfText(book, "dc:title"), GetParam().title);
     EXPECT_EQ(opfText(book, "dc:creator"), GetParam().creator);
     EXPECT_EQ(opfText(book, "dc:language"), GetParam().language);
+    // The content documents carry the same language as the package.
+    for (const std::string& file : book.contentFiles())
+        EXPECT_NE(book.file(file).find("<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"" +
+                                       std::string(GetParam().language) + "\""),
+                  std::string::npos)
+            << file;
 }
 
 std::string withRootStart(const std::string& attributes, const std::string& content)
@@ -110,7 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                                        "</dc:title><dc:creator xmlns:dc=\"d\">M. G.</dc:creator></rdf:Description>"
                                        "</rdf:RDF></x:xmpmeta></fo:declarations>"),
                      "Bash Guide", "M. G.", "en-us"},
-        MetadataCase{"LanguageNone", withRootStart("language=\"none\"", ""), "Untitled", "", "en-us"}),
+        MetadataCase{"LanguageNone", withRootStart("language=\"none\"", ""), "Untitled", "", "en-us"},
+        // A value that is no language tag is passed over, by the package and the chapters alike.
+        MetadataCase{"XmlLangNoTag", withRootStart("xml:lang=\"-en--\" language=\"fr\"", ""), "Untitled", "", "fr"},
+        MetadataCase{"XmlLangTrimmed", withRootStart("xml:lang=\" pt-BR \"", ""), "Untitled", "", "pt-BR"},
+        MetadataCase{"CountryNone", withRootStart("language=\"de\" country=\"none\"", ""), "Untitled", "", "de"},
+        MetadataCase{"LanguageWithRegion", withRootStart("language=\"en-US\" country=\"GB\"", ""), "Untitled", "",
+                     "en-US"}),
     [](const ::testing::TestParamInfo<MetadataCase>& info) { return std::string(info.param.name); });
 
 TEST(ConversionTest, BookmarksWithoutPageSequencesStillMakeAValidBook)

@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, FilePathTest,
 
 TEST(FilePathTest, NetworkSchemesAreRefused)
 {
-    for (const char* uri :
-         {"http://example.com/a.png", "https://example.com/a.png", "ftp://h/a.png", "file://remote/a.png"})
+    for (const char* uri : {"http://example.com/a.png", "https://example.com/a.png", "ftp://h/a.png",
+                            "file://remote/a.png", "file://localhost.example.org/a.png"})
         EXPECT_THROW(filePathOf(uri), Core::IOException) << uri;
 }
 

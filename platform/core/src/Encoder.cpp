@@ -1,7 +1,7 @@
 #include <core/Encoder.h>
 #include <core/Exception.h>
 
-#include "Utf8.h"
+#include <core/Utf8.h>
 
 #include <array>
 

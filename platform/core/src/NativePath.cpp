@@ -1,6 +1,6 @@
 #include <core/NativePath.h>
 
-#include "Utf8.h"
+#include <core/Utf8.h>
 
 #include <cstdio>
 

@@ -1,7 +1,8 @@
 #include <core/Exception.h>
 #include <core/String.h>
+#include <core/XmlSpace.h>
 
-#include "Utf8.h"
+#include <core/Utf8.h>
 
 namespace Core {
 
@@ -82,10 +83,9 @@ String String::substringAfter(const String& separator) const
 
 String String::trimmed() const
 {
-    auto isSpace = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
     std::size_t begin = 0, end = text_.size();
-    while (begin < end && isSpace(text_[begin])) ++begin;
-    while (end > begin && isSpace(text_[end - 1])) --end;
+    while (begin < end && isXmlSpace(text_[begin])) ++begin;
+    while (end > begin && isXmlSpace(text_[end - 1])) --end;
     return String(text_.substr(begin, end - begin));
 }
 

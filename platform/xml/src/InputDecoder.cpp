@@ -2,6 +2,9 @@
 
 #include "TextPosition.h"
 
+#include <core/Utf8.h>
+#include <core/XmlSpace.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -14,8 +17,6 @@ struct DeclaredEncoding {
     std::string name;
     std::size_t offset;  // of the name, for errors
 };
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -53,20 +54,20 @@ bool isAsciiName(std::string_view n)
 // declaration is malformed (the parser then reports it).
 std::optional<DeclaredEncoding> declaredEncoding(std::string_view text)
 {
-    if (text.size() < 6 || text.substr(0, 5) != "<?xml" || !isSpace(text[5])) return std::nullopt;
+    if (text.size() < 6 || text.substr(0, 5) != "<?xml" || !Core::isXmlSpace(text[5])) return std::nullopt;
     std::size_t end = text.find("?>");
     if (end == std::string_view::npos) return std::nullopt;
     std::size_t i = 5;
     while (i < end) {
-        while (i < end && isSpace(text[i])) ++i;
+        while (i < end && Core::isXmlSpace(text[i])) ++i;
         std::size_t nameStart = i;
         while (i < end && ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z'))) ++i;
         std::string_view name = text.substr(nameStart, i - nameStart);
         if (name.empty()) return std::nullopt;
-        while (i < end && isSpace(text[i])) ++i;
+        while (i < end && Core::isXmlSpace(text[i])) ++i;
         if (i >= end || text[i] != '=') return std::nullopt;
         ++i;
-        while (i < end && isSpace(text[i])) ++i;
+        while (i < end && Core::isXmlSpace(text[i])) ++i;
         if (i >= end || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
         char quote = text[i++];
         std::size_t valueStart = i;
@@ -77,25 +78,6 @@ std::optional<DeclaredEncoding> declaredEncoding(std::string_view text)
         ++i;
     }
     return std::nullopt;
-}
-
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 [[noreturn]] void refuseEncoding(std::string_view text, const DeclaredEncoding& declared, const char* why)
@@ -221,12 +203,12 @@ void DecodedInput::decodeUtf16(std::string_view bytes, bool bigEndian)
         if (u >= 0xD800 && u <= 0xDBFF) {
             char16_t next = i + 3 < bytes.size() ? unit(i + 2) : 0;
             if (next < 0xDC00 || next > 0xDFFF) throwParseError(storage_, storage_.size(), "unpaired UTF-16 surrogate");
-            appendUtf8(storage_, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(next) - 0xDC00));
+            Core::Utf8::appendCodePoint(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(next) - 0xDC00), storage_);
             i += 2;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             throwParseError(storage_, storage_.size(), "unpaired UTF-16 surrogate");
         } else {
-            appendUtf8(storage_, u);
+            Core::Utf8::appendCodePoint(u, storage_);
         }
     }
     if (i < bytes.size()) throwParseError(storage_, storage_.size(), "UTF-16 input ends in half a character");
@@ -236,7 +218,7 @@ void DecodedInput::decodeLatin1(std::string_view bytes)
 {
     converted_ = true;
     storage_.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) appendUtf8(storage_, static_cast<unsigned char>(c));
+    for (char c : bytes) Core::Utf8::appendCodePoint(static_cast<unsigned char>(c), storage_);
 }
 
 }  // namespace Xml::Detail

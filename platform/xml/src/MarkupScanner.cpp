@@ -1,14 +1,14 @@
 #include "MarkupScanner.h"
 
+#include <core/XmlSpace.h>
+
 #include <algorithm>
 
 namespace Xml::Detail {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool endsName(char c) { return isSpace(c) || c == '/' || c == '>'; }
+bool endsName(char c) { return Core::isXmlSpace(c) || c == '/' || c == '>'; }
 
 // The offset just past the terminator, or the end of the text.
 std::size_t skipPast(std::string_view text, std::size_t from, std::string_view terminator)

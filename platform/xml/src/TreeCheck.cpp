@@ -1,5 +1,7 @@
 #include "TreeCheck.h"
 
+#include <core/XmlSpace.h>
+
 #include "TextPosition.h"
 
 #include <xml/Dom.h>
@@ -12,8 +14,6 @@
 namespace Xml::Detail {
 
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 class TreeChecker {
 public:
@@ -83,11 +83,11 @@ void TreeChecker::checkTopLevel(pugi::xml_node node)
     if (type != pugi::node_pcdata && type != pugi::node_cdata) return;
     const char* value = node.value();
     std::size_t i = 0;
-    while (value[i] && isSpace(value[i])) ++i;
+    while (value[i] && Core::isXmlSpace(value[i])) ++i;
     if (!value[i] && type == pugi::node_pcdata) return;
     // Place the fault at the first character that is not white space, in the raw text.
     std::size_t at = offsetOf(value);
-    while (type == pugi::node_pcdata && at < text_.size() && isSpace(text_[at])) ++at;
+    while (type == pugi::node_pcdata && at < text_.size() && Core::isXmlSpace(text_[at])) ++at;
     if (type == pugi::node_cdata) at -= 9;
     fail(at, seenRoot_ ? "text after the root element" : "text before the root element");
 }

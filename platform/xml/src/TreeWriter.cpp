@@ -2,6 +2,8 @@
 
 #include "XmlChars.h"
 
+#include <core/XmlEscapes.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -14,28 +16,11 @@ namespace {
 
 constexpr int kPlainOptions = Core::IO::XmlWriter::EscapeGreaterThan | Core::IO::XmlWriter::SelfCloseEmpty;
 
-// What a byte of a checked value becomes: itself (0) or one of kEscapes, as XmlWriter
-// escapes text and attribute values under kPlainOptions.
-constexpr std::string_view kEscapes[] = {"", "&amp;", "&lt;", "&gt;", "&quot;", "&#9;", "&#10;", "&#13;"};
+namespace Escapes = Core::XmlEscapes;
 
-constexpr std::array<std::uint8_t, 256> makeEscapes(bool attribute)
-{
-    std::array<std::uint8_t, 256> t{};
-    t['&'] = 1;
-    t['<'] = 2;
-    t['\r'] = 7;
-    if (attribute) {
-        t['"'] = 4;
-        t['\t'] = 5;
-        t['\n'] = 6;
-    } else {
-        t['>'] = 3;
-    }
-    return t;
-}
-
-constexpr auto kTextEscapes = makeEscapes(false);
-constexpr auto kAttributeEscapes = makeEscapes(true);
+// The bytes XmlWriter escapes in text and attribute values under kPlainOptions.
+constexpr Escapes::Table kTextEscapes = Escapes::table({.greaterThan = true, .carriageReturn = true});
+constexpr Escapes::Table kAttributeEscapes = Escapes::table({.attribute = true, .greaterThan = false});
 
 constexpr std::array<bool, 256> makeNameChars()
 {
@@ -62,24 +47,14 @@ std::size_t plainName(const char* name)
 
 // Appends the value escaped; false when XmlWriter would refuse a character of it. A value
 // that lies in the checked text was checked when it was parsed.
-bool appendValue(std::string& out, const char* value, const std::array<std::uint8_t, 256>& escapes,
-                 std::string_view checked)
+bool appendValue(std::string& out, const char* value, const Escapes::Table& escapes, std::string_view checked)
 {
     const std::size_t n = std::strlen(value);
     const std::less_equal<const char*> notAfter;
     const bool parsed =
         !checked.empty() && notAfter(checked.data(), value) && notAfter(value + n, checked.data() + checked.size());
     if (!parsed && findCharFault(value, value + n)) return false;
-    const char* run = value;
-    const char* const end = value + n;
-    for (const char* p = value; p != end; ++p) {
-        const std::uint8_t e = escapes[static_cast<unsigned char>(*p)];
-        if (e == 0) continue;
-        out.append(run, static_cast<std::size_t>(p - run));
-        out += kEscapes[e];
-        run = p + 1;
-    }
-    out.append(run, static_cast<std::size_t>(end - run));
+    Escapes::append(out, std::string_view(value, n), escapes);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include <core/Exception.h>
 #include <core/io/TextWriter.h>
 
-#include "../Utf8.h"
+#include <core/Utf8.h>
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,8 @@
 #include <core/Exception.h>
+#include <core/XmlEscapes.h>
 #include <core/io/XmlWriter.h>
 
-#include "../Utf8.h"
+#include <core/Utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -12,26 +13,24 @@ namespace Core::IO {
 
 namespace {
 
-enum Kind : std::uint8_t { Plain, Amp, Lt, Gt, Quot, Tab, Lf, Cr, Forbidden, NonAscii };
+namespace Escapes = XmlEscapes;
+
+// The escapes, plus what this writer checks: characters XML cannot carry, and UTF-8
+// sequences, whose code points it looks at. A '>' in text is Gt, escaped as asked or
+// after "]]".
+constexpr std::uint8_t Plain = Escapes::Keep;
+constexpr std::uint8_t Forbidden = Escapes::kFirstFree;
+constexpr std::uint8_t NonAscii = Escapes::kFirstFree + 1;
 enum class Mode { Text, Attribute, Raw };
 
-constexpr std::array<std::uint8_t, 256> makeTable(Mode mode)
+constexpr Escapes::Table makeTable(Mode mode)
 {
-    std::array<std::uint8_t, 256> t{};
-    for (int c = 0; c < 0x20; ++c) t[c] = Forbidden;
+    Escapes::Table t{};
+    if (mode == Mode::Text) t = Escapes::table({.greaterThan = true, .carriageReturn = true});
+    if (mode == Mode::Attribute) t = Escapes::table({.attribute = true, .greaterThan = false});
+    for (int c = 0; c < 0x20; ++c)
+        if (c != '\t' && c != '\n' && c != '\r') t[c] = Forbidden;
     for (int c = 0x80; c < 0x100; ++c) t[c] = NonAscii;
-    t['\t'] = t['\n'] = t['\r'] = Plain;
-    if (mode == Mode::Raw) return t;
-    t['&'] = Amp;
-    t['<'] = Lt;
-    t['\r'] = Cr;  // a literal CR would be read back as LF
-    if (mode == Mode::Text) {
-        t['>'] = Gt;
-    } else {
-        t['"'] = Quot;
-        t['\t'] = Tab;
-        t['\n'] = Lf;
-    }
     return t;
 }
 
@@ -59,31 +58,12 @@ bool isForbiddenAbove127(char32_t c) { return c == 0xFFFE || c == 0xFFFF; }
 void appendSpecial(std::uint8_t kind, char c, bool afterTwoBrackets, bool escapeGreaterThan, std::string& out,
                    std::size_t offset)
 {
-    switch (kind) {
-    case Amp:
-        out += "&amp;";
-        break;
-    case Lt:
-        out += "&lt;";
-        break;
-    case Gt:
-        out += (escapeGreaterThan || afterTwoBrackets) ? "&gt;" : ">";
-        break;
-    case Quot:
-        out += "&quot;";
-        break;
-    case Tab:
-        out += "&#9;";
-        break;
-    case Lf:
-        out += "&#10;";
-        break;
-    case Cr:
-        out += "&#13;";
-        break;
-    default:
+    if (kind == Escapes::Gt && !escapeGreaterThan && !afterTwoBrackets)
+        out += '>';
+    else if (kind < Escapes::kFirstFree)
+        out += Escapes::kReplacements[kind];
+    else
         refuse(static_cast<unsigned char>(c), offset);
-    }
 }
 
 // Brackets before position i of the text, counting those that ended the previous text.
@@ -125,7 +105,8 @@ void escapeUtf8(std::string_view in, Mode mode, bool escapeGreaterThan, int carr
             out.append(in.data() + i, length);
             i += length;
         } else {
-            appendSpecial(kind, in[i], kind == Gt && afterTwoBrackets(in, i, carried), escapeGreaterThan, out, i);
+            appendSpecial(kind, in[i], kind == Escapes::Gt && afterTwoBrackets(in, i, carried), escapeGreaterThan, out,
+                          i);
             ++i;
         }
         run = i;
@@ -155,28 +136,19 @@ void escapeUtf16(std::u16string_view in, Mode mode, bool escapeGreaterThan, int 
                     *p++ = static_cast<char>(c);
                 } else {
                     special.clear();
-                    appendSpecial(kind, static_cast<char>(c), kind == Gt && afterTwoBrackets(in, i, carried),
+                    appendSpecial(kind, static_cast<char>(c), kind == Escapes::Gt && afterTwoBrackets(in, i, carried),
                                   escapeGreaterThan, special, i);
                     std::memcpy(p, special.data(), special.size());
                     p += special.size();
                 }
-            } else if (c < 0x800) {
-                *p++ = static_cast<char>(0xC0 | (c >> 6));
-                *p++ = static_cast<char>(0x80 | (c & 0x3F));
             } else if (c >= 0xD800 && c <= 0xDBFF) {
                 if (i + 1 >= n || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF) refuse(c, i);
-                const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (in[i + 1] - 0xDC00);
-                *p++ = static_cast<char>(0xF0 | (cp >> 18));
-                *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+                p = Utf8::putCodePoint(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (in[i + 1] - 0xDC00), p);
                 ++i;
             } else if ((c >= 0xDC00 && c <= 0xDFFF) || isForbiddenAbove127(c)) {
                 refuse(c, i);
             } else {
-                *p++ = static_cast<char>(0xE0 | (c >> 12));
-                *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                *p++ = static_cast<char>(0x80 | (c & 0x3F));
+                p = Utf8::putCodePoint(c, p);
             }
         }
         out.resize(static_cast<std::size_t>(p - out.data()));

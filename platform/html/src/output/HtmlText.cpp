@@ -1,5 +1,7 @@
 #include "output/HtmlText.h"
 
+#include <core/XmlEscapes.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,46 +11,22 @@ namespace HTML {
 
 namespace {
 
-// What each byte becomes: nothing (0) or one of kReplacements.
-constexpr std::string_view kReplacements[] = {"", "&amp;", "&lt;", "&gt;", "&quot;", " "};
+namespace Escapes = Core::XmlEscapes;
 
-constexpr std::array<std::uint8_t, 256> makeTable(bool attribute)
+constexpr Escapes::Table kTextTable = Escapes::table({.attribute = false, .greaterThan = true});
+// White space in a value becomes a space, as a parser would make of it anyway.
+constexpr Escapes::Table kAttributeTable =
+    Escapes::table({.attribute = true, .greaterThan = true, .whiteSpaceAsSpace = true});
+
+// kTextTable plus the XML white space: a space between words, and the other white space.
+constexpr std::uint8_t kWordSpace = Escapes::kFirstFree;
+constexpr std::uint8_t kOtherSpace = Escapes::kFirstFree + 1;
+
+constexpr Escapes::Table makeWordTable()
 {
-    std::array<std::uint8_t, 256> t{};
-    t['&'] = 1;
-    t['<'] = 2;
-    t['>'] = 3;
-    if (attribute) {
-        t['"'] = 4;
-        t['\t'] = t['\n'] = t['\r'] = 5;
-    }
-    return t;
-}
-
-constexpr auto kTextTable = makeTable(false);
-constexpr auto kAttributeTable = makeTable(true);
-
-// A table lookup per byte and one append per run: most text has nothing to escape.
-void appendEscaped(std::string& out, std::string_view text, const std::array<std::uint8_t, 256>& table)
-{
-    const char* run = text.data();
-    const char* const end = run + text.size();
-    for (const char* p = run; p != end; ++p) {
-        const std::uint8_t kind = table[static_cast<unsigned char>(*p)];
-        if (kind == 0) continue;
-        out.append(run, static_cast<std::size_t>(p - run));
-        out += kReplacements[kind];
-        run = p + 1;
-    }
-    out.append(run, static_cast<std::size_t>(end - run));
-}
-
-// kTextTable plus the XML white space: 6 for a space, 7 for tab, line feed and return.
-constexpr std::array<std::uint8_t, 256> makeWordTable()
-{
-    std::array<std::uint8_t, 256> t = kTextTable;
-    t[' '] = 6;
-    t['\t'] = t['\n'] = t['\r'] = 7;
+    Escapes::Table t = kTextTable;
+    t[' '] = kWordSpace;
+    t['\t'] = t['\n'] = t['\r'] = kOtherSpace;
     return t;
 }
 
@@ -63,22 +41,22 @@ std::size_t appendEscapedWords(std::string& out, std::string_view text)
     const char* p = run;
     for (; p != end; ++p) {
         const std::uint8_t kind = kWordTable[static_cast<unsigned char>(*p)];
-        if (kind == 0) continue;
-        if (kind == 6) {
-            if (p + 1 != end && kWordTable[static_cast<unsigned char>(p[1])] < 6) continue;
+        if (kind == Escapes::Keep) continue;
+        if (kind == kWordSpace) {
+            if (p + 1 != end && kWordTable[static_cast<unsigned char>(p[1])] < kWordSpace) continue;
             break;
         }
-        if (kind == 7) break;
+        if (kind == kOtherSpace) break;
         out.append(run, static_cast<std::size_t>(p - run));
-        out += kReplacements[kind];
+        out += Escapes::kReplacements[kind];
         run = p + 1;
     }
     out.append(run, static_cast<std::size_t>(p - run));
     return static_cast<std::size_t>(p - text.data());
 }
 
-void appendEscapedText(std::string& out, std::string_view text) { appendEscaped(out, text, kTextTable); }
-void appendEscapedAttribute(std::string& out, std::string_view text) { appendEscaped(out, text, kAttributeTable); }
+void appendEscapedText(std::string& out, std::string_view text) { Escapes::append(out, text, kTextTable); }
+void appendEscapedAttribute(std::string& out, std::string_view text) { Escapes::append(out, text, kAttributeTable); }
 
 void appendNumber(std::string& out, double value)
 {

@@ -1,5 +1,7 @@
 #include "properties/Expression.h"
 
+#include <core/XmlSpace.h>
+
 #include "properties/NameLookup.h"
 
 #include <algorithm>
@@ -20,7 +22,6 @@ bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool isNameStart(char c) { return isAsciiAlpha(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
 bool isNameChar(char c) { return isNameStart(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == ':'; }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 struct NamedColor {
     std::string_view name;
@@ -78,7 +79,7 @@ private:
 
     void skipSpace()
     {
-        while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && Core::isXmlSpace(text_[pos_])) ++pos_;
     }
 
     bool accept(char c)

@@ -2,6 +2,8 @@
 
 #include "properties/PropertyTable.h"
 
+#include <core/XmlSpace.h>
+
 #include <array>
 #include <string_view>
 
@@ -37,7 +39,7 @@ void forEachToken(std::string_view text, Visit visit)
                 ++depth;
             else if (c == ')')
                 --depth;
-            else if (depth <= 0 && (c == ' ' || c == '\t' || c == '\n' || c == '\r'))
+            else if (depth <= 0 && Core::isXmlSpace(c))
                 break;
         }
         visit(text.substr(start, i - start));

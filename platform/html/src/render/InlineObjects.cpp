@@ -8,6 +8,8 @@
 #include "render/RenderContext.h"
 #include "svg/SvgWriter.h"
 
+#include <core/Url.h>
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -35,7 +37,7 @@ void InlineWriter::writeGraphic(Frame& f)
 {
     XhtmlWriter& w = c_.out;
     std::string& out = w.out;
-    std::string_view src = unwrapUrl(f.node.attribute("src").value());
+    std::string_view src = Core::unwrapUrl(f.node.attribute("src").value());
     std::string_view alt = f.node.attribute("fox:alt-text").value();
     std::string linkName;
     if (alt.empty()) {

@@ -3,13 +3,15 @@
 #include "output/HtmlText.h"
 #include "render/RenderContext.h"
 
+#include <core/XmlSpace.h>
+
 namespace HTML {
 
 namespace {
 
 using P = PropertyId;
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+using Core::isXmlSpace;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "render/Links.h"
 
+#include <core/Url.h>
+#include <core/XmlSpace.h>
 #include <html/ImageKey.h>
 
 #include <algorithm>
@@ -11,13 +13,6 @@ namespace HTML {
 namespace {
 
 bool isSchemeChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
 
 // The URI with what an href may not carry literally percent-encoded.
 std::string encodeUri(std::string_view uri)
@@ -78,7 +73,7 @@ bool isBookFile(std::string_view path, const LinkTargets& targets)
 
 std::string externalHref(std::string_view uri, const LinkTargets& targets)
 {
-    uri = trim(unwrapUrl(uri));
+    uri = Core::unwrapUrl(uri);
     if (uri.empty()) return {};
     std::size_t i = 0;
     if (std::isalpha(static_cast<unsigned char>(uri[0]))) {
@@ -96,7 +91,7 @@ std::string externalHref(std::string_view uri, const LinkTargets& targets)
         // White space cannot be in a URI; in FO sources it is a line broken inside one.
         std::string joined;
         for (char c : uri)
-            if (!std::isspace(static_cast<unsigned char>(c))) joined += c;
+            if (!Core::isXmlSpace(c)) joined += c;
         return encodeUri(joined);
     }
     // A relative reference: only to a file or an id of this book, never a dangling one.
@@ -118,21 +113,10 @@ std::string foldCase(std::string_view id)
     return folded;
 }
 
-std::string_view unwrapUrl(std::string_view value)
-{
-    value = trim(value);
-    if (value.size() >= 5 && lower(value.substr(0, 4)) == "url(" && value.back() == ')') {
-        value = trim(value.substr(4, value.size() - 5));
-        if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
 std::string linkHref(std::string_view internalDestination, std::string_view externalDestination,
                      const LinkTargets& targets)
 {
-    internalDestination = trim(internalDestination);
+    internalDestination = Core::trimXmlSpace(internalDestination);
     if (!internalDestination.empty()) return internalHref(internalDestination, targets);
     if (!externalDestination.empty()) return externalHref(externalDestination, targets);
     return {};
@@ -151,23 +135,6 @@ bool isEmbeddedImage(std::string_view src)
         return true;
     }
     return false;
-}
-
-bool isLanguageTag(std::string_view tag)
-{
-    if (tag.empty() || tag.size() > 35) return false;
-    std::size_t part = 0;
-    for (std::size_t i = 0; i < tag.size(); ++i) {
-        char c = tag[i];
-        if (c == '-') {
-            if (part == 0) return false;
-            part = 0;
-            continue;
-        }
-        if (!std::isalnum(static_cast<unsigned char>(c)) || ++part > 8) return false;
-        if (i == 0 && !std::isalpha(static_cast<unsigned char>(c))) return false;
-    }
-    return part > 0;
 }
 
 }  // namespace HTML

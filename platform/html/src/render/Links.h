@@ -26,13 +26,7 @@ std::string foldCase(std::string_view id);
 std::string linkHref(std::string_view internalDestination, std::string_view externalDestination,
                      const LinkTargets& targets);
 
-// "url(...)", "url('...')" or a bare URI, without the wrapping (7.30.7 <uri-specification>).
-std::string_view unwrapUrl(std::string_view value);
-
 // Whether src is an image the engine embedded ("data:image/png;base64,...").
 bool isEmbeddedImage(std::string_view src);
-
-// A plausible BCP 47 / RFC 3066 tag for xml:lang.
-bool isLanguageTag(std::string_view tag);
 
 }  // namespace HTML

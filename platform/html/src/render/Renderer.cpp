@@ -5,6 +5,8 @@
 #include "render/FoIterator.h"
 #include "render/Links.h"
 
+#include <core/LanguageTag.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -40,7 +42,7 @@ Renderer::Renderer(pugi::xml_node root, const HtmlOuptSettings& settings) : root
 {
     // The caller's language is the document's (it goes on <html>), so an element in another
     // one must say so, even the first that states a language.
-    if (std::string language = settings.language.toUtf8(); isLanguageTag(language)) language_ = std::move(language);
+    language_ = Core::normalizedLanguageTag(settings.language.toUtf8());
 }
 
 void Renderer::scan()
@@ -115,14 +117,11 @@ void Renderer::noteLanguage(Frame& f)
     const bool ownLanguage = resolver.specifiedOnTop(P::Language) || resolver.specifiedOnTop(P::Country) ||
                              !c_.ownAttribute("xml:lang").empty();
     if ((!ownLanguage && f.kind != FoKind::Flow) || resolver.language().empty()) return;
-    std::string lang(resolver.language());
     const PropertyValue& country = resolver.top()[index(P::Country)];
-    if ((resolver.specifiedOnTop(P::Country) || !ownLanguage) && country.kind == PropertyValue::Kind::Keyword &&
-        !country.is("none") && lang.find('-') == std::string::npos) {
-        lang += '-';
-        lang += country.text;
-    }
-    if (!isLanguageTag(lang)) lang.clear();
+    const bool statesCountry =
+        (resolver.specifiedOnTop(P::Country) || !ownLanguage) && country.kind == PropertyValue::Kind::Keyword;
+    std::string lang =
+        Core::languageWithCountry(resolver.language(), statesCountry ? country.text : std::string_view());
     if (language_.empty())
         language_ = lang;
     else if (!lang.empty() && lang != currentLanguage() && f.kind != FoKind::PageSequence && f.kind != FoKind::Root)
@@ -266,9 +265,9 @@ void Renderer::render(std::string& head, std::string& body, std::string& tail)
 
 void Renderer::assembleDocument(std::string& doc, std::string& tail)
 {
-    std::string lang = c_.settings.language.toUtf8();
-    if (!isLanguageTag(lang)) lang = language_;
-    if (!isLanguageTag(lang)) lang = "en";
+    std::string lang = Core::normalizedLanguageTag(c_.settings.language.toUtf8());
+    if (lang.empty()) lang = language_;
+    if (lang.empty()) lang = "en";
     std::string title = c_.blocks.title();
     if (title.empty()) title = c_.settings.chapterId.toUtf8();
     if (title.empty()) title = "Untitled";
