@@ -2,24 +2,40 @@
 
 #include "engine/FoTree.h"
 
+#include <core/XmlSpace.h>
+
+#include <utility>
+
 namespace EPUB::engine {
 namespace {
 
-std::string titleText(Xml::ElementView bookmark)
+// All text below the element, white space collapsed and trimmed: the NCX label is plain text.
+std::string plainText(const Xml::Element& element)
 {
-    for (Xml::ElementView child = bookmark.firstChildElement(); child; child = child.nextSiblingElement()) {
-        if (child.localNameUtf8() != "bookmark-title") continue;
-        const Xml::Element* title = child.element();
-        std::string text;
-        for (char c : title ? textContent(title) : std::string()) {
-            const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-            if (space && (text.empty() || text.back() == ' ')) continue;
-            text += space ? ' ' : c;
+    std::string text;
+    bool pendingSpace = false;
+    PreorderWalk walk(&element);
+    while (Xml::Node* node = walk.next()) {
+        const auto* content = node->is_text() ? dynamic_cast<const Xml::ContentNode*>(node) : nullptr;
+        if (!content) continue;
+        for (char c : content->contentUtf8()) {
+            if (Core::isXmlSpace(c)) {
+                pendingSpace = !text.empty();
+                continue;
+            }
+            if (pendingSpace) text += ' ';
+            pendingSpace = false;
+            text += c;
         }
-        if (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
     }
-    return {};
+    return text;
+}
+
+std::string labelOf(const Xml::Element& bookmark)
+{
+    Xml::NodeList titles = bookmark.get_children("bookmark-title");
+    if (titles.empty()) return {};
+    return plainText(static_cast<const Xml::Element&>(*titles.front()));
 }
 
 }  // namespace
@@ -27,19 +43,24 @@ std::string titleText(Xml::ElementView bookmark)
 BookmarkIndex::BookmarkIndex(const Xml::Element* bookmarkTree)
 {
     if (!bookmarkTree) return;
-    ElementWalk walk(bookmarkTree->view());
-    while (Xml::ElementView bookmark = walk.next()) {
-        if (bookmark.localNameUtf8() != "bookmark") continue;
-        std::string_view destination = bookmark.attributeUtf8("internal-destination");
-        if (!destination.empty() && first_.emplace(std::string(destination), count_).second) {
-            destinations_.emplace_back(destination);
-            int depth = 1;
-            for (Xml::ElementView up = bookmark.parent(); up && up.localNameUtf8() == "bookmark"; up = up.parent())
-                ++depth;
-            depth_.emplace(std::string(destination), depth);
-            title_.emplace(std::string(destination), titleText(bookmark));
+    struct Level {
+        Xml::NodeList bookmarks;
+        std::size_t next;
+    };
+    std::vector<Level> stack;
+    stack.push_back({bookmarkTree->get_children("bookmark"), 0});
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.bookmarks.size()) {
+            stack.pop_back();
+            continue;
         }
-        ++count_;
+        const auto& bookmark = static_cast<const Xml::Element&>(*level.bookmarks[level.next++]);
+        const int position = static_cast<int>(navigation_.size());
+        std::string destination(Core::trimXmlSpace(bookmark.attributeUtf8("internal-destination")));
+        if (!destination.empty() && first_.emplace(destination, position).second) destinations_.push_back(destination);
+        navigation_.push_back({static_cast<int>(stack.size()), labelOf(bookmark), std::move(destination)});
+        stack.push_back({bookmark.get_children("bookmark"), 0});  // invalidates level
     }
 }
 
@@ -51,15 +72,15 @@ int BookmarkIndex::positionOf(std::string_view id) const
 
 int BookmarkIndex::depthOf(std::string_view id) const
 {
-    auto found = depth_.find(id);
-    return found == depth_.end() ? 0 : found->second;
+    const int position = positionOf(id);
+    return position < 0 ? 0 : navigation_[static_cast<std::size_t>(position)].depth;
 }
 
 const std::string& BookmarkIndex::titleOf(std::string_view id) const
 {
     static const std::string none;
-    auto found = title_.find(id);
-    return found == title_.end() ? none : found->second;
+    const int position = positionOf(id);
+    return position < 0 ? none : navigation_[static_cast<std::size_t>(position)].label;
 }
 
 }  // namespace EPUB::engine

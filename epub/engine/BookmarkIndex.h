@@ -2,6 +2,8 @@
 
 #include "engine/StringKeys.h"
 
+#include "package/NavigationTree.h"
+
 #include <xml/Dom.h>
 
 #include <string>
@@ -10,11 +12,13 @@
 
 namespace EPUB::engine {
 
-// Where each bookmark destination first appears in the bookmark tree, built in one walk.
+// The bookmark tree read once: every bookmark in pre-order, with or without a destination,
+// numbered as the chapter plan and the NCX both count them, and where each destination
+// first appears.
 class BookmarkIndex {
 public:
-    // Counts every "bookmark" element below the tree in pre-order, with or without a
-    // destination, as the NCX numbers them. A null tree gives an empty index.
+    // Walks the bookmarks of the tree and of each bookmark, without recursion. A null tree
+    // gives an empty index.
     explicit BookmarkIndex(const Xml::Element* bookmarkTree);
 
     // The 0-based position of the first bookmark pointing at the id; -1 when none does.
@@ -26,14 +30,14 @@ public:
     bool isDestination(std::string_view id) const { return first_.find(id) != first_.end(); }
     // Each destination once, in the order of its first bookmark.
     const std::vector<std::string>& destinations() const { return destinations_; }
-    int bookmarkCount() const { return count_; }
+    int bookmarkCount() const { return static_cast<int>(navigation_.size()); }
+    // Every bookmark with its depth, label and destination, for the package's NCX.
+    const NavigationTree& navigation() const { return navigation_; }
 
 private:
     StringMap<int> first_;
-    StringMap<int> depth_;
-    StringMap<std::string> title_;
     std::vector<std::string> destinations_;
-    int count_ = 0;
+    NavigationTree navigation_;
 };
 
 }  // namespace EPUB::engine

@@ -21,8 +21,9 @@ void writeChapteredBook(const Xml::Element* root, const Xml::Element* bookmarkTr
     std::vector<Xml::Element*> pageSequences = pageSequencesOf(root);
     ChapterPlan plan = planChapters(pageSequences, bookmarks, context.fileExtension());
     recordIdLocations(plan, bookmarks, *context.idLocations);
+    document->setNavigationTree(bookmarks.navigation());
     document->setNavigationTargets(navigationTargets(plan, bookmarks));
-    document->setTableOfContents(tableOfContentsDestination(bookmarkTree));
+    document->setTableOfContents(tableOfContentsDestination(bookmarks.navigation()));
 
     // Each chapter is handed on as soon as it is cut, so only the pipeline's window of
     // fragments is held at a time.

@@ -154,7 +154,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     else
         engine::writeSingleFileBook(root, inputSize, document, context);
     dropped.report(options.warning);
-    document->finalize(bookmarkTree);
+    document->finalize();
 }
 
 }  // namespace EPUB

@@ -1,7 +1,5 @@
 #include "engine/TableOfContents.h"
 
-#include "engine/FoTree.h"
-
 #include <string_view>
 
 namespace EPUB::engine {
@@ -9,43 +7,29 @@ namespace {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// The label in lower case; it is plain text with its white space collapsed already.
 std::string lowered(std::string_view text)
 {
-    std::string out;
-    bool space = false;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            space = !out.empty();
-            continue;
-        }
-        if (space) out += ' ';
-        space = false;
-        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
-bool namesContents(std::string_view destination, const Xml::Element* bookmark)
+bool namesContents(const NavigationEntry& bookmark)
 {
+    const std::string_view destination = bookmark.destination;
     if (destination.starts_with("toc") && (destination.size() == 3 || !isLetter(destination[3]))) return true;
-    const Xml::Element* title = firstChildNamed(bookmark, "bookmark-title");
-    if (!title) return false;
-    const std::string text = lowered(textContent(title));
-    return text == "table of contents" || text == "contents";
+    const std::string label = lowered(bookmark.label);
+    return label == "table of contents" || label == "contents";
 }
 
 }  // namespace
 
-std::string tableOfContentsDestination(const Xml::Element* bookmarkTree)
+std::string tableOfContentsDestination(const NavigationTree& bookmarks)
 {
-    if (!bookmarkTree) return {};
-    PreorderWalk walk(bookmarkTree);
-    while (Xml::Node* node = walk.next()) {
-        if (!isElementNamed(node, "bookmark")) continue;
-        const auto* bookmark = static_cast<const Xml::Element*>(node);
-        std::string_view destination = bookmark->attributeUtf8("internal-destination");
-        if (!destination.empty() && namesContents(destination, bookmark)) return std::string(destination);
-    }
+    for (const NavigationEntry& bookmark : bookmarks)
+        if (!bookmark.destination.empty() && namesContents(bookmark)) return bookmark.destination;
     return {};
 }
 

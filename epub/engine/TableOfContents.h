@@ -1,6 +1,6 @@
 #pragma once
 
-#include <xml/Dom.h>
+#include "package/NavigationTree.h"
 
 #include <string>
 
@@ -9,6 +9,6 @@ namespace EPUB::engine {
 // The destination of the bookmark that leads to the document's table of contents: one
 // titled "Table of Contents" or "Contents", or one whose destination is named "toc" (as
 // DocBook XSL names it, "toc...book"). Empty when no bookmark does.
-std::string tableOfContentsDestination(const Xml::Element* bookmarkTree);
+std::string tableOfContentsDestination(const NavigationTree& bookmarks);
 
 }  // namespace EPUB::engine

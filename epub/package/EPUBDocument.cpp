@@ -86,7 +86,7 @@ void EPUBDocument::storeRegistered(Zip::PreparedEntry entry, const RegisteredFil
     storeImages(file.images);
 }
 
-void EPUBDocument::finalize(Xml::Element* bookmarkTree)
+void EPUBDocument::finalize()
 {
     if (finalized_) return;
     resolveTitle();
@@ -95,7 +95,7 @@ void EPUBDocument::finalize(Xml::Element* bookmarkTree)
     if (!userStylesheet_.empty()) storeFile(kContentFolder, "", String(kUserStylesheetName), userStylesheet_, -1);
     finalized_ = true;
     NavigationMap navigation;
-    if (bookmarkTree) navigation = bookmarkNavigation(*bookmarkTree);
+    if (!navigation_.empty()) navigation = bookmarkNavigation();
     const bool tableOfContents = !navigation.points.empty();
     if (!tableOfContents)  // the NCX schema wants at least one navPoint
         navigation = singlePointMap(title_.toUtf8(), firstSpineFile());

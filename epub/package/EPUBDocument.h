@@ -31,9 +31,6 @@ struct GuideReference;
 namespace Zip {
 struct PreparedEntry;
 }
-namespace Xml {
-class Element;
-}
 
 namespace EPUB {
 
@@ -102,19 +99,21 @@ public:
     // addContentFile; a later call replaces the text.
     void setUserStylesheet(std::string css) { userStylesheet_ = std::move(css); }
 
+    // The book's bookmarks, which become the NCX; without any, the NCX has one point.
+    void setNavigationTree(NavigationTree tree) { navigation_ = std::move(tree); }
     // Where each bookmark destination is: FO id -> "file.html" or "file.html#xhtml-id".
     void setNavigationTargets(std::unordered_map<std::string, std::string> targets) { targets_ = std::move(targets); }
     // The bookmark destination of the table-of-contents chapter, named in the guide.
     void setTableOfContents(std::string destination) { tableOfContents_ = std::move(destination); }
 
-    // Writes epb.opf and epb.ncx (from the bookmark tree, or one point when it is null),
-    // in EPUB 3 the navigation document from the same tree, and completes the archive.
-    void finalize(Xml::Element* bookmarkTree);
+    // Writes epb.opf and epb.ncx (in EPUB 3 the navigation document too, from the same
+    // navigation tree) and completes the archive.
+    void finalize();
 
 private:
     void writeMimeType();
-    // The NCX's points from the bookmark tree; none when it gives none.
-    NavigationMap bookmarkNavigation(const Xml::Element& bookmarkTree) const;
+    // The NCX's points from the navigation tree; none when it gives none.
+    NavigationMap bookmarkNavigation() const;
     void writeOPF(bool tableOfContents);
     void writeNCX(const NavigationMap& navigation);
     void writeNavDocument(const NavigationMap& navigation);
@@ -153,6 +152,7 @@ private:
     Core::DateTime date_;
     Core::String dateText_;
     std::string userStylesheet_;
+    NavigationTree navigation_;
     std::unordered_map<std::string, std::string> targets_;
     std::string tableOfContents_;
     ContentFacts facts_;                                              // of every content file stored

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "package/NavigationTree.h"
+
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-namespace Xml {
-class Element;
-}
-
 namespace EPUB {
 
 // One navigation point of the NCX, in the pre-order of the bookmark tree.
 struct NavPoint {
-    std::string id;                // "id-1", "id-2"... by bookmark count
+    std::string id;                // "id-1", "id-2"... by position in the navigation tree
     int depth;                     // 1 for a bookmark directly below the tree
     std::string label;             // plain text
     std::string src;               // "file.html" or "file.html#id"
@@ -35,11 +33,11 @@ struct NavigationTargets {
     const std::unordered_set<std::string>* packageFiles = nullptr;
 };
 
-// The points of a bookmark tree, walked without recursion. A destination with no target
+// The points of the navigation tree. A destination with no target
 // points where the preceding point points, or at the first file; so does one whose target
 // lies in a file the package does not hold, which would dangle. When no targets are
 // known at all, point n goes to the content file of chapter index n - 1.
-NavigationMap buildNavigationMap(const Xml::Element& bookmarkTree, const NavigationTargets& targets);
+NavigationMap buildNavigationMap(const NavigationTree& tree, const NavigationTargets& targets);
 
 // The single point of a book without bookmarks.
 NavigationMap singlePointMap(const std::string& label, const std::string& src);

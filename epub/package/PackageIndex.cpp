@@ -99,7 +99,7 @@ void EPUBDocument::writeOPF(bool tableOfContents)
                    [&](XmlWriter& writer) { writeOpf(writer, version_, metadata, manifest, spine, guide()); });
 }
 
-NavigationMap EPUBDocument::bookmarkNavigation(const Xml::Element& bookmarkTree) const
+NavigationMap EPUBDocument::bookmarkNavigation() const
 {
     std::vector<std::string> filesByIndex;
     filesByIndex.reserve(contentFiles_.size());
@@ -107,7 +107,7 @@ NavigationMap EPUBDocument::bookmarkNavigation(const Xml::Element& bookmarkTree)
     std::unordered_set<std::string> packageFiles(filesByIndex.begin(), filesByIndex.end());
     packageFiles.erase("");
     if (!frontFile_.empty()) packageFiles.insert(frontFile_.toUtf8());
-    return buildNavigationMap(bookmarkTree, {&targets_, &filesByIndex, firstSpineFile(), &packageFiles});
+    return buildNavigationMap(navigation_, {&targets_, &filesByIndex, firstSpineFile(), &packageFiles});
 }
 
 void EPUBDocument::writeNCX(const NavigationMap& navigation)

@@ -3,6 +3,8 @@
 #include "BookFixture.h"
 #include "FoFixture.h"
 
+#include "engine/BookmarkIndex.h"
+#include "engine/FoTree.h"
 #include "engine/TableOfContents.h"
 
 #include <pugixml.hpp>
@@ -119,9 +121,8 @@ TEST(TableOfContentsTest, IsTheBookmarkTitledOrNamedSo)
     };
     for (const Case& c : cases) {
         testing::ParsedFo fo(foBook(c.bookmarks, ""));
-        Xml::NodeList trees = fo.root()->get_children("bookmark-tree");
-        ASSERT_FALSE(trees.empty());
-        EXPECT_EQ(tableOfContentsDestination(static_cast<Xml::Element*>(trees.front())), c.destination) << c.bookmarks;
+        BookmarkIndex bookmarks(firstChildNamed(fo.root(), "bookmark-tree"));
+        EXPECT_EQ(tableOfContentsDestination(bookmarks.navigation()), c.destination) << c.bookmarks;
     }
 }
 

@@ -20,30 +20,29 @@ using namespace PackageTest;
 constexpr const char* kIdentifier = "urn:uuid:9b1d0c43-2a8e-5f61-b7c4-3e2d1f0a9b8c";
 
 // A book that needs every manifest property: a cover, an inline drawing, a formula.
-std::string fullBook(Xml::Element* bookmarks)
+std::string fullBook(const EPUB::NavigationTree& bookmarks)
 {
-    return buildPackage(
-        [&](EPUB::EPUBDocument& document) {
-            document.setEpubVersion(EPUB::EpubVersion::Three);
-            document.setTitle("Three");
-            document.setAuthor("Ann Author");
-            document.setIdentifier(kIdentifier);
-            document.setDate(Core::DateTime::fromUnixSeconds(1700000000));
-            document.setCover(redPng());
-            document.setUserStylesheet("p { text-indent: 1em }\n");
-            document.addFrontFile(streamOf(xhtml5Page("Front", "<p>Front</p>")), "front.xhtml");
-            document.addContentFile(streamOf(xhtml5Page("i", "<p id=\"s1\">i <svg xmlns=\"http://www.w3.org/2000/svg\" "
-                                                             "width=\"4\" height=\"4\"><rect width=\"4\" "
-                                                             "height=\"4\"/></svg></p>")),
-                                    "intro.xhtml", 0);
-            document.addContentFile(streamOf(xhtml5Page("d", "<p><math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
-                                                             "<mi>x</mi></math> &lt;svg&gt;</p>")),
-                                    "s1a.xhtml", 2);
-            document.addContentFile(streamOf(xhtml5Page("c", "<p>c</p>")), "c2.xhtml", 5);
-            document.setNavigationTargets(
-                {{"intro", "intro.xhtml"}, {"s1", "intro.xhtml#s1"}, {"s1a", "s1a.xhtml"}, {"c2", "c2.xhtml"}});
-        },
-        bookmarks);
+    return buildPackage([&](EPUB::EPUBDocument& document) {
+        document.setEpubVersion(EPUB::EpubVersion::Three);
+        document.setTitle("Three");
+        document.setAuthor("Ann Author");
+        document.setIdentifier(kIdentifier);
+        document.setDate(Core::DateTime::fromUnixSeconds(1700000000));
+        document.setCover(redPng());
+        document.setUserStylesheet("p { text-indent: 1em }\n");
+        document.addFrontFile(streamOf(xhtml5Page("Front", "<p>Front</p>")), "front.xhtml");
+        document.addContentFile(streamOf(xhtml5Page("i", "<p id=\"s1\">i <svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                         "width=\"4\" height=\"4\"><rect width=\"4\" "
+                                                         "height=\"4\"/></svg></p>")),
+                                "intro.xhtml", 0);
+        document.addContentFile(streamOf(xhtml5Page("d", "<p><math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
+                                                         "<mi>x</mi></math> &lt;svg&gt;</p>")),
+                                "s1a.xhtml", 2);
+        document.addContentFile(streamOf(xhtml5Page("c", "<p>c</p>")), "c2.xhtml", 5);
+        document.setNavigationTree(bookmarks);
+        document.setNavigationTargets(
+            {{"intro", "intro.xhtml"}, {"s1", "intro.xhtml#s1"}, {"s1a", "s1a.xhtml"}, {"c2", "c2.xhtml"}});
+    });
 }
 
 pugi::xml_document parsedEntry(const std::vector<ArchiveEntry>& entries, std::string_view name)
@@ -77,8 +76,7 @@ void navPoints(pugi::xml_node list, int depth, std::vector<std::string>& out)
 
 TEST(Epub3Package, PackageDocumentCarriesTheVersion3Metadata)
 {
-    BookmarkTree tree(kBookmarks);
-    const auto entries = readWithPython(fullBook(tree.get()));
+    const auto entries = readWithPython(fullBook(kBookmarks));
     const pugi::xml_document opf = parsedEntry(entries, "OEBPS/epb.opf");
     const pugi::xml_node package = opf.child("package");
     EXPECT_STREQ(package.attribute("version").value(), "3.0");
@@ -113,8 +111,7 @@ TEST(Epub3Package, PackageDocumentCarriesTheVersion3Metadata)
 
 TEST(Epub3Package, TocNavHoldsTheNcxTreeAndLandmarksAreHidden)
 {
-    BookmarkTree tree(kBookmarks);
-    const auto entries = readWithPython(fullBook(tree.get()));
+    const auto entries = readWithPython(fullBook(kBookmarks));
     const pugi::xml_document ncx = parsedEntry(entries, "OEBPS/epb.ncx");
     const pugi::xml_document nav = parsedEntry(entries, "OEBPS/nav.xhtml");
     const pugi::xml_node body = nav.child("html").child("body");
@@ -142,16 +139,9 @@ TEST(Epub3Package, EpubcheckReportsNothing)
     if (!epubcheckAvailable()) GTEST_SKIP() << "epubcheck is not installed";
     // In book order: a toc nav that goes back (as kBookmarks does) is worth a warning, the
     // NCX the same tree is not.
-    BookmarkTree tree(R"(<root><bookmark-tree>
-        <bookmark internal-destination="intro"><bookmark-title>One</bookmark-title>
-          <bookmark internal-destination="s1"><bookmark-title>One, part</bookmark-title>
-            <bookmark internal-destination="s1a"><bookmark-title>Deep</bookmark-title></bookmark>
-          </bookmark>
-        </bookmark>
-        <bookmark internal-destination="c2"/>
-      </bookmark-tree></root>)");
+    const EPUB::NavigationTree inOrder{{1, "One", "intro"}, {2, "One, part", "s1"}, {3, "Deep", "s1a"}, {1, "", "c2"}};
     const std::vector<std::string> books{
-        fullBook(tree.get()),
+        fullBook(inOrder),
         buildPackage([](EPUB::EPUBDocument& document) { document.setEpubVersion(EPUB::EpubVersion::Three); }),
     };
     for (const std::string& book : books) {
@@ -163,23 +153,16 @@ TEST(Epub3Package, EpubcheckReportsNothing)
 
 TEST(Epub3Package, LandmarksAreTheGuideInEpub3Terms)
 {
-    BookmarkTree tree(R"(<root><bookmark-tree>
-        <bookmark internal-destination="title"><bookmark-title>Book</bookmark-title></bookmark>
-        <bookmark internal-destination="toc...book"><bookmark-title>Inhalt</bookmark-title></bookmark>
-        <bookmark internal-destination="one"><bookmark-title>One</bookmark-title></bookmark>
-      </bookmark-tree></root>)");
-    const auto entries = readWithPython(buildPackage(
-        [](EPUB::EPUBDocument& document) {
-            document.setEpubVersion(EPUB::EpubVersion::Three);
-            document.setCover(redPng());
-            document.addContentFile(streamOf(xhtml5Page("Book", "<p>Book</p>")), "title.xhtml", 0);
-            document.addContentFile(streamOf(xhtml5Page("Inhalt", "<p>1</p>")), "toc.xhtml", 1);
-            document.addContentFile(streamOf(xhtml5Page("One", "<p>One</p>")), "one.xhtml", 2);
-            document.setNavigationTargets(
-                {{"title", "title.xhtml"}, {"toc...book", "toc.xhtml"}, {"one", "one.xhtml"}});
-            document.setTableOfContents("toc...book");
-        },
-        tree.get()));
+    const auto entries = readWithPython(buildPackage([](EPUB::EPUBDocument& document) {
+        document.setEpubVersion(EPUB::EpubVersion::Three);
+        document.setNavigationTree({{1, "Book", "title"}, {1, "Inhalt", "toc...book"}, {1, "One", "one"}});
+        document.setCover(redPng());
+        document.addContentFile(streamOf(xhtml5Page("Book", "<p>Book</p>")), "title.xhtml", 0);
+        document.addContentFile(streamOf(xhtml5Page("Inhalt", "<p>1</p>")), "toc.xhtml", 1);
+        document.addContentFile(streamOf(xhtml5Page("One", "<p>One</p>")), "one.xhtml", 2);
+        document.setNavigationTargets({{"title", "title.xhtml"}, {"toc...book", "toc.xhtml"}, {"one", "one.xhtml"}});
+        document.setTableOfContents("toc...book");
+    }));
     const pugi::xml_document nav = parsedEntry(entries, "OEBPS/nav.xhtml");
     std::vector<std::string> found;
     for (pugi::xpath_node link : nav.select_nodes("//nav[@epub:type='landmarks']//a"))

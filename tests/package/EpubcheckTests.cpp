@@ -1,8 +1,6 @@
 #include "PackageBuilder.h"
 #include "PackageTestSupport.h"
 
-#include <xml/Dom.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,35 +19,27 @@ std::string singleFileBook()
 
 std::string chapteredBook()
 {
-    auto parser = Core::makeObject<Xml::DomParser>();
-    parser->parseMemory(R"(<root><bookmark-tree>
-        <bookmark internal-destination="c1"><bookmark-title>One</bookmark-title>
-          <bookmark internal-destination="s1"><bookmark-title>One, part</bookmark-title></bookmark>
-          <bookmark internal-destination="c1"><bookmark-title>One again</bookmark-title></bookmark>
-        </bookmark>
-        <bookmark internal-destination="missing"><bookmark-title>Lost</bookmark-title></bookmark>
-        <bookmark internal-destination="c2"><bookmark-title>Two</bookmark-title></bookmark>
-      </bookmark-tree></root>)");
-    auto* tree =
-        static_cast<Xml::Element*>(parser->getDocument()->getRootNode()->get_children("bookmark-tree").front());
     const std::string png = "data:image/png;base64," + base64(redPng());
     const std::string svg = "data:image/svg+xml;base64," + base64(tinySvg());
-    return buildPackage(
-        [&](EPUB::EPUBDocument& document) {
-            document.setTitle("Chapters");
-            document.setAuthor("Ann Author");
-            document.setPublisher("Nivale");
-            document.setIdentifier("urn:uuid:9b1d0c43-2a8e-5f61-b7c4-3e2d1f0a9b8c");
-            document.addFrontFile(streamOf(xhtmlPage("Front", "<p>Front matter</p>")), "front-matter.html");
-            document.addContentFile(
-                streamOf(xhtmlPage("One", "<p><img src=\"" + png + "\" alt=\"red\"/></p><p id=\"s1\">Part</p>")),
-                "c1.html", 0);
-            document.addContentFile(streamOf(xhtmlPage("Two", "<p><img src=\"" + png + "\" alt=\"red\"/><img src=\"" +
-                                                                  svg + "\" alt=\"square\"/></p>")),
-                                    "c2.html", 4);
-            document.setNavigationTargets({{"c1", "c1.html"}, {"s1", "c1.html#s1"}, {"c2", "c2.html"}});
-        },
-        tree);
+    return buildPackage([&](EPUB::EPUBDocument& document) {
+        document.setTitle("Chapters");
+        document.setAuthor("Ann Author");
+        document.setPublisher("Nivale");
+        document.setIdentifier("urn:uuid:9b1d0c43-2a8e-5f61-b7c4-3e2d1f0a9b8c");
+        document.addFrontFile(streamOf(xhtmlPage("Front", "<p>Front matter</p>")), "front-matter.html");
+        document.addContentFile(
+            streamOf(xhtmlPage("One", "<p><img src=\"" + png + "\" alt=\"red\"/></p><p id=\"s1\">Part</p>")), "c1.html",
+            0);
+        document.addContentFile(streamOf(xhtmlPage("Two", "<p><img src=\"" + png + "\" alt=\"red\"/><img src=\"" + svg +
+                                                              "\" alt=\"square\"/></p>")),
+                                "c2.html", 4);
+        document.setNavigationTree({{1, "One", "c1"},
+                                    {2, "One, part", "s1"},
+                                    {2, "One again", "c1"},
+                                    {1, "Lost", "missing"},
+                                    {1, "Two", "c2"}});
+        document.setNavigationTargets({{"c1", "c1.html"}, {"s1", "c1.html#s1"}, {"c2", "c2.html"}});
+    });
 }
 
 std::string bookWithCover()

@@ -36,16 +36,14 @@ std::string nesting(pugi::xml_node parent)
 
 TEST(NavigationNcx, NestsNavPointsAsTheBookmarksNest)
 {
-    BookmarkTree tree(kBookmarks);
-    const std::string book = buildPackage(
-        [&](EPUB::EPUBDocument& document) {
-            document.setTitle("Nav");
-            document.addContentFile(streamOf(xhtmlPage("i", "<p id=\"s1\">i</p>")), "intro.html", 0);
-            document.addContentFile(streamOf(xhtmlPage("d", "<p>d</p>")), "s1a.html", 2);
-            document.addContentFile(streamOf(xhtmlPage("c", "<p>c</p>")), "c2.html", 5);
-            document.setNavigationTargets(kTargets);
-        },
-        tree.get());
+    const std::string book = buildPackage([&](EPUB::EPUBDocument& document) {
+        document.setTitle("Nav");
+        document.addContentFile(streamOf(xhtmlPage("i", "<p id=\"s1\">i</p>")), "intro.html", 0);
+        document.addContentFile(streamOf(xhtmlPage("d", "<p>d</p>")), "s1a.html", 2);
+        document.addContentFile(streamOf(xhtmlPage("c", "<p>c</p>")), "c2.html", 5);
+        document.setNavigationTree(kBookmarks);
+        document.setNavigationTargets(kTargets);
+    });
     const auto entries = readWithPython(book);
     const ArchiveEntry* ncxEntry = findEntry(entries, "OEBPS/epb.ncx");
     ASSERT_TRUE(ncxEntry);
@@ -71,12 +69,10 @@ TEST(NavigationNcx, NestsNavPointsAsTheBookmarksNest)
 
 TEST(NavigationNcx, ATreeWithoutBookmarksStillHasOnePoint)
 {
-    BookmarkTree tree("<root><bookmark-tree/></root>");
-    const std::string book = buildPackage(
-        [&](EPUB::EPUBDocument& document) {
-            document.addContentFile(streamOf(xhtmlPage("r", "<p>r</p>")), "root.html", 0);
-        },
-        tree.get());
+    const std::string book = buildPackage([&](EPUB::EPUBDocument& document) {
+        document.addContentFile(streamOf(xhtmlPage("r", "<p>r</p>")), "root.html", 0);
+        document.setNavigationTree({});
+    });
     const auto entries = readWithPython(book);
     const ArchiveEntry* ncxEntry = findEntry(entries, "OEBPS/epb.ncx");
     ASSERT_TRUE(ncxEntry);

@@ -19,10 +19,8 @@ struct ExpectedPoint {
 
 TEST(NavigationMap, MirrorsTheBookmarkTreeAndSharesPlayOrderPerPlace)
 {
-    BookmarkTree tree(kBookmarks);
-    ASSERT_TRUE(tree.get());
     const std::vector<std::string> files{"intro.html", "", "", "c2.html"};
-    const EPUB::NavigationMap map = EPUB::buildNavigationMap(*tree.get(), {&kTargets, &files, "front.html"});
+    const EPUB::NavigationMap map = EPUB::buildNavigationMap(kBookmarks, {&kTargets, &files, "front.html"});
 
     const std::vector<ExpectedPoint> expected{
         {"id-1", 1, "Chapter One", "intro.html", 1},
@@ -55,13 +53,10 @@ class NavigationFallback : public testing::TestWithParam<FallbackCase> {};
 
 TEST_P(NavigationFallback, EveryPointGetsAPlace)
 {
-    BookmarkTree tree(R"(<root><bookmark-tree>
-        <bookmark internal-destination="nowhere"/><bookmark internal-destination="b"/>
-        <bookmark internal-destination="gone"/></bookmark-tree></root>)");
+    const EPUB::NavigationTree tree{{1, "", "nowhere"}, {1, "", "b"}, {1, "", "gone"}};
     const FallbackCase& c = GetParam();
     const std::unordered_set<std::string> packageFiles{"first.html", "a.html", "b.html", "c.html"};
-    const EPUB::NavigationMap map =
-        EPUB::buildNavigationMap(*tree.get(), {&c.targets, &c.files, "first.html", &packageFiles});
+    const EPUB::NavigationMap map = EPUB::buildNavigationMap(tree, {&c.targets, &c.files, "first.html", &packageFiles});
     std::vector<std::string> sources;
     for (const EPUB::NavPoint& point : map.points) sources.push_back(point.src);
     EXPECT_EQ(sources, c.sources);

@@ -63,16 +63,12 @@ class PackageAccessibility : public testing::TestWithParam<AccessibilityCase> {}
 TEST_P(PackageAccessibility, ClaimsWhatTheContentHolds)
 {
     const AccessibilityCase& c = GetParam();
-    BookmarkTree tree(R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format"><fo:bookmark-tree>
-        <fo:bookmark internal-destination="c"><fo:bookmark-title>C</fo:bookmark-title></fo:bookmark>
-        </fo:bookmark-tree></fo:root>)");
-    const std::string book = buildPackage(
-        [&](EPUB::EPUBDocument& document) {
-            document.setTitle("A");
-            document.setNavigationTargets({{"c", "c.html"}});
-            document.addContentFile(streamOf(xhtmlPage("c", c.body)), "c.html", 0);
-        },
-        c.bookmarks ? tree.get() : nullptr);
+    const std::string book = buildPackage([&](EPUB::EPUBDocument& document) {
+        document.setTitle("A");
+        if (c.bookmarks) document.setNavigationTree({{1, "C", "c"}});
+        document.setNavigationTargets({{"c", "c.html"}});
+        document.addContentFile(streamOf(xhtmlPage("c", c.body)), "c.html", 0);
+    });
     BookParts parts(book);
     EXPECT_EQ(parts.schema("accessMode"), c.accessMode);
     EXPECT_EQ(parts.schema("accessModeSufficient"), c.sufficient);
@@ -161,14 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PackageGuide, PointsAtTheTableOfContentsAndTheTextAfterIt)
 {
-    BookmarkTree tree(R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format"><fo:bookmark-tree>
-        <fo:bookmark internal-destination="title"><fo:bookmark-title>Book</fo:bookmark-title></fo:bookmark>
-        <fo:bookmark internal-destination="toc...book"><fo:bookmark-title>Contents</fo:bookmark-title></fo:bookmark>
-        <fo:bookmark internal-destination="ch1"><fo:bookmark-title>One</fo:bookmark-title></fo:bookmark>
-        </fo:bookmark-tree></fo:root>)");
     auto fill = [](const std::string& toc) {
         return [toc](EPUB::EPUBDocument& document) {
             document.setTitle("Guide");
+            document.setNavigationTree({{1, "Book", "title"}, {1, "Contents", "toc...book"}, {1, "One", "ch1"}});
             document.setNavigationTargets(
                 {{"title", "title.html"}, {"toc...book", "title.html#toc...book"}, {"ch1", "ch1.html"}});
             document.setTableOfContents(toc);
@@ -176,13 +168,12 @@ TEST(PackageGuide, PointsAtTheTableOfContentsAndTheTextAfterIt)
             document.addContentFile(streamOf(xhtmlPage("o", "<p>o</p>")), "ch1.html", 2);
         };
     };
-    EXPECT_EQ(BookParts(buildPackage(fill("toc...book"), tree.get())).guide(),
+    EXPECT_EQ(BookParts(buildPackage(fill("toc...book"))).guide(),
               (std::map<std::string, std::string>{{"toc", "title.html#toc...book"}, {"text", "ch1.html"}}));
     // Without a table of contents the text starts with the first chapter; a destination
     // that leads nowhere names nothing.
-    EXPECT_EQ(BookParts(buildPackage(fill(""), tree.get())).guide(),
-              (std::map<std::string, std::string>{{"text", "title.html"}}));
-    EXPECT_EQ(BookParts(buildPackage(fill("lost"), tree.get())).guide(),
+    EXPECT_EQ(BookParts(buildPackage(fill(""))).guide(), (std::map<std::string, std::string>{{"text", "title.html"}}));
+    EXPECT_EQ(BookParts(buildPackage(fill("lost"))).guide(),
               (std::map<std::string, std::string>{{"text", "title.html"}}));
 }
 

@@ -300,7 +300,7 @@ TEST(Package, RefusesContentAfterFinalize)
     auto document = Core::makeObject<EPUB::EPUBDocument>(output);
     document->writeContainer();
     document->addContentFile(streamOf(xhtmlPage("a", "<p>a</p>")), "a.html", 0);
-    document->finalize(nullptr);
+    document->finalize();
     EXPECT_THROW(document->addContentFile(streamOf(xhtmlPage("b", "<p>b</p>")), "b.html", 1), Core::Exception);
 }
 

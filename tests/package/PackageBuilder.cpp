@@ -4,14 +4,14 @@
 
 namespace PackageTest {
 
-std::string buildPackage(const std::function<void(EPUB::EPUBDocument&)>& fill, Xml::Element* bookmarkTree)
+std::string buildPackage(const std::function<void(EPUB::EPUBDocument&)>& fill)
 {
     Core::SmartPtr<Core::IO::MemoryStream> output = Core::makeObject<Core::IO::MemoryStream>();
     {
         Core::SmartPtr<EPUB::EPUBDocument> document = Core::makeObject<EPUB::EPUBDocument>(output);
         document->writeContainer();
         fill(*document);
-        document->finalize(bookmarkTree);
+        document->finalize();
     }
     return std::string(output->view());
 }

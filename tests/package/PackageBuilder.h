@@ -14,7 +14,7 @@
 namespace PackageTest {
 
 // Builds a package in memory: container, whatever fill registers, finalize.
-std::string buildPackage(const std::function<void(EPUB::EPUBDocument&)>& fill, Xml::Element* bookmarkTree = nullptr);
+std::string buildPackage(const std::function<void(EPUB::EPUBDocument&)>& fill);
 
 Core::SmartPtr<Core::IO::Stream> streamOf(std::string_view bytes);
 
