@@ -3,19 +3,14 @@
 #include "package/DataUri.h"
 #include "package/StartTag.h"
 
+#include <core/XmlSpace.h>
+
 #include <cstring>
 
 namespace EPUB {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool isBlank(std::string_view text)
-{
-    for (char c : text)
-        if (!isSpace(c)) return false;
-    return true;
-}
+using Core::isXmlSpace;
 
 // Whether the tag at xhtml[start] ('<') is named `name`: the name is followed by white
 // space, '/' or '>'.
@@ -23,7 +18,7 @@ bool tagIs(std::string_view xhtml, std::size_t start, std::string_view name)
 {
     if (xhtml.compare(start + 1, name.size(), name) != 0) return false;
     std::size_t after = start + 1 + name.size();
-    return after < xhtml.size() && (isSpace(xhtml[after]) || xhtml[after] == '/' || xhtml[after] == '>');
+    return after < xhtml.size() && (isXmlSpace(xhtml[after]) || xhtml[after] == '/' || xhtml[after] == '>');
 }
 
 std::string_view attributeValue(std::string_view xhtml, const StartTag::Attribute& attribute)
@@ -34,7 +29,7 @@ std::string_view attributeValue(std::string_view xhtml, const StartTag::Attribut
 void appendCollapsed(std::string& out, std::string_view text)
 {
     for (char c : text) {
-        if (isSpace(c)) {
+        if (isXmlSpace(c)) {
             if (!out.empty() && out.back() != ' ') out += ' ';
         } else {
             out += c;
@@ -59,12 +54,13 @@ void ContentFacts::scan(std::string_view xhtml)
             ++images_;
             std::optional<StartTag> tag = readStartTag(xhtml, start);
             const StartTag::Attribute* alt = tag ? tag->find("alt") : nullptr;
-            if (!alt || isBlank(attributeValue(xhtml, *alt))) ++imagesWithoutText_;
+            if (!alt || Core::isXmlSpaceOnly(attributeValue(xhtml, *alt))) ++imagesWithoutText_;
         } else if (first == 's' && tagIs(xhtml, start, "svg")) {
             // An SVG's text alternative is its title child, or a label on the element.
             ++images_;
             std::optional<StartTag> tag = readStartTag(xhtml, start);
-            bool labelled = tag && tag->find("aria-label") && !isBlank(attributeValue(xhtml, *tag->find("aria-label")));
+            bool labelled = tag && tag->find("aria-label") &&
+                            !Core::isXmlSpaceOnly(attributeValue(xhtml, *tag->find("aria-label")));
             std::size_t end = xhtml.find("</svg>", start);
             std::size_t title = xhtml.find("<title", start);
             if (!labelled && (title == std::string_view::npos || title > end)) ++imagesWithoutText_;

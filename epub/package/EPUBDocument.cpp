@@ -9,6 +9,7 @@
 
 #include <core/ByteArray.h>
 #include <core/Exception.h>
+#include <core/XmlSpace.h>
 #include <core/io/MemoryStream.h>
 #include <zip/DocumentZipper.h>
 
@@ -203,7 +204,7 @@ void EPUBDocument::writeCover()
 
 void EPUBDocument::resolveTitle()
 {
-    if (title_.toUtf8().find_first_not_of(" \t\r\n") != std::string::npos) return;
+    if (!Core::isXmlSpaceOnly(title_.toUtf8())) return;
     if (!facts_.firstHeading().empty())
         title_ = String(std::string_view(facts_.firstHeading()));
     else if (!fallbackTitle_.empty())

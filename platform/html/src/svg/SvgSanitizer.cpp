@@ -2,11 +2,13 @@
 
 #include "svg/SvgWriter.h"
 
+#include <core/XmlSpace.h>
+
 namespace HTML {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+using Core::isXmlSpace;
 
 // Reads the DOCTYPE's text (what follows "<!DOCTYPE"): the entities a file may keep, and
 // whether anything else is declared. Illustrator names its namespaces through entities; an
@@ -18,7 +20,7 @@ public:
 
     bool read(svg::Entities& entities)
     {
-        while (at_ < text_.size() && !isSpace(text_[at_]) && text_[at_] != '[') ++at_;  // the root's name
+        while (at_ < text_.size() && !isXmlSpace(text_[at_]) && text_[at_] != '[') ++at_;  // the root's name
         skipSpace();
         if (startsWith("PUBLIC")) {
             at_ += 6;
@@ -54,7 +56,7 @@ private:
 
     void skipSpace()
     {
-        while (at_ < text_.size() && isSpace(text_[at_])) ++at_;
+        while (at_ < text_.size() && isXmlSpace(text_[at_])) ++at_;
     }
 
     std::string_view literal()
@@ -88,7 +90,7 @@ private:
     {
         skipSpace();
         std::size_t nameStart = at_;
-        while (at_ < text_.size() && !isSpace(text_[at_]) && text_[at_] != '"' && text_[at_] != '\'' &&
+        while (at_ < text_.size() && !isXmlSpace(text_[at_]) && text_[at_] != '"' && text_[at_] != '\'' &&
                text_[at_] != '>')
             ++at_;
         std::string_view name = text_.substr(nameStart, at_ - nameStart);
