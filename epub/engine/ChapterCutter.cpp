@@ -59,7 +59,7 @@ class Cutter {
 public:
     Cutter(const ChapterPlan& plan, const FragmentSink& sink) : plan_(plan), sink_(sink)
     {
-        begin(ChapterFragment{plan.fileOfChapter(0), std::string(), 0, true, nullptr});
+        begin(ChapterFragment{plan.fileOfChapter(0), std::string(), 0, true, false, nullptr});
     }
 
     void visitPageSequence(const Xml::Element* pageSequence)
@@ -127,7 +127,7 @@ private:
         for (std::size_t i = 0; i < open_.size(); ++i) writer_->endElement();
         end();
         const ChapterStart& start = plan_.starts[nextStart_++];
-        begin(ChapterFragment{start.fileName, start.id, start.index, false, nullptr});
+        begin(ChapterFragment{start.fileName, start.id, start.index, false, start.continuation, nullptr});
         for (const Frame& frame : open_) openElement(frame.element, frame.element == open_.front().element, true);
     }
 

@@ -16,9 +16,10 @@ namespace EPUB::engine {
 // without the page-sequence around them. UTF-8, no XML declaration.
 struct ChapterFragment {
     std::string fileName;
-    std::string chapterId;  // empty for the front file
-    int index = 0;          // spine slot; unused for the front file
+    std::string chapterId;  // empty for the front file and a continuation
+    int index = 0;          // spine slot (of the chapter continued, for a continuation); unused for the front file
     bool front = false;
+    bool continuation = false;
     Core::SmartPtr<Core::IO::MemoryStream> xml;
 };
 

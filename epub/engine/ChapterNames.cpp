@@ -62,6 +62,14 @@ std::string ChapterNamer::nameFor(std::string_view id)
     return name;
 }
 
+std::string ChapterNamer::continuationName(const std::string& stem, int part)
+{
+    const std::string partStem = stem + "-" + std::to_string(part);
+    std::string name = partStem + extension_;
+    for (int suffix = 2; !take(name); ++suffix) name = partStem + "-" + std::to_string(suffix) + extension_;
+    return name;
+}
+
 bool ChapterNamer::take(const std::string& name) { return takenFolded_.insert(folded(name)).second; }
 
 }  // namespace EPUB::engine

@@ -30,6 +30,9 @@ class ChapterNamer {
 public:
     explicit ChapterNamer(std::string_view extension = kHtmlExtension) : extension_(extension) {}
     std::string nameFor(std::string_view id);
+    // The file of part `part` (from 2) of a chapter whose file is stem + the extension:
+    // stem + "-2" + the extension and so on, unless a file took that name already.
+    std::string continuationName(const std::string& stem, int part);
 
 private:
     bool take(const std::string& name);

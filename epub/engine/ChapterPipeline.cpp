@@ -28,6 +28,7 @@ void ChapterPipeline::add(ChapterFragment& fragment)
     chapter.fileName = std::move(fragment.fileName);
     chapter.index = fragment.index;
     chapter.front = fragment.front;
+    chapter.continuation = fragment.continuation;
     chapter.xhtml =
         pool_.submit([xml = std::move(fragment.xml), fileName = Core::String(chapter.fileName),
                       chapterId = Core::String(fragment.chapterId), &context = context_](WorkerState&) mutable {
@@ -60,7 +61,8 @@ void ChapterPipeline::registerNext()
 {
     Chapter& chapter = chapters_[registered_];
     Core::SmartPtr<Core::IO::MemoryStream> xhtml = chapter.xhtml.get();  // rethrows a rendering failure
-    chapter.file = document_.registerFile(xhtml->view(), Core::String(chapter.fileName), chapter.index, chapter.front);
+    chapter.file = document_.registerFile(xhtml->view(), Core::String(chapter.fileName), chapter.index, chapter.front,
+                                          chapter.continuation);
     ++registered_;
     if (chapter.file.entryName.empty()) return;  // its place was taken: nothing to store
     chapter.entry = pool_.submit(

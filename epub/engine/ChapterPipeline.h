@@ -39,6 +39,7 @@ private:
         std::string fileName;
         int index = 0;
         bool front = false;
+        bool continuation = false;
         std::future<Core::SmartPtr<Core::IO::MemoryStream>> xhtml;  // while it renders
         EPUBDocument::RegisteredFile file;                          // once registered
         std::future<Zip::PreparedEntry> entry;                      // while it deflates

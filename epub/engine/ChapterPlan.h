@@ -14,13 +14,31 @@
 namespace EPUB::engine {
 
 // Where a chapter begins: at a block-level bookmark target inside a flow, or at the flow
-// content of a page-sequence that is itself a target.
+// content of a page-sequence that is itself a target. A chapter too large for one file goes
+// on in continuations, which begin at a block-level element between two others.
 struct ChapterStart {
     const Xml::Element* element = nullptr;
     bool atPageSequence = false;
-    std::string id;
-    int index = 0;  // first bookmark position of the id: the spine slot
+    bool continuation = false;
+    std::string id;  // empty for a continuation
+    // First bookmark position of the id: the spine slot. A continuation has the slot of the
+    // chapter it continues, kFrontSlot for the front file.
+    int index = 0;
     std::string fileName;
+};
+
+inline constexpr int kFrontSlot = -1;
+
+// The estimated XHTML bytes after which a chapter goes on in a further file: the rendered
+// file must stay under kMaxContentFileBytes, which readers open without splitting it
+// themselves, and the estimate is rough (the corpus's files come out at 0.7 to 1.1 times it).
+inline constexpr std::size_t kContinuationTarget = 220 * 1000;
+inline constexpr std::size_t kMaxContentFileBytes = 300 * 1000;
+
+struct PlanOptions {
+    std::string extension{kHtmlExtension};  // of every file name (kHtmlExtension or kXhtmlExtension)
+    std::string frontFileName;              // empty: frontFileName(extension)
+    std::size_t continuationTarget = kContinuationTarget;
 };
 
 // Decided in one walk over the flows, before anything is written: where chapters begin,
@@ -46,8 +64,14 @@ bool isOutOfFlow(std::string_view localName);
 // Elements a chapter start may sit in without splitting inline content, a table or a list.
 bool isBlockContainer(std::string_view localName);
 
-// File names end in `extension` (kHtmlExtension or kXhtmlExtension).
+// Where a continuation may begin: before `child` of an element of kind `parent` (both local
+// names) whose ancestors up to the flow are all places to cut: between blocks, list items
+// and table rows, never inside a paragraph, list item, table row or footnote.
+bool canStartContinuation(std::string_view parent, std::string_view child);
+// Elements whose children a continuation may begin between.
+bool isCuttable(std::string_view localName);
+
 ChapterPlan planChapters(const std::vector<Xml::Element*>& pageSequences, const BookmarkIndex& bookmarks,
-                         std::string_view extension = kHtmlExtension);
+                         const PlanOptions& options = PlanOptions());
 
 }  // namespace EPUB::engine

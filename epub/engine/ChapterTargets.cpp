@@ -20,7 +20,8 @@ void recordIdLocations(const ChapterPlan& plan, const BookmarkIndex& bookmarks, 
 std::unordered_map<std::string, std::string> navigationTargets(const ChapterPlan& plan, const BookmarkIndex& bookmarks)
 {
     StringMap<const std::string*> startFiles;
-    for (const ChapterStart& start : plan.starts) startFiles.emplace(start.id, &start.fileName);
+    for (const ChapterStart& start : plan.starts)
+        if (!start.continuation) startFiles.emplace(start.id, &start.fileName);
     std::unordered_map<std::string, std::string> targets;
     for (const std::string& destination : bookmarks.destinations()) {
         if (auto start = startFiles.find(destination); start != startFiles.end())

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/BookmarkIndex.h"
+#include "engine/ChapterPlan.h"
 #include "engine/FoRendering.h"
 
 #include <core/SmartPtr.h>
 #include <xml/Dom.h>
+
+#include <vector>
 
 namespace EPUB {
 class EPUBDocument;
@@ -16,5 +20,11 @@ namespace EPUB::engine {
 // each chapter, on `threads` threads (see ChapterPipeline).
 void writeChapteredBook(const Xml::Element* root, const Xml::Element* bookmarkTree,
                         Core::SmartPtr<EPUBDocument> document, const RenderContext& context, unsigned threads);
+
+// Cuts, renders and registers the flows of the page-sequences in chapters at the bookmarks'
+// targets, each going on in further files where it would make one too large for a reader.
+void writePlannedBook(const std::vector<Xml::Element*>& pageSequences, const BookmarkIndex& bookmarks,
+                      const PlanOptions& options, EPUBDocument& document, const RenderContext& context,
+                      unsigned threads);
 
 }  // namespace EPUB::engine

@@ -147,6 +147,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     context.idLocations = Core::makeObject<HTML::IdLocations>();
     context.dropped = &dropped;
     context.form = documentFormOf(version);
+    context.bodyWidth = engine::sourceBodyWidth(root);
 
     Xml::Element* bookmarkTree = engine::firstChildNamed(root, "bookmark-tree");
     if (bookmarkTree)

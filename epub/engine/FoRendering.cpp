@@ -1,6 +1,10 @@
 #include "engine/FoRendering.h"
 
+#include "engine/FoTree.h"
+
 #include <core/Exception.h>
+
+#include <string>
 
 namespace EPUB::engine {
 
@@ -19,6 +23,7 @@ HTML::HtmlOuptSettings settingsFor(const Core::String& fileName, const RenderCon
     settings.language = context.language;
     if (DroppedContent* dropped = context.dropped)
         settings.droppedContent = [dropped](const std::string& what) { dropped->add(what); };
+    settings.bodyWidth = context.bodyWidth;
     return settings;
 }
 
@@ -34,6 +39,20 @@ void namingTheFile(const Core::String& fileName, Render render)
 }
 
 }  // namespace
+
+double sourceBodyWidth(const Xml::Element* root)
+{
+    const Xml::Element* set = firstChildNamed(root, "layout-master-set");
+    const Xml::Element* master = set ? firstChildNamed(set, "simple-page-master") : nullptr;
+    if (!master) return 0;
+    auto text = [](const Xml::Element* element, std::string_view name) {
+        return element ? std::string(element->attributeUtf8(name)) : std::string();
+    };
+    const Xml::Element* body = firstChildNamed(master, "region-body");
+    return HTML::bodyWidthOf(HTML::PageMasterLengths{
+        text(master, "page-width"), text(master, "margin"), text(master, "margin-left"), text(master, "margin-right"),
+        text(body, "margin"), text(body, "margin-left"), text(body, "margin-right")});
+}
 
 void renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
                     const Core::String& fileName, const RenderContext& context, const Core::String& chapterId)

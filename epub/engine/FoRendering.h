@@ -25,7 +25,13 @@ struct RenderContext {
     {
         return form == HTML::DocumentForm::Xhtml5 ? kXhtmlExtension : kHtmlExtension;
     }
+    // The source document's body width in points, which the chapters' wrapper page would
+    // otherwise replace; 0 leaves each rendered document its own.
+    double bodyWidth = 0;
 };
+
+// The body width of the document's first simple-page-master, as the renderer measures it.
+double sourceBodyWidth(const Xml::Element* root);
 
 // Renders the FO document in `fo` as the XHTML file `fileName` into the empty `xhtml`.
 // A renderer failure is re-raised naming the file, so the user learns which chapter broke.

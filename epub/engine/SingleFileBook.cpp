@@ -1,5 +1,7 @@
 #include "engine/SingleFileBook.h"
 
+#include "engine/ChapterPlan.h"
+#include "engine/ChapteredBook.h"
 #include "engine/FoTree.h"
 
 #include "package/EPUBDocument.h"
@@ -30,6 +32,17 @@ void writeSingleFileBook(const Xml::Element* root, std::size_t sourceBytes, Core
                          const RenderContext& context)
 {
     const std::string name = std::string(kSingleFileStem) + std::string(context.fileExtension());
+    // A book too large for a reader to open as one file is cut as a chaptered book without
+    // bookmarks would be, into "root", "root-2"... files.
+    const std::vector<Xml::Element*> pageSequences = pageSequencesOf(root);
+    const BookmarkIndex noBookmarks(nullptr);
+    PlanOptions options;
+    options.extension = std::string(context.fileExtension());
+    options.frontFileName = name;
+    if (!planChapters(pageSequences, noBookmarks, options).starts.empty()) {
+        writePlannedBook(pageSequences, noBookmarks, options, *document, context, 1);
+        return;
+    }
     recordIdLocations(root, name, *context.idLocations);
     // Rendered from the tree as it stands, images embedded: writing it out for the renderer
     // to parse again would hold a second tree of the whole book, 64 bytes a node.

@@ -13,7 +13,8 @@ class EPUBDocument;
 
 namespace EPUB::engine {
 
-// The whole document rendered as one file, "root" with the context's extension.
+// The whole document rendered as one file, "root" with the context's extension, or, when
+// that would be too large for a reader, cut into "root", "root-2"... files.
 void writeSingleFileBook(const Xml::Element* root, std::size_t sourceBytes, Core::SmartPtr<EPUBDocument> document,
                          const RenderContext& context);
 

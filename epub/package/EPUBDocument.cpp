@@ -71,11 +71,22 @@ bool EPUBDocument::claimSpinePlace(const String& name, int index, bool front)
     return true;
 }
 
-EPUBDocument::RegisteredFile EPUBDocument::registerFile(std::string_view xhtml, String name, int index, bool front)
+EPUBDocument::RegisteredFile EPUBDocument::registerFile(std::string_view xhtml, String name, int index, bool front,
+                                                        bool continuation)
 {
     if (finalized_) throw Core::Exception("The package is complete: no content file can be added after finalize.");
     RegisteredFile file;
-    if (!claimSpinePlace(name, index, front)) return file;
+    if (continuation) {
+        const bool registered = index == kFrontIndex
+                                    ? !frontFile_.empty()
+                                    : index >= 0 && static_cast<std::size_t>(index) < contentFiles_.size() &&
+                                          !contentFiles_[static_cast<std::size_t>(index)].empty();
+        if (!registered) throw Core::ArgumentException("A continuation file needs its chapter registered first.");
+        claimFileName(name);
+        continuations_[index].push_back(name);
+    } else if (!claimSpinePlace(name, index, front)) {
+        return file;
+    }
     file.entryName = std::string(kContentFolder) + "/" + name.toUtf8();
     file.rewritten = storedContent(name, xhtml, file.images);
     return file;
@@ -219,6 +230,28 @@ std::string EPUBDocument::firstSpineFile() const
     for (const String& name : contentFiles_)
         if (!name.empty()) return name.toUtf8();
     return {};
+}
+
+std::vector<std::pair<std::string, std::string>> EPUBDocument::spineFiles() const
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    auto addContinuations = [&](int slot, const std::string& id) {
+        auto found = continuations_.find(slot);
+        if (found == continuations_.end()) return;
+        int part = 1;
+        for (const String& name : found->second) files.emplace_back(id + "-" + std::to_string(++part), name.toUtf8());
+    };
+    if (!frontFile_.empty()) {
+        files.emplace_back("front", frontFile_.toUtf8());
+        addContinuations(kFrontIndex, "front");
+    }
+    for (std::size_t index = 0; index < contentFiles_.size(); ++index) {
+        if (contentFiles_[index].empty()) continue;  // an index that never got a file: an empty href would dangle
+        std::string id = "id-" + std::to_string(index);
+        files.emplace_back(id, contentFiles_[index].toUtf8());
+        addContinuations(static_cast<int>(index), id);
+    }
+    return files;
 }
 
 String EPUBDocument::bookIdentifier() const

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class DocumentZipper;
@@ -81,7 +82,12 @@ public:
         std::optional<std::string> rewritten;  // else the XHTML as registered
         std::vector<ImageStore::NewImage> images;
     };
-    RegisteredFile registerFile(std::string_view xhtml, Core::String name, int index, bool front);
+    // A continuation is a further file of the chapter registered under index (kFrontIndex:
+    // the front file), where a chapter too large for one file goes on; it follows the chapter
+    // and its earlier continuations in the spine.
+    RegisteredFile registerFile(std::string_view xhtml, Core::String name, int index, bool front,
+                                bool continuation = false);
+    static constexpr int kFrontIndex = -1;
     void storeRegistered(Zip::PreparedEntry entry, const RegisteredFile& file);
 
     // Holds an image that the FO names (checked, of a known type) until a content file shows
@@ -137,6 +143,9 @@ private:
     void addPlaceholderContent();
     void writeCover();
     std::string firstSpineFile() const;
+    // The content files in spine order (the front file and its continuations first, then
+    // each chapter and its own), with the manifest id of each.
+    std::vector<std::pair<std::string, std::string>> spineFiles() const;
     void resolveTitle();
     std::vector<GuideReference> guide() const;
     Core::String bookIdentifier() const;
@@ -148,6 +157,8 @@ private:
     Core::SmartPtr<Core::IO::IDirectory> contentDirectory_;
     Core::Vector<Core::String> contentFiles_;
     Core::String frontFile_;
+    // Continuation files by the slot they follow: kFrontIndex, or a chapter index.
+    std::unordered_map<int, std::vector<Core::String>> continuations_;
     Core::String author_, title_, fallbackTitle_, publisher_, language_, identifier_;
     Core::DateTime date_;
     Core::String dateText_;

@@ -72,11 +72,7 @@ void EPUBDocument::writeOPF(bool tableOfContents)
         manifest.push_back({"cover", std::string(kCoverPageName), kXhtmlType});
         spine.push_back("cover");
     }
-    if (!frontFile_.empty()) contentItem("front", frontFile_);
-    for (std::size_t index = 0; index < contentFiles_.size(); ++index) {
-        if (contentFiles_[index].empty()) continue;  // an index that never got a file: an empty href would dangle
-        contentItem("id-" + std::to_string(index), contentFiles_[index]);
-    }
+    for (const auto& [id, name] : spineFiles()) contentItem(id, String(std::string_view(name)));
     if (!userStylesheet_.empty()) manifest.push_back({"user-css", std::string(kUserStylesheetName), "text/css"});
     int imageNumber = 0;
     for (const ImageStore::Image& image : images_.images()) {
@@ -104,9 +100,8 @@ NavigationMap EPUBDocument::bookmarkNavigation() const
     std::vector<std::string> filesByIndex;
     filesByIndex.reserve(contentFiles_.size());
     for (const String& name : contentFiles_) filesByIndex.push_back(name.toUtf8());
-    std::unordered_set<std::string> packageFiles(filesByIndex.begin(), filesByIndex.end());
-    packageFiles.erase("");
-    if (!frontFile_.empty()) packageFiles.insert(frontFile_.toUtf8());
+    std::unordered_set<std::string> packageFiles;
+    for (auto& [id, name] : spineFiles()) packageFiles.insert(std::move(name));
     return buildNavigationMap(navigation_, {&targets_, &filesByIndex, firstSpineFile(), &packageFiles});
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -245,6 +247,46 @@ TEST(ImageBookTest, ImagesReachTheBookAndMissingOnesShowTheirAltText)
     EXPECT_EQ(xhtml.find("gone.png"), std::string::npos);
     std::string report;
     EXPECT_TRUE(testing::epubcheckAccepts(folder.path() / "book.epub", report)) << report;
+}
+
+// The widths every style declaration of the book's content files gives, in file order.
+std::vector<std::string> widthsOf(const Book& book)
+{
+    std::vector<std::string> widths;
+    for (const std::string& file : book.contentFiles()) {
+        const std::string& xhtml = book.file(file);
+        for (std::size_t at = xhtml.find("width:"); at != std::string::npos; at = xhtml.find("width:", at + 1))
+            widths.push_back(xhtml.substr(at, xhtml.find_first_of(";}\"", at) - at));
+    }
+    return widths;
+}
+
+// A chapter is wrapped on a letter page of its own; its widths are still shares of the
+// source page's 4in body, as they are when the document is rendered whole.
+TEST(ImageBookTest, WidthsFollowTheSourcePageWithAndWithoutBookmarks)
+{
+    testing::ScratchFolder folder;
+    folder.write("dot.png", kDotPng);
+    auto book = [&](const std::string& bookmarks) {
+        return "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"><fo:layout-master-set>"
+               "<fo:simple-page-master master-name=\"p\" page-width=\"6in\" margin-left=\"0.5in\" margin=\"0.5in\">"
+               "<fo:region-body margin-left=\"0.5in\" margin-right=\"0.5in\"/></fo:simple-page-master>"
+               "</fo:layout-master-set>" +
+               bookmarks +
+               "<fo:page-sequence master-reference=\"p\"><fo:flow flow-name=\"xsl-region-body\">"
+               "<fo:block id=\"c\">Text <fo:external-graphic src=\"dot.png\" content-width=\"3in\"/></fo:block>"
+               "<fo:table width=\"2in\"><fo:table-body><fo:table-row><fo:table-cell><fo:block>cell</fo:block>"
+               "</fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+    };
+    Book whole = testing::convert(book(""), folder.path());
+    Book chaptered = testing::convert(
+        book("<fo:bookmark-tree><fo:bookmark internal-destination=\"c\"><fo:bookmark-title>C</fo:bookmark-title>"
+             "</fo:bookmark></fo:bookmark-tree>"),
+        folder.path());
+    ASSERT_EQ(chaptered.contentFiles(), std::vector<std::string>{"OEBPS/c.html"});
+    std::vector<std::string> widths = widthsOf(whole);
+    EXPECT_EQ(widthsOf(chaptered), widths);
+    EXPECT_NE(std::find(widths.begin(), widths.end(), "width:50%"), widths.end()) << ::testing::PrintToString(widths);
 }
 
 }  // namespace

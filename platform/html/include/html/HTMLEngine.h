@@ -43,7 +43,23 @@ struct HtmlOuptSettings {
     // Told what the renderer left out of the book because it could run or reach outside it
     // ("SVG <script>", "SVG onload="), each time it does; the caller warns once per kind.
     std::function<void(const std::string& what)> droppedContent;
+    // The width in points of the body region of the document a chapter was cut from, when
+    // the chapter comes wrapped on a page master of its own: the base of widths and
+    // percentages, so that a chapter looks as the whole document would. 0: the width of the
+    // rendered document's own first page master.
+    double bodyWidth = 0;
 };
+
+// The lengths, as the FO writes them, that decide a page master's body width: the
+// simple-page-master's and those of its region-body. Empty when absent.
+struct PageMasterLengths {
+    std::string pageWidth, margin, marginLeft, marginRight;
+    std::string bodyMargin, bodyMarginLeft, bodyMarginRight;
+};
+
+// The body region's width in points: the page width less the page's and the body's side
+// margins. A letter page's 7.1in when the lengths give no sensible width.
+double bodyWidthOf(const PageMasterLengths& lengths);
 
 class HTMLEngine {
 public:

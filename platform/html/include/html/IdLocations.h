@@ -26,6 +26,12 @@ public:
     void reserve(std::size_t ids) { fileOf_.reserve(ids); }
     // Records that `id` lives in `file` (UTF-8); the first place recorded for an id stays.
     void add(std::string id, std::string file);
+    // Forgets every place, for ids planned again.
+    void clear()
+    {
+        fileOf_.clear();
+        files_.clear();
+    }
 
     // The file holding the id, or null.
     const std::string* fileOf(std::string_view id) const;

@@ -4,6 +4,8 @@
 #include "reader/FoNames.h"
 #include "render/CssMapping.h"
 
+#include <html/HTMLEngine.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -14,48 +16,56 @@ namespace {
 
 using P = PropertyId;
 
-double lengthAttribute(pugi::xml_node node, const char* name, double fallback)
+double lengthOf(const std::string& text, double fallback)
 {
-    const char* text = node.attribute(name).value();
-    if (!*text) return fallback;
+    if (text.empty()) return fallback;
     EvaluationContext context;
-    PropertyValue v = evaluateExpression(text, context);
+    PropertyValue v = evaluateExpression(text.c_str(), context);
     return v.isLength() ? v.number : fallback;
 }
 
-double sideMargin(pugi::xml_node node, const char* side)
+double sideMargin(const std::string& margin, const std::string& side)
 {
-    double all = 0;
     // The margin shorthand's first value is enough for a width estimate.
-    if (const char* m = node.attribute("margin").value(); *m) {
-        std::string first(m);
-        first = first.substr(0, first.find(' '));
-        EvaluationContext context;
-        PropertyValue v = evaluateExpression(first, context);
-        if (v.isLength()) all = v.number;
-    }
-    return lengthAttribute(node, side, all);
+    return lengthOf(side, lengthOf(margin.substr(0, margin.find(' ')), 0));
 }
+
+// The wrapped chapters' letter page with its 0.7in margins.
+constexpr double kLetterBodyWidth = 7.1 * 72;
 
 }  // namespace
 
+double bodyWidthOf(const PageMasterLengths& lengths)
+{
+    double width = lengthOf(lengths.pageWidth, 8.5 * 72);
+    width -= sideMargin(lengths.margin, lengths.marginLeft) + sideMargin(lengths.margin, lengths.marginRight);
+    width -= sideMargin(lengths.bodyMargin, lengths.bodyMarginLeft) +
+             sideMargin(lengths.bodyMargin, lengths.bodyMarginRight);
+    return std::isfinite(width) && width > 72 ? width : kLetterBodyWidth;
+}
+
 double bodyWidth(pugi::xml_node root)
 {
-    const double fallback = 7.1 * 72;
     for (pugi::xml_node set = root.first_child(); set; set = set.next_sibling()) {
         if (set.type() != pugi::node_element || classify(set) != FoKind::LayoutMasterSet) continue;
         for (pugi::xml_node master = set.first_child(); master; master = master.next_sibling()) {
             if (master.type() != pugi::node_element || localName(master.name()) != "simple-page-master") continue;
-            double width = lengthAttribute(master, "page-width", 8.5 * 72);
-            width -= sideMargin(master, "margin-left") + sideMargin(master, "margin-right");
+            PageMasterLengths lengths;
+            lengths.pageWidth = master.attribute("page-width").value();
+            lengths.margin = master.attribute("margin").value();
+            lengths.marginLeft = master.attribute("margin-left").value();
+            lengths.marginRight = master.attribute("margin-right").value();
             for (pugi::xml_node region = master.first_child(); region; region = region.next_sibling()) {
-                if (region.type() == pugi::node_element && localName(region.name()) == "region-body")
-                    width -= sideMargin(region, "margin-left") + sideMargin(region, "margin-right");
+                if (region.type() == pugi::node_element && localName(region.name()) == "region-body") {
+                    lengths.bodyMargin = region.attribute("margin").value();
+                    lengths.bodyMarginLeft = region.attribute("margin-left").value();
+                    lengths.bodyMarginRight = region.attribute("margin-right").value();
+                }
             }
-            return std::isfinite(width) && width > 72 ? width : fallback;
+            return bodyWidthOf(lengths);
         }
     }
-    return fallback;
+    return kLetterBodyWidth;
 }
 
 void appendGraphicSize(std::string& out, const ComputedValues& values, double referenceWidth)

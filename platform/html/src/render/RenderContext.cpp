@@ -3,6 +3,7 @@
 #include "render/PageGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace HTML {
 
@@ -16,7 +17,9 @@ constexpr std::uint32_t kShortBoxText = 800;
 }  // namespace
 
 RenderContext::RenderContext(pugi::xml_node root, const HtmlOuptSettings& renderSettings)
-    : settings(renderSettings), resolver(bodyWidth(root))
+    : settings(renderSettings),
+      resolver(std::isfinite(renderSettings.bodyWidth) && renderSettings.bodyWidth > 0 ? renderSettings.bodyWidth
+                                                                                       : bodyWidth(root))
 {
 }
 
