@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +32,17 @@ std::string makeBaseFolder()
     for (const char* name : {"dot.png", "images/dot.png"}) {
         std::ofstream(fs::path(pattern) / name, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
     }
+    // What must never reach a book: a drawing that runs script, images broken inside.
+    std::ofstream(fs::path(pattern) / "hostile.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" onload=\"x()\">"
+           "<script>alert(1)</script><a xlink:href=\"javascript:alert(2)\"><circle r=\"2\"/></a>"
+           "<image xlink:href=\"file:///etc/passwd\" width=\"1\" height=\"1\"/></svg>";
+    auto put = [&pattern](const char* name, std::string_view bytes) {
+        std::ofstream(fs::path(pattern) / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    };
+    put("broken.png", std::string_view(reinterpret_cast<const char*>(png), 16));
+    put("short.jpg", std::string_view("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01", 13));
+    put("cut.gif", std::string_view("GIF89a\x01\x00\x01\x00", 10));
     return pattern;
 }
 

@@ -3,6 +3,7 @@
 (CORPUS_DIR defaults to FO2EPUB_CORPUS, else ../shared/corpus beside the checkout).
 
 Seeds: every FO/XML fixture of the tests (at most 64 KiB each), a few tiny generated books,
+hostile SVG and broken images, two large shapes that once took quadratic time,
 and, when the corpus folder exists, small well-formed slices of each real book: its root
 with the page masters, declarations, a pruned bookmark tree and the opening content of its
 first page-sequences. Nothing is written inside the repository.
@@ -14,15 +15,16 @@ import sys
 import xml.etree.ElementTree as ET
 
 MAX_SEED = 64 * 1024
+MAX_LEN = 1024 * 1024  # fuzz/run's -max_len: room for the shapes that used to be quadratic
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 FO = "{http://www.w3.org/1999/XSL/Format}"
 
 
-def write(folder, name, data):
+def write(folder, name, data, limit=MAX_SEED):
     if isinstance(data, str):
         data = data.encode("utf-8")
-    if 0 < len(data) <= MAX_SEED:
+    if 0 < len(data) <= limit:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
 
@@ -45,6 +47,36 @@ def generated_seeds(folder):
     for args in (["1", "1", "1"], ["2", "2", "1"], ["3", "1", "2", "--images", folder]):
         out = subprocess.run([sys.executable, gen] + args, check=True, capture_output=True).stdout
         write(folder, "generated_" + "_".join(a for a in args if a.isdigit()) + ".fo", out)
+
+
+SVG_OPEN = '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="4" height="4">'
+
+
+def book(body):
+    return ('<?xml version="1.0"?>\n<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format"><fo:layout-master-set>'
+            '<fo:simple-page-master master-name="p"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>'
+            '<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">' + body +
+            '</fo:flow></fo:page-sequence></fo:root>')
+
+
+def drawing(content):
+    return '<fo:block>d <fo:instream-foreign-object>' + SVG_OPEN + content + '</svg></fo:instream-foreign-object></fo:block>'
+
+
+def hostile_seeds(folder):
+    """Scripts and outside references in SVG, broken images beside the base folder's sound one,
+    and the shapes that once took quadratic time: many ids in one drawing, one id in many."""
+    write(folder, "hostile_inline_svg.fo", book(drawing(
+        '<script>alert(1)</script><a xlink:href="javascript:alert(2)"><rect width="2" height="2" onclick="x()"/></a>'
+        '<style>@import url(http://example.com/a.css);</style><use xlink:href="file:///etc/passwd#a"/>'
+        '<foreignObject><p xmlns="http://www.w3.org/1999/xhtml">x</p></foreignObject>')))
+    write(folder, "hostile_images.fo", book("".join(
+        '<fo:block><fo:external-graphic src="url(%s)"/></fo:block>' % name
+        for name in ("hostile.svg", "broken.png", "short.jpg", "cut.gif", "images/dot.png%00.txt", "dot.png"))))
+    many_ids = "".join('<rect id="r%d" fill="url(#r%d)"/>' % (i, i - 1) for i in range(6000))
+    write(folder, "quadratic_ids_in_one_drawing.fo", book(drawing(many_ids)), MAX_LEN)
+    write(folder, "quadratic_one_id_in_many_drawings.fo",
+          book("".join(drawing('<g id="same"/><use xlink:href="#same"/>') for _ in range(2000))), MAX_LEN)
 
 
 def local(tag):
@@ -128,6 +160,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
     fixture_seeds(folder)
     generated_seeds(folder)
+    hostile_seeds(folder)
     corpus_seeds(folder, corpus)
     # --images left dot.png beside the seeds; it is not FO.
     dot = os.path.join(folder, "dot.png")

@@ -73,8 +73,9 @@ ObjectNote objectNote(K kind)
             "becomes its `fox:alt-text`.",
             R"fo(<fo:block><fo:external-graphic src="data:image/png;base64,iVBORw0KGgo=" content-width="3in"/></fo:block>)fo"};
     case K::InstreamForeignObject:
-        return {"Every child in order: inline `svg` for SVG; MathML (of any prefix) as text with `sub` and `sup`, "
-                "its `alttext` as the title.",
+        return {"Every child in order: inline `svg` for SVG, kept to an allow-list (no script, event handler or "
+                "reference outside the drawing); MathML (of any prefix) as text with `sub` and `sup`, its `alttext` "
+                "as the title.",
                 R"fo(<fo:block><fo:instream-foreign-object><svg xmlns="http://www.w3.org/2000/svg" width="10" )fo"
                 R"fo(height="10"><rect width="10" height="10"/></svg></fo:instream-foreign-object></fo:block>)fo"};
     case K::Leader:

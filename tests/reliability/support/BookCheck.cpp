@@ -343,6 +343,146 @@ bool hasScheme(std::string_view ref)
     return colon != std::string_view::npos && colon < ref.find_first_of("/#?");
 }
 
+std::string squeezedLower(std::string_view v)
+{
+    std::string out;
+    for (char c : v)
+        if (std::uint8_t(c) > 0x20) out += char(std::tolower(std::uint8_t(c)));
+    return out;
+}
+
+bool isReferenceAttribute(std::string_view local)
+{
+    return local == "href" || local == "src" || local == "action" || local == "formaction" || local == "data" ||
+           local == "background" || local == "poster" || local == "codebase" || local == "cite";
+}
+
+// What in a reference or style could run or read outside the book: a script URL, a file: URL.
+void checkReference(const std::string& label, std::string_view what, std::string_view value,
+                    std::vector<std::string>& problems)
+{
+    const std::string v = squeezedLower(value);
+    // As the URL itself or inside url(): elsewhere the text is part of another URL.
+    auto names = [&v](const std::string& scheme) {
+        return v.rfind(scheme, 0) == 0 || v.find("url(" + scheme) != std::string::npos ||
+               v.find("url('" + scheme) != std::string::npos || v.find("url(\"" + scheme) != std::string::npos;
+    };
+    if (names("javascript:") || names("vbscript:")) problems.push_back(label + ": script URL in " + std::string(what));
+    if (names("file:")) problems.push_back(label + ": file: reference in " + std::string(what));
+}
+
+// Nothing that runs in a reader or reaches outside the book: no script or embedding element,
+// no event handler, no script or file: URL, no DTD or style sheet instruction that loads a file.
+void checkActiveContent(const std::string& label, const pugi::xml_document& doc, std::vector<std::string>& problems)
+{
+    static const std::set<std::string> kActive = {"script",  "iframe",   "object", "embed", "foreignobject",
+                                                  "handler", "listener", "applet", "frame"};
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        if (node.type() == pugi::node_doctype && lower(node.value()).find("file:") != std::string::npos)
+            problems.push_back(label + ": the DOCTYPE names a file: URL");
+        if (node.type() == pugi::node_pi && std::string_view(node.name()) == "xml-stylesheet")
+            problems.push_back(label + ": a processing instruction loads a style sheet");
+        if (node.type() == pugi::node_element) {
+            std::string_view qname = node.name();
+            std::string local = lower(std::string(qname.substr(qname.find(':') + 1)));
+            if (kActive.count(local)) problems.push_back(label + ": <" + local + "> element");
+            for (auto a : node.attributes()) {
+                std::string_view an = a.name();
+                std::string attribute = lower(std::string(an.substr(an.find(':') + 1)));
+                if (an.substr(0, 5) == "xmlns") continue;
+                if (attribute.size() > 2 && attribute.rfind("on", 0) == 0)
+                    problems.push_back(label + ": event handler " + std::string(an));
+                if (isReferenceAttribute(attribute) || lower(a.value()).find("url(") != std::string::npos)
+                    checkReference(label, an, a.value(), problems);
+            }
+            if (local == "style") checkReference(label, "<style>", node.child_value(), problems);
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling()) node = node.parent();
+        if (node) node = node.next_sibling();
+    }
+}
+
+std::uint32_t be32(std::string_view b, std::size_t at)
+{
+    return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+// Why a raster image would not decode: a walk of its container structure, no pixels.
+std::string rasterFault(std::string_view b, std::string_view extension)
+{
+    if (extension == "png") {
+        if (b.substr(0, 8) != std::string_view("\x89PNG\r\n\x1A\n", 8)) return "no PNG signature";
+        for (std::size_t at = 8; at + 12 <= b.size();) {
+            std::uint32_t length = be32(b, at);
+            if (length > b.size() - at - 12) return "a PNG chunk runs past the end";
+            if (libdeflate_crc32(0, b.data() + at + 4, length + 4) != be32(b, at + 8 + length))
+                return "a PNG chunk fails its CRC";
+            if (b.substr(at + 4, 4) == "IEND") return {};
+            at += 12 + std::size_t(length);
+        }
+        return "no PNG IEND chunk";
+    }
+    if (extension == "jpg" || extension == "jpeg") {
+        if (b.substr(0, 2) != "\xFF\xD8") return "no JPEG SOI marker";
+        bool scanned = false;
+        for (std::size_t at = 2; at + 1 < b.size();) {
+            if (std::uint8_t(b[at]) != 0xFF) {
+                if (!scanned) return "JPEG bytes outside a scan";
+                ++at;
+                continue;
+            }
+            std::uint8_t m = std::uint8_t(b[at + 1]);
+            if (m == 0xD9) return scanned ? "" : "a JPEG without a scan";
+            if (m == 0xFF || m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+                at += m == 0xFF ? 1 : 2;
+                continue;
+            }
+            if (at + 4 > b.size()) break;
+            std::size_t length = std::size_t(std::uint8_t(b[at + 2])) << 8 | std::uint8_t(b[at + 3]);
+            if (length < 2 || at + 2 + length > b.size()) return "a JPEG segment runs past the end";
+            at += 2 + length;
+            if (m == 0xDA) scanned = true;
+        }
+        return "no JPEG EOI marker";
+    }
+    if (extension == "gif") {
+        if (b.size() < 13 || (b.substr(0, 6) != "GIF87a" && b.substr(0, 6) != "GIF89a")) return "no GIF header";
+        std::size_t at = 13;
+        if (std::uint8_t(b[10]) & 0x80) at += 3u << ((std::uint8_t(b[10]) & 7) + 1);
+        auto blocks = [&]() {
+            while (at < b.size()) {
+                std::size_t n = std::uint8_t(b[at++]);
+                if (n == 0) return true;
+                at += n;
+            }
+            return false;
+        };
+        while (at < b.size()) {
+            std::uint8_t kind = std::uint8_t(b[at++]);
+            if (kind == 0x3B) return {};
+            if (kind == 0x21) {
+                ++at;
+                if (!blocks()) break;
+            } else if (kind == 0x2C) {
+                if (at + 9 > b.size()) break;
+                std::uint8_t flags = std::uint8_t(b[at + 8]);
+                at += 9 + ((flags & 0x80) ? 3u << ((flags & 7) + 1) : 0u) + 1;
+                if (!blocks()) break;
+            } else {
+                return "an unknown GIF block";
+            }
+        }
+        return "no GIF trailer";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<ZipEntry> readZip(std::string_view z, std::vector<std::string>& problems)
@@ -458,11 +598,25 @@ std::vector<std::string> checkBook(std::string_view archive)
     std::unordered_map<std::string, XmlFacts> facts;
     std::unordered_map<std::string, std::unique_ptr<pugi::xml_document>> docs;
     for (auto& e : entries) {
+        const std::string extension = lower(e.name.substr(e.name.rfind('.') + 1));
+        if (std::string fault = rasterFault(e.bytes, extension); !fault.empty())
+            problems.push_back(e.name + ": broken image: " + fault);
+        if (extension == "css") checkReference(e.name, "the style sheet", e.bytes, problems);
+        if (extension == "svg") {
+            pugi::xml_document svg;
+            constexpr unsigned kOptions = pugi::parse_default | pugi::parse_doctype | pugi::parse_pi;
+            if (!svg.load_buffer(e.bytes.data(), e.bytes.size(), kOptions) ||
+                std::string_view(svg.document_element().name()).find("svg") == std::string_view::npos)
+                problems.push_back(e.name + ": broken image: no well-formed SVG document");
+            else
+                checkActiveContent(e.name, svg, problems);
+        }
         if (!isXmlEntry(e.name)) continue;
         auto doc = std::make_unique<pugi::xml_document>();
         bool xhtml = endsWith(e.name, "html") || endsWith(e.name, ".htm");
         auto f = inspectXml(e.name, e.bytes, xhtml, *doc);
         problems.insert(problems.end(), f.problems.begin(), f.problems.end());
+        checkActiveContent(e.name, *doc, problems);
         facts.emplace(e.name, std::move(f));
         docs.emplace(e.name, std::move(doc));
     }

@@ -19,7 +19,10 @@ std::vector<ZipEntry> readZip(std::string_view archive, std::vector<std::string>
 
 // Every fault of the bytes as an EPUB 2 book: the zip, mimetype first and stored, entry names
 // (nothing outside META-INF/ and OEBPS/, no "..", "\\", empty segment or duplicate), every XML
-// entry well-formed, and the container, OPF and NCX pointing at entries that exist.
+// entry well-formed, and the container, OPF and NCX pointing at entries that exist. Nothing in
+// any entry that runs in a reader or reaches outside the book (a script, an event handler, a
+// javascript: or file: URL), and every image sound: PNG chunks with their CRCs to IEND, JPEG
+// segments to EOI, GIF blocks to the trailer, SVG well-formed.
 // Empty when the book is sound.
 std::vector<std::string> checkBook(std::string_view archive);
 
