@@ -61,9 +61,11 @@ void ContentFacts::scan(std::string_view xhtml)
             std::optional<StartTag> tag = readStartTag(xhtml, start);
             bool labelled = tag && tag->find("aria-label") &&
                             !Core::isXmlSpaceOnly(attributeValue(xhtml, *tag->find("aria-label")));
-            std::size_t end = xhtml.find("</svg>", start);
-            std::size_t title = xhtml.find("<title", start);
-            if (!labelled && (title == std::string_view::npos || title > end)) ++imagesWithoutText_;
+            // Searched within the drawing only: a search to the document's end for each of
+            // many drawings would cost the square of their number.
+            const std::size_t end = xhtml.find("</svg>", start);
+            const std::string_view drawing = xhtml.substr(start, end == std::string_view::npos ? end : end - start);
+            if (!labelled && drawing.find("<title") == std::string_view::npos) ++imagesWithoutText_;
         } else if (first == 'h' && xhtml[start + 2] >= '1' && xhtml[start + 2] <= '6' &&
                    tagIs(xhtml, start, std::string_view(data + start + 1, 2))) {
             hasHeadings_ = true;
