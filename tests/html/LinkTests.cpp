@@ -63,7 +63,7 @@ TEST(Links, RenderedLinks)
         "</fo:block>"));
     EXPECT_NE(body.find("<a href=\"#t\">in</a>"), std::string::npos) << body;
     EXPECT_NE(body.find(" plain "), std::string::npos) << body;
-    EXPECT_NE(body.find("<a href=\"http://a.example/\">out inner</a>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<a class=\"c1\" href=\"http://a.example/\">out inner</a>"), std::string::npos) << body;
 }
 
 TEST(Links, OneLinkPerParagraphPiece)
@@ -87,27 +87,27 @@ TEST(Images, EmbeddedImagesKeepTheirSourceOthersBecomeAltText)
     EXPECT_EQ(body.find("text/html"), std::string::npos) << body;
 }
 
-TEST(Images, WidthIsAPercentageOfTheBody)
+TEST(Images, WidthIsAShareOfItsColumnWhateverItsSize)
 {
-    std::string xhtml = renderFlow(
-        "<fo:block><fo:external-graphic src=\"data:image/png;base64,iVBO\" content-width=\"255.6pt\"/></fo:block>");
-    EXPECT_NE(xhtml.find("{width:50%;max-width:100%}"), std::string::npos) << xhtml;
-}
-
-TEST(Images, SmallImagesScaleWithTheirText)
-{
-    // {attributes, the image's declarations}: icons and callouts in em, pictures in % of the body.
-    const std::pair<const char*, const char*> cases[] = {
-        {"content-width=\"7pt\" width=\"7pt\"", "{width:0.7em;max-width:100%}"},
-        {"width=\"0.5in\"", "{width:3.6em;max-width:100%}"},
-        {"content-width=\"2in\"", "{width:28.169%;max-width:100%}"},
-        {"width=\"40%\"", "{width:40%;max-width:100%}"},
+    // {content, the image's declarations}: shares of the 7.1in body, or of the 3.55in cell
+    // (half of a full-width table), so that two images keep print's ratio on every screen.
+    const std::string image = "<fo:external-graphic src=\"data:image/png;base64,iVBO\" ";
+    const std::pair<std::string, const char*> cases[] = {
+        {image + "content-width=\"255.6pt\"/>", "{width:50%;max-width:100%;height:auto}"},
+        {image + "content-width=\"7pt\" width=\"7pt\"/>", "{width:1.3693%;max-width:100%;height:auto}"},
+        {image + "width=\"0.5in\"/>", "{width:7.0423%;max-width:100%;height:auto}"},
+        {image + "content-width=\"20in\"/>", "{width:100%;max-width:100%;height:auto}"},
+        {image + "width=\"40%\"/>", "{width:40%;max-width:100%;height:auto}"},
+        {image + "content-height=\"1in\"/>", "{max-width:100%;height:auto}"},
+        {"<fo:table width=\"100%\"><fo:table-column column-width=\"proportional-column-width(1)\"/>"
+         "<fo:table-column column-width=\"proportional-column-width(1)\"/><fo:table-body><fo:table-row>"
+         "<fo:table-cell><fo:block>a</fo:block></fo:table-cell><fo:table-cell><fo:block>" +
+             image + "content-width=\"2in\"/></fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
+         "{width:56.338%;max-width:100%;height:auto}"},
     };
-    for (const auto& [attributes, css] : cases) {
-        std::string xhtml = renderFlow(
-            std::string("<fo:block font-size=\"10pt\"><fo:external-graphic src=\"data:image/png;base64,iVBO\" ") +
-            attributes + "/></fo:block>");
-        EXPECT_NE(xhtml.find(css), std::string::npos) << attributes << "\n" << xhtml;
+    for (const auto& [content, css] : cases) {
+        std::string xhtml = renderFlow("<fo:block font-size=\"10pt\">" + content + "</fo:block>");
+        EXPECT_NE(xhtml.find(css), std::string::npos) << content << "\n" << xhtml;
     }
 }
 

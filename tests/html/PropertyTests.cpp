@@ -129,7 +129,7 @@ const StyleCase kStyles[] = {
     {"FontShorthand", "<fo:block font=\"italic bold 24pt/30pt sans-serif\">W</fo:block>", "W",
      "font-size:2em;font-family:sans-serif;font-weight:bold;font-style:italic;line-height:1.25"},
     {"FamilyMappedToGeneric", "<fo:block font-family=\"Courier New, monospace\">W</fo:block>", "W",
-     "font-family:monospace,monospace"},
+     "font-family:monospace,monospace;word-wrap:break-word"},
     {"SymbolFontsSkipped", "<fo:block font-family=\"Symbol,Helvetica\">W</fo:block>", "W", "font-family:sans-serif"},
     {"NestedStartIndentRelativeToParent",
      "<fo:block start-indent=\"3em\"><fo:block start-indent=\"6em\">W</fo:block></fo:block>", "W", "margin-left:3em"},
@@ -205,7 +205,7 @@ const StyleCase kStyles[] = {
     {"PreservedWhiteSpace",
      "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" "
      "white-space-treatment=\"preserve\">W</fo:block>",
-     "W", "white-space:pre-wrap"},
+     "W", "white-space:pre-wrap;word-wrap:break-word"},
     {"NoWrap", "<fo:block wrap-option=\"no-wrap\">W</fo:block>", "W", "white-space:nowrap"},
     {"InheritedNotRepeated", "<fo:block font-weight=\"bold\"><fo:block>W</fo:block></fo:block>", "W", ""},
     {"UnknownValuesIgnored", "<fo:block font-size=\"huge\" color=\"nocolor\" space-before=\"x\">W</fo:block>", "W", ""},
@@ -260,8 +260,7 @@ TEST(StyleSheet, BodyCarriesTheFlowsInheritedProperties)
         "font-family=\"sans-serif\"><fo:page-sequence><fo:flow><fo:block font-size=\"10pt\">x</fo:block>"
         "</fo:flow></fo:page-sequence></fo:root>";
     std::string xhtml = renderDocument(fo);
-    EXPECT_NE(xhtml.find("body{font-family:sans-serif;text-align:justify;word-wrap:break-word}"), std::string::npos)
-        << xhtml;
+    EXPECT_NE(xhtml.find("body{font-family:sans-serif;text-align:justify}"), std::string::npos) << xhtml;
     EXPECT_EQ(xhtml.find("font-size"), std::string::npos) << "the body size is the reader's 1em";
 }
 

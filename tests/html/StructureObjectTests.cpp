@@ -34,7 +34,8 @@ const ObjectCase kObjects[] = {
      {".c1{clear:both}", ".c2{float:left;min-width:3em;margin-right:0.4em}", ".c3{margin-left:3.4em}",
       "<ol><li class=\"c1\"><div class=\"c2\"><p>1.</p></div><div class=\"c3\"><p>Body</p></div></li></ol>"},
      {"<table", "<ul", "margin-left:-"}},
-    // Print's wide term columns: the term stands above its definition, which keeps a small indent.
+    // Print's wide term columns: the term stands above its definition, which keeps a small
+    // indent; a block nested past the indent cap is set in no further.
     {"WideLabelColumnStacksTheLabel",
      "<fo:list-block start-indent=\"12pt\" provisional-distance-between-starts=\"2in\" "
      "provisional-label-separation=\"0.25in\">"
@@ -42,9 +43,8 @@ const ObjectCase kObjects[] = {
      "<fo:list-item-body start-indent=\"body-start()\"><fo:block space-before=\"6pt\">Body <fo:block "
      "start-indent=\"body-start() + 1em\">"
      "Deeper</fo:block></fo:block></fo:list-item-body></fo:list-item></fo:list-block>",
-     {".c1{margin-left:1em}", ".c2{clear:both}", ".c3{margin-left:2em}",
-      "<li class=\"c2\"><div><p>yacas</p></div><div class=\"c3\"><div>Body<p "
-      "class=\"c1\">Deeper</p></div></div></li></ul>"},
+     {".c1{margin-left:1em}", ".c2{clear:both}",
+      "<li class=\"c2\"><div><p>yacas</p></div><div class=\"c1\"><div>Body<p>Deeper</p></div></div></li></ul>"},
      {"float", "width:", "margin-top"}},
     {"ExpressionLabelColumnStacksWhenWide",
      "<fo:list-block provisional-distance-between-starts=\"24em * 0.60+1em\"><fo:list-item><fo:list-item-label "
@@ -52,7 +52,7 @@ const ObjectCase kObjects[] = {
      "<fo:block>${parameter}</fo:block></fo:list-item-label><fo:list-item-body "
      "start-indent=\"body-start()\"><fo:block>Same</fo:block>"
      "</fo:list-item-body></fo:list-item></fo:list-block>",
-     {".c2{margin-left:2em}", "<div><p>${parameter}</p></div><div class=\"c2\"><p>Same</p></div>"},
+     {".c2{margin-left:1em}", "<div><p>${parameter}</p></div><div class=\"c2\"><p>Same</p></div>"},
      {"float", "15.4em"}},
     {"ProportionalColumnsAsPercent",
      "<fo:table width=\"100%\"><fo:table-column column-width=\"proportional-column-width(1)\"/>"
@@ -67,7 +67,7 @@ const ObjectCase kObjects[] = {
      "<fo:table table-layout=\"fixed\" "
      "width=\"100%\"><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell>"
      "</fo:table-row></fo:table-body></fo:table>",
-     {".c1{table-layout:fixed;width:100%}", "<table class=\"c1\">"},
+     {".c1{table-layout:fixed;word-wrap:break-word;width:100%}", "<table class=\"c1\">"},
      {}},
     {"FixedAndProportionalColumns",
      "<fo:table><fo:table-column column-width=\"102.24pt\"/><fo:table-column "
@@ -144,8 +144,9 @@ const ObjectCase kObjects[] = {
      "external-destination=\"url(http://x.org/)\">"
      "<fo:inline "
      "font-style=\"italic\">x</fo:inline></fo:basic-link>.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
-     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">1</a> See <a href=\"#t\">there</a> and <a href=\"http://x.org/\"><span "
-      "class=\"c1\">x</span></a>.</p></div>"},
+     {"<div id=\"fn-1\"><p><a href=\"#fnref-1\">1</a> See <a href=\"#t\">there</a> and <a class=\"c1\" "
+      "href=\"http://x.org/\"><span "
+      "class=\"c2\">x</span></a>.</p></div>"},
      {}},
     {"FootnoteStartingWithALinkBacksLinkFirst",
      "<fo:block id=\"t\">T<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>"

@@ -61,11 +61,16 @@ constexpr PropertyNote kNotes[] = {
      "<fo:block language=\"en\"><fo:block @>Text</fo:block></fo:block>"},
     {"country", "Joined to the language in `xml:lang`.", "GB",
      "<fo:block language=\"en\"><fo:block language=\"en\" @>Text</fo:block></fo:block>"},
+    {"hyphenate",
+     "With a language: `hyphens: auto` and the forms EPUB readers honour (`-epub-hyphens`, `-webkit-hyphens`, "
+     "`adobe-hyphenate`).",
+     "true", "<fo:block language=\"en\"><fo:block @>Text</fo:block></fo:block>"},
     {"start-indent",
-     "`margin-left` (right in rl-tb) in em: the indent less the parent box's and the box's own border and padding.",
+     "`margin-left` (right in rl-tb) in em: the indent less the parent box's and the box's own border and padding. "
+     "The indent a flow's body text shares is print's margin and becomes the column's edge; deeper ones stop at 6em.",
      "24pt",
      {}},
-    {"end-indent", "`margin-right` (left in rl-tb), likewise.", "24pt", {}},
+    {"end-indent", "`margin-right` (left in rl-tb), likewise; deeper ones stop at 1.5em.", "24pt", {}},
     {"space-before",
      "`margin-top` in em; dropped at the start of the file, a cell or a page break, and weighed against the previous "
      "block's space-after by precedence.",

@@ -40,6 +40,7 @@ constexpr PropertyInfo kTable[] = {
     {P::Direction, "direction", I, "ltr", B::None},
     {P::Language, "language", I, "none", B::None},
     {P::Country, "country", I, "none", B::None},
+    {P::Hyphenate, "hyphenate", I, "false", B::None},
     {P::StartIndent, "start-indent", I, "0pt", B::ReferenceWidth},
     {P::EndIndent, "end-indent", I, "0pt", B::ReferenceWidth},
     {P::SpaceBefore, "space-before", N, "0pt", B::ReferenceWidth, P::MarginTop},

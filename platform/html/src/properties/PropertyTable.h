@@ -32,6 +32,7 @@ enum class PropertyId : std::uint8_t {
     Direction,
     Language,
     Country,
+    Hyphenate,
     StartIndent,
     EndIndent,
     SpaceBefore,

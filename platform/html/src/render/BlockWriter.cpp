@@ -15,6 +15,8 @@ namespace {
 
 using P = PropertyId;
 
+bool isPageBreak(const PropertyValue& v) { return v.is("page") || v.is("odd-page") || v.is("even-page"); }
+
 }  // namespace
 
 BlockWriter::Precedence BlockWriter::precedenceOf(std::string_view text)
@@ -116,8 +118,7 @@ void BlockWriter::enter(Frame& f)
     SpaceBefore space;
     {
         const ComputedValues& v = c_.resolver.top();
-        bool pageStart = v[index(P::BreakBefore)].is("page") || v[index(P::BreakBefore)].is("odd-page") ||
-                         v[index(P::BreakBefore)].is("even-page");
+        bool pageStart = isPageBreak(v[index(P::BreakBefore)]) || breakPending_;
         bool retained = c_.ownAttribute("space-before.conditionality") == "retain";
         space.discard = (!out.areaHasContent || pageStart) && !retained;
         // 4.3.1: this space-before meets the space-after of the block just closed. CSS
@@ -132,12 +133,18 @@ void BlockWriter::enter(Frame& f)
         }
         lastSpaceAfter_.valid = false;
     }
+    // A break that an empty block stood for goes on the first block after it.
+    const bool takesBreak = breakPending_ && !isCellTag(tag) && !c_.footnotes.inNote();
     if (isCellTag(tag)) {
         f.classId = c_.classOf(self, true, role, &c_.tables.placeCell(), space);
         // Screen readers announce a header cell with every cell of its column.
         if (tag == Tag::Th) out.extraAttributes += " scope=\"col\"";
     } else
-        f.classId = c_.classOf(self, true, role, nullptr, space);
+        f.classId = c_.classOf(self, true, role, nullptr, space, takesBreak);
+    if (takesBreak) {
+        breakPending_ = false;
+        breakHolder_ = self;
+    }
     if (tag == Tag::Table) c_.tables.startTable(f);
     if (tag == Tag::Thead || tag == Tag::Tfoot || tag == Tag::Tbody) c_.tables.enterGroup();
     if (title_.empty() && (tag == Tag::P || tag == Tag::Div || isHeadingTag(tag))) considerTitle(f);
@@ -176,9 +183,16 @@ void BlockWriter::exit(Frame& f)
         // An empty list, row or group that carries an id: XHTML needs an item or a cell in it.
         out.out += list ? "<li></li>" : f.tag == Tag::Tr ? "<td></td>" : "<tr><td></td></tr>";
     }
+    // A forced break written as an empty block: readers skip empty elements, so the break
+    // goes on the next block with content instead.
+    const ComputedValues& v = c_.resolver.top();
+    const bool forcedBreak = isPageBreak(v[index(P::BreakBefore)]) || isPageBreak(v[index(P::BreakAfter)]);
+    const bool holdsBreak = breakHolder_ == c_.frames.indexOf(f);
+    if (holdsBreak) breakHolder_ = -1;
     // An empty box with no id and nothing to show makes nothing; empty lists, rows and
     // groups are dropped too, as XHTML forbids them.
-    if (empty && (f.classId == 0 || structural || list)) {
+    if (empty && (f.classId == 0 || structural || list || forcedBreak || holdsBreak)) {
+        if (!structural && !list && (forcedBreak || holdsBreak)) breakPending_ = true;
         out.rollback(f);
         // Still, a block ends the line before it (generators write <fo:block/> as a
         // line break): text on both sides, in the same container, keeps a break between.
@@ -199,6 +213,8 @@ void BlockWriter::enterFlow(Frame& f)
         c_.bodyValues = c_.resolver.top();
         bodyChosen_ = true;
     }
+    c_.sharedStartIndent = c_.resolver.top()[index(P::StartIndent)].number;
+    c_.sharedEndIndent = c_.resolver.top()[index(P::EndIndent)].number;
     f.childStartIndent = 0;
     f.childEndIndent = 0;
     // The flow's indents stay with its children, measured from the body's edge, so that a

@@ -60,6 +60,10 @@ private:
     bool headingsWritten_ = false;  // the sheet resets h1-h6 to what the classes say
     bool listsWritten_ = false;     // and ul and ol to plain boxes
     bool bodyChosen_ = false;
+    // A forced break from an empty block, waiting for the next block, and the frame of the
+    // block that took it (which passes it on if it too turns out empty).
+    bool breakPending_ = false;
+    int breakHolder_ = -1;
 };
 
 }  // namespace HTML

@@ -234,8 +234,11 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         std::string_view family = genericFamily(ownFamily);
         // A lone generic monospace makes WebKit and Blink fall back to their 13px code size;
         // naming it twice keeps the FO's size.
-        if (body || family != genericFamily(parentFamily))
+        if (body || family != genericFamily(parentFamily)) {
             declare(out, "font-family", family == "monospace" ? std::string_view("monospace,monospace") : family);
+            // Code is the one text where a long token may break: it would run off the screen.
+            if (family == "monospace") declare(out, "word-wrap", "break-word");
+        }
     }
     if (!same(get(own, P::FontWeight).number, get(parent, P::FontWeight).number))
         declare(out, "font-weight", fontWeight(get(own, P::FontWeight).number));
@@ -288,7 +291,21 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     if (transform.kind == K::Keyword && transform.text != get(parent, P::TextTransform).text &&
         (transform.is("uppercase") || transform.is("lowercase") || transform.is("capitalize") || transform.is("none")))
         declare(out, "text-transform", transform.text);
-    if (whiteSpace(own) != whiteSpace(parent)) declare(out, "white-space", whiteSpace(own));
+    if (whiteSpace(own) != whiteSpace(parent)) {
+        declare(out, "white-space", whiteSpace(own));
+        if (whiteSpace(own) == "pre-wrap") declare(out, "word-wrap", "break-word");
+    }
+    // Hyphenation where the FO asks for it in a language the reader knows; the prefixed
+    // forms are those EPUB readers honour.
+    const bool hyphenate = get(own, P::Hyphenate).is("true") && !get(own, P::Language).is("none");
+    if (hyphenate != (get(parent, P::Hyphenate).is("true") && !get(parent, P::Language).is("none")) &&
+        (hyphenate || !body)) {
+        const std::string_view value = hyphenate ? "auto" : "manual";
+        declare(out, "-epub-hyphens", value);
+        declare(out, "-webkit-hyphens", value);
+        declare(out, "adobe-hyphenate", hyphenate ? "auto" : "none");
+        declare(out, "hyphens", value);
+    }
     if (get(own, P::Visibility).is("hidden") != get(parent, P::Visibility).is("hidden"))
         declare(out, "visibility", get(own, P::Visibility).is("hidden") ? "hidden" : "visible");
     if (rightToLeft(own) != rightToLeft(parent)) declare(out, "direction", rightToLeft(own) ? "rtl" : "ltr");
@@ -301,11 +318,8 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
             }
         }
     }
-    if (body) {
-        // Long URLs and unbroken tokens would run off a phone's screen.
-        declare(out, "word-wrap", "break-word");
-        return;
-    }
+    // Prose and headings keep their words whole: the reader breaks lines between words.
+    if (body) return;
 
     // Not inherited: written where they are not initial.
     std::string_view decoration = textDecoration(get(own, P::TextDecoration));
@@ -324,7 +338,8 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
     if (role == CssRole::TablePart || role == CssRole::Flow || role == CssRole::Caption) return;
 
     const bool rtl = rightToLeft(own);
-    const P left = rtl ? P::EndIndent : P::StartIndent, right = rtl ? P::StartIndent : P::EndIndent;
+    const double ownLeft = rtl ? base.ownEndIndent : base.ownStartIndent;
+    const double ownRight = rtl ? base.ownStartIndent : base.ownEndIndent;
     const bool blockBox = role == CssRole::Block || role == CssRole::ListItem || role == CssRole::ListLabel ||
                           role == CssRole::FloatStart || role == CssRole::FloatEnd || role == CssRole::Container ||
                           role == CssRole::Table;
@@ -347,7 +362,10 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
         if (get(own, P::BorderCollapse).is("separate")) declare(out, "border-collapse", "separate");
         // 7.28.16: the columns keep their widths; a long token in a cell breaks rather than
         // widen the table past the screen.
-        if (base.fixedLayout) declare(out, "table-layout", "fixed");
+        if (base.fixedLayout) {
+            declare(out, "table-layout", "fixed");
+            declare(out, "word-wrap", "break-word");
+        }
         const PropertyValue& width = get(own, P::Width);
         double share = width.kind == K::Percent                      ? width.number
                        : width.isLength() && base.referenceWidth > 0 ? width.number / base.referenceWidth * 100
@@ -375,9 +393,9 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
                               base.spaceBefore >= 0 ? base.spaceBefore : get(own, P::SpaceBefore).number, size);
         lengthDeclaration(out, "margin-bottom", get(own, P::SpaceAfter).number, size);
         // 7.11.7: margin = this box's indent - the parent box's - own border and padding.
-        double leftMargin = get(own, left).number - (rtl ? base.endIndent : base.startIndent) -
+        double leftMargin = ownLeft - (rtl ? base.endIndent : base.startIndent) -
                             borderWidth(own, P::BorderLeftWidth, P::BorderLeftStyle) - get(own, P::PaddingLeft).number;
-        double rightMargin = get(own, right).number - (rtl ? base.startIndent : base.endIndent) -
+        double rightMargin = ownRight - (rtl ? base.startIndent : base.endIndent) -
                              borderWidth(own, P::BorderRightWidth, P::BorderRightStyle) -
                              get(own, P::PaddingRight).number;
         // A box may stand left of its parent's content edge (a heading outdented from the
@@ -408,6 +426,7 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
             declare(out, "vertical-align", "bottom");
         return;
     }
+    if (base.url) declare(out, "word-wrap", "break-word");
     if (role == CssRole::Inline) {
         const PropertyValue& shift = get(own, P::BaselineShift);
         if (shift.is("super") || shift.is("sub")) {
@@ -419,7 +438,7 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
             out += ';';
         }
     } else {
-        if (isBreak(get(own, P::BreakBefore)))
+        if (isBreak(get(own, P::BreakBefore)) || base.breakBefore)
             declare(out, "page-break-before", "always");
         else if (isKeep(get(own, P::KeepWithPrevious)))
             declare(out, "page-break-before", "avoid");

@@ -24,12 +24,15 @@ enum class CssRole : std::uint8_t {
 
 // What the element's CSS is measured against: the computed values of the XHTML parent
 // (inherited CSS properties are written only where they change) and the indents of the
-// parent box's content edge.
+// parent box's content edge. Indents are the screen's: from the indent the flow's body
+// text shares, which becomes the column's edge.
 struct CssBase {
     const ComputedValues* values = nullptr;
     const ComputedValues* initial = nullptr;
     double startIndent = 0;  // points from the reference area's start edge
     double endIndent = 0;
+    // The element's own indents, measured as startIndent and endIndent are.
+    double ownStartIndent = 0, ownEndIndent = 0;
     double referenceWidth = 0;
     double labelWidth = 0;  // ListLabel: points
     // ListLabel: a label column too wide for a phone; the label stands above its body.
@@ -45,6 +48,11 @@ struct CssBase {
     double spaceBefore = -1;
     // Short enough for keep-together to become page-break-inside:avoid.
     bool shortBox = true;
+    // A forced page break that an empty block before this one stood for.
+    bool breakBefore = false;
+    // A link out of the book, or a box whose own text holds a URL: a token that may be
+    // too long for a line, so it may break inside.
+    bool url = false;
 };
 
 // Appends the element's declarations ("name:value;...", sorted by a fixed order) as

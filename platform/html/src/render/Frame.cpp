@@ -28,6 +28,11 @@ bool isBlockLevel(FoKind kind)
     }
 }
 
+bool isReferenceArea(FoKind kind)
+{
+    return kind == FoKind::BlockContainer || kind == FoKind::TableCell || kind == FoKind::InlineContainer;
+}
+
 Role roleOf(FoKind kind)
 {
     if (isBlockLevel(kind)) return Role::Block;
@@ -59,6 +64,7 @@ void Frame::reset(pugi::xml_node entered, FoKind enteredKind, const ElementFacts
     containsBlock = facts.holdsBlock;
     textLength = facts.textLength;
     blockDepth = facts.blockDepth;
+    holdsUrl = facts.holdsUrl;
     link = false;
     shown = false;
     classId = 0;

@@ -16,6 +16,8 @@ enum class Role : std::uint8_t { Skip, Transparent, Block, Inline, Leaf };
 
 // The objects that make block-level boxes.
 bool isBlockLevel(FoKind kind);
+// Reference areas (7.11.7): their children measure indents from their own content edge.
+bool isReferenceArea(FoKind kind);
 Role roleOf(FoKind kind);
 
 // What the pre-pass learnt of one element (by its order in the walk).
@@ -23,6 +25,7 @@ struct ElementFacts {
     bool holdsBlock = false;
     std::uint32_t textLength = 0;  // bytes of character data inside
     std::uint8_t blockDepth = 0;   // levels of block-level objects inside
+    bool holdsUrl = false;         // its own text (not a nested block's) has a URL in it
 };
 
 // One open FO element while the renderer is inside it.
@@ -35,6 +38,7 @@ struct Frame {
     bool containsBlock = false;
     std::uint32_t textLength = 0;
     std::uint8_t blockDepth = 0;
+    bool holdsUrl = false;
     bool link = false;
     bool shown = false;  // a link: a piece of its a was written
     std::size_t classId = 0;

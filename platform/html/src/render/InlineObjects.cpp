@@ -56,7 +56,11 @@ void InlineWriter::writeGraphic(Frame& f)
     }
     w.flushSpace();
     c_.declarations.clear();
-    appendGraphicSize(c_.declarations, c_.resolver.top(), c_.resolver.referenceWidth());
+    // A share of the column it stands in: the body, or the cell, whose print width is known.
+    bool inCell = false;
+    for (int i = c_.frames.indexOf(f) - 1; i >= 0 && !inCell; --i) inCell = c_.frames[i].kind == FoKind::TableCell;
+    const double cell = inCell ? c_.tables.cellWidth() : 0;
+    appendGraphicSize(c_.declarations, c_.resolver.top(), cell > 0 ? cell : c_.resolver.referenceWidth());
     std::size_t classId = c_.styles.classFor(c_.declarations);
     out += "<img";
     if (classId) {

@@ -68,35 +68,26 @@ double bodyWidth(pugi::xml_node root)
     return kLetterBodyWidth;
 }
 
-void appendGraphicSize(std::string& out, const ComputedValues& values, double referenceWidth)
+void appendGraphicSize(std::string& out, const ComputedValues& values, double columnWidth)
 {
-    // Below this share of the print body an image is an icon, a callout or an inline
-    // picture: it scales with the text, as it did beside the text in print.
-    constexpr double kSmallShare = 0.25;
-    double width = -1;
-    bool em = false;
+    double share = -1;
     for (P id : {P::ContentWidth, P::Width}) {
         const PropertyValue& v = values[index(id)];
-        if (v.isLength()) {
-            em = v.number > 0 && v.number < referenceWidth * kSmallShare;
-            width = em ? v.number : v.number / referenceWidth * 100;
+        if (v.isLength() && v.number > 0 && columnWidth > 0) {
+            share = v.number / columnWidth * 100;
             break;
         }
-        if (v.kind == PropertyValue::Kind::Percent && id == P::Width) {
-            width = v.number;
+        if (v.kind == PropertyValue::Kind::Percent && id == P::Width && v.number > 0) {
+            share = v.number;
             break;
         }
     }
-    if (width > 0 && em) {
+    if (share > 0) {
         out += "width:";
-        appendEm(out, width, values[index(P::FontSize)].number);
-        out += ';';
-    } else if (width > 0) {
-        out += "width:";
-        appendNumber(out, std::min(width, 100.0));
+        appendNumber(out, std::min(share, 100.0));
         out += "%;";
     }
-    out += "max-width:100%";
+    out += "max-width:100%;height:auto";
 }
 
 void collectText(pugi::xml_node node, std::string& out, std::size_t limit)

@@ -12,9 +12,11 @@ namespace HTML {
 // base of width percentages (the wrapped chapters' letter page gives 7.1in).
 double bodyWidth(pugi::xml_node root);
 
-// CSS for an external-graphic (6.6.5, 7.15): a small one in em of its font size, a
-// larger one as % of the body region; never wider than the screen.
-void appendGraphicSize(std::string& out, const ComputedValues& values, double referenceWidth);
+// CSS for an external-graphic (6.6.5, 7.15): its width as a share of the width in points
+// of the column it stands in (the body region, or a cell), so that images keep the
+// proportions print gave them at every screen width; never wider than the column, and
+// its height follows its width.
+void appendGraphicSize(std::string& out, const ComputedValues& values, double columnWidth);
 
 // The collapsed character data of an element's subtree, cut at about `limit` bytes.
 void collectText(pugi::xml_node node, std::string& out, std::size_t limit);

@@ -14,6 +14,11 @@ using P = PropertyId;
 // Keeping more text than this together would leave a reader a blank screen before it.
 constexpr std::uint32_t kShortBoxText = 800;
 
+// The most a box may be set in from the column's edges, in em of the body text: a phone's
+// column is about 22em wide, of which these leave two thirds.
+constexpr double kMaxStartIndentEm = 6;
+constexpr double kMaxEndIndentEm = 1.5;
+
 }  // namespace
 
 RenderContext::RenderContext(pugi::xml_node root, const HtmlOuptSettings& renderSettings)
@@ -30,6 +35,19 @@ std::string_view RenderContext::ownAttribute(std::string_view name) const
     return {};
 }
 
+double RenderContext::screenIndent(int frame, double indent, bool start) const
+{
+    bool inFlowArea = true;
+    for (int i = frame - 1; i >= 0 && frames[i].kind != FoKind::Flow; --i)
+        if (isReferenceArea(frames[i].kind)) {
+            inFlowArea = false;
+            break;
+        }
+    const double shared = !inFlowArea ? 0 : start ? sharedStartIndent : sharedEndIndent;
+    const double em = bodyValues[index(P::FontSize)].number > 0 ? bodyValues[index(P::FontSize)].number : 12;
+    return std::clamp(indent - shared, 0.0, (start ? kMaxStartIndentEm : kMaxEndIndentEm) * em);
+}
+
 int RenderContext::cssParent(int frame, bool blockLevel) const
 {
     for (int i = frame - 1; i >= 0; --i) {
@@ -43,7 +61,7 @@ int RenderContext::cssParent(int frame, bool blockLevel) const
 }
 
 std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role, const ComputedValues* own,
-                                   SpaceBefore space)
+                                   SpaceBefore space, bool breakBefore)
 {
     Frame& f = frames[frameIndex];
     int parent = cssParent(frameIndex, blockLevel);
@@ -58,6 +76,8 @@ std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role
         base.values = &bodyValues;
     }
     const ComputedValues& values = own ? *own : resolver.top();
+    base.ownStartIndent = screenIndent(frameIndex, values[index(P::StartIndent)].number, true);
+    base.ownEndIndent = screenIndent(frameIndex, values[index(P::EndIndent)].number, false);
     if (role == CssRole::ListLabel) {
         // The label box: from its start-indent to its end-indent (label-end()), but never
         // past the body's start.
@@ -69,13 +89,15 @@ std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role
         base.labelWidth = std::max(width, 0.0);
         base.stackedLabel = stacksLabels(values);
     }
-    // Under a label that stands above it, the body keeps a modest indent only.
-    if (f.kind == FoKind::ListItemBody && stacksLabels(values))
-        base.startMarginCap = 2 * values[index(P::FontSize)].number;
+    // Under a label that stands above it, the body keeps a modest indent only: 1em shows
+    // the definition belongs to its term and leaves a phone its width.
+    if (f.kind == FoKind::ListItemBody && stacksLabels(values)) base.startMarginCap = values[index(P::FontSize)].number;
     base.fixedLayout = role == CssRole::Table && std::string_view(f.node.attribute("table-layout").value()) == "fixed";
     base.discardSpaceBefore = space.discard;
     base.spaceBefore = space.points;
     base.shortBox = f.textLength <= kShortBoxText;
+    base.breakBefore = breakBefore;
+    base.url = (f.link && f.href.find(':') != std::string::npos) || f.holdsUrl;
     declarations.clear();
     appendDeclarations(declarations, values, base, role);
     if (!declarations.empty() && declarations.back() == ';') declarations.pop_back();

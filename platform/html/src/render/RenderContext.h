@@ -41,7 +41,11 @@ struct RenderContext {
     // The class of the frame's element: its declarations measured against its XHTML
     // parent (the closest block-level one for a block), from `own` or the top values.
     std::size_t classOf(int frame, bool blockLevel, CssRole role, const ComputedValues* own = nullptr,
-                        SpaceBefore space = {});
+                        SpaceBefore space = {}, bool breakBefore = false);
+    // A start or end indent of the box in `frame` as the screen gets it: less the shared
+    // indent when the box stands in the flow's reference area, never negative, and capped so
+    // that no nesting leaves a phone's column less than about two thirds of its width.
+    double screenIndent(int frame, double indent, bool start) const;
 
     const HtmlOuptSettings& settings;
     FrameStack frames;
@@ -49,7 +53,11 @@ struct RenderContext {
     PropertyResolver resolver;
     StyleSheet styles;
     IdRegistry ids;
-    ComputedValues bodyValues;          // the flow's values, which the body's CSS states
+    ComputedValues bodyValues;  // the flow's values, which the body's CSS states
+    // The indents the current flow's body text shares (points): print's margin inside the
+    // page, which a screen has no room for. Boxes in the flow's own reference area measure
+    // their indents from them.
+    double sharedStartIndent = 0, sharedEndIndent = 0;
     std::vector<Attribute> attributes;  // the entered element's
     std::string declarations;           // reused scratch
 

@@ -16,12 +16,6 @@ namespace {
 
 using P = PropertyId;
 
-// Reference areas (7.11.7): their children measure indents from their own content edge.
-bool isReferenceArea(FoKind kind)
-{
-    return kind == FoKind::BlockContainer || kind == FoKind::TableCell || kind == FoKind::InlineContainer;
-}
-
 // Calls `visit` with the id of the element and of each element inside it, in document order.
 template <typename Visit>
 void forEachId(pugi::xml_node element, Visit visit)
@@ -52,6 +46,7 @@ void Renderer::scan()
         bool holds;
         std::size_t text;
         std::uint8_t blockDepth;
+        bool url = false;
     };
     std::vector<Open> open;
     FoIterator it(root_);
@@ -61,7 +56,7 @@ void Renderer::scan()
             std::size_t number = facts_.size();
             facts_.push_back({});
             if (const char* id = e.node.attribute("id").value(); *id) c_.ids.addDocumentId(id);
-            open.push_back({number, false, 0, 0});
+            open.push_back({number, false, 0, 0, false});
             if (roleOf(e.kind) == Role::Leaf) it.skipContent();
             break;
         }
@@ -69,18 +64,22 @@ void Renderer::scan()
             Open done = open.back();
             open.pop_back();
             facts_[done.number] = {done.holds, static_cast<std::uint32_t>(std::min<std::size_t>(done.text, UINT32_MAX)),
-                                   done.blockDepth};
+                                   done.blockDepth, done.url};
             if (open.empty() || e.kind == FoKind::FootnoteBody) break;
             // A footnote body moves to the end of the file; it does not split its paragraph.
             if (done.holds || isBlockLevel(e.kind)) open.back().holds = true;
             open.back().text += done.text;
+            if (!isBlockLevel(e.kind)) open.back().url = open.back().url || done.url;
             int depth = done.blockDepth + (isBlockLevel(e.kind) ? 1 : 0);
             open.back().blockDepth =
                 static_cast<std::uint8_t>(std::max<int>(open.back().blockDepth, std::min(depth, 255)));
             break;
         }
         case FoEvent::Type::Text:
-            if (!open.empty()) open.back().text += e.text.size();
+            if (!open.empty()) {
+                open.back().text += e.text.size();
+                if (!open.back().url && e.text.find("://") != std::string_view::npos) open.back().url = true;
+            }
             break;
         case FoEvent::Type::Dropped:
             forEachId(e.node, [&](std::string_view id) { c_.ids.addDocumentId(id); });
@@ -148,8 +147,9 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     c_.headings.enter(c_.frames.indexOf(f), c_.ownAttribute("id"));
 
     const ComputedValues& v = c_.resolver.top();
-    f.childStartIndent = isReferenceArea(kind) ? 0 : v[index(P::StartIndent)].number;
-    f.childEndIndent = isReferenceArea(kind) ? 0 : v[index(P::EndIndent)].number;
+    const int self = c_.frames.indexOf(f);
+    f.childStartIndent = isReferenceArea(kind) ? 0 : c_.screenIndent(self, v[index(P::StartIndent)].number, true);
+    f.childEndIndent = isReferenceArea(kind) ? 0 : c_.screenIndent(self, v[index(P::EndIndent)].number, false);
     noteLanguage(f);
 
     switch (kind) {

@@ -179,6 +179,7 @@ void TableBuilder::writeColumns(TableState& t)
             share = unit * c.width.number / width * 100;
         else if (c.width.kind == PropertyValue::Kind::Percent)
             share = c.width.number;
+        t.columnWidths.push_back(share >= 0 ? width * std::min(share, 100.0) / 100 : -1);
         declarations.clear();
         if (share >= 0) {
             declarations += "width:";
@@ -257,11 +258,19 @@ const ComputedValues& TableBuilder::placeCell()
         }
     }
     int end = std::min(t->cursor + columns, kMaxColumns);
+    // Columns of unknown width share what the table has evenly.
+    const double even = t->width / std::max<std::size_t>(t->columns.size(), 1);
+    t->cellWidth = 0;
+    for (int c = t->cursor; c < end; ++c)
+        t->cellWidth +=
+            c < static_cast<int>(t->columnWidths.size()) && t->columnWidths[c] >= 0 ? t->columnWidths[c] : even;
     if (static_cast<int>(t->rowsSpanned.size()) < end) t->rowsSpanned.resize(end, 0);
     for (int c = t->cursor; c < end; ++c) t->rowsSpanned[c] = rows;
     t->cursor = end;
     return cellValues_;
 }
+
+double TableBuilder::cellWidth() const { return tables_.empty() ? 0 : tables_.back().cellWidth; }
 
 void TableBuilder::exitCell(Frame& f)
 {

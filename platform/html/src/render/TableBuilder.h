@@ -46,6 +46,9 @@ public:
     void anonymousBody();
     // Whether any th was written (the sheet then gives th the look of td).
     bool headerCellsWritten() const { return headerCellsWritten_; }
+    // The width in points that print gives the innermost open table's current cell (its
+    // columns' share of the table), or 0 outside tables.
+    double cellWidth() const;
 
 private:
     struct TableColumn {
@@ -62,6 +65,8 @@ private:
         int implicitRow = -1;                           // open index of a row opened for cells without rows
         int cursor = 0;                                 // next free column in the current row
         double width = 0;                               // points
+        std::vector<double> columnWidths;               // points, -1 where unknown
+        double cellWidth = 0;                           // of the cell last placed, points
     };
 
     TableState* current();
