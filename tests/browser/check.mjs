@@ -117,10 +117,49 @@ const checks = [
     if (document.documentElement.scrollWidth > width) problems.push(`page ${document.documentElement.scrollWidth}px wide in ${width}px`);
     return problems.length ? problems.join('; ') : null;
   }],
-  ['a small image keeps a visible size beside its text', () => {
-    const icon = document.getElementById('icon').getBoundingClientRect();
-    const em = parseFloat(getComputedStyle(document.getElementById('icon')).fontSize);
-    return Math.abs(icon.width - 0.7 * em) < 0.5 ? null : `icon ${icon.width}x${icon.height}px, 0.7em = ${0.7 * em}px`;
+  ['print\'s body indent is the column\'s edge; deeper indents stay', () => {
+    const body = document.body.getBoundingClientRect().left + parseFloat(getComputedStyle(document.body).paddingLeft);
+    const problems = [];
+    for (const id of ['outdented', 'indentedBody']) {
+      const left = document.getElementById(id).getBoundingClientRect().left - body;
+      if (Math.abs(left) > 0.5) problems.push(`${id} starts ${left}px in`);
+    }
+    const nested = document.getElementById('nestedBody');
+    const em = parseFloat(getComputedStyle(nested).fontSize);
+    const left = nested.getBoundingClientRect().left - body;
+    if (Math.abs(left - 2 * em) > 0.5) problems.push(`nestedBody starts ${left}px in, not 2em`);
+    return problems.length ? problems.join('; ') : null;
+  }],
+  ['a forced break goes on the next block with content, never on an empty element', () => {
+    const after = document.getElementById('afterBreak');
+    if (getComputedStyle(after).breakBefore !== 'page') return `afterBreak breaks ${getComputedStyle(after).breakBefore}`;
+    const empty = [...document.body.querySelectorAll('*')].filter(e => !e.textContent.trim() && !e.querySelector('img, svg') &&
+      e.tagName !== 'IMG' && [getComputedStyle(e).breakBefore, getComputedStyle(e).breakAfter].includes('page'));
+    return empty.length ? `${empty.length} empty element(s) carry the break` : null;
+  }],
+  ['hyphenation where the FO asks for it, with the prefixed forms', () => {
+    const on = getComputedStyle(document.getElementById('hyphenated'));
+    const off = getComputedStyle(document.getElementById('unhyphenated'));
+    if (on.hyphens !== 'auto') return `hyphenated: hyphens ${on.hyphens}`;
+    if (off.hyphens === 'auto') return 'unhyphenated text hyphenates';
+    // The forms Chromium does not compute, read from the sheet.
+    const sheet = document.querySelector('style').textContent;
+    for (const name of ['-epub-hyphens:auto', '-webkit-hyphens:auto', 'adobe-hyphenate:auto'])
+      if (!sheet.includes(name)) return `no ${name} in the style sheet`;
+    return null;
+  }],
+  ['headings and prose never break inside a word', () => {
+    const heading = document.getElementById('heading2');
+    const style = getComputedStyle(heading);
+    if (style.overflowWrap !== 'normal' || style.wordBreak !== 'normal') return `overflow-wrap ${style.overflowWrap}`;
+    // "Contributed", joined to its label by no-break spaces, stays on one line.
+    const text = heading.firstChild.nodeType === 3 ? heading.firstChild : heading.querySelector('*').firstChild;
+    const at = text.data.indexOf('Contributed');
+    const range = document.createRange();
+    range.setStart(text, at);
+    range.setEnd(text, at + 'Contributed'.length);
+    const lines = new Set([...range.getClientRects()].map(r => Math.round(r.top)));
+    return lines.size === 1 ? null : `"Contributed" spans ${lines.size} lines`;
   }],
   ['footnote marker and note link both ways', () => {
     const marker = [...document.querySelectorAll('a[href^="#"]')].find(a => a.textContent === '1' && a.id);
@@ -133,6 +172,23 @@ const checks = [
     return note.getBoundingClientRect().top > marker.getBoundingClientRect().top ? null : 'the note is not after the text';
   }],
 ];
+
+// Checked at a phone's width and a desktop's: images keep the ratio of their FO sizes in the
+// flow and in cells, and none is wider than its column.
+const imageCheck = () => {
+  const width = id => document.getElementById(id).getBoundingClientRect().width;
+  const problems = [];
+  for (const [wide, narrow] of [['wide', 'narrow'], ['cellWide', 'cellNarrow']]) {
+    const ratio = width(wide) / width(narrow);
+    if (Math.abs(ratio - 2.5) > 0.05) problems.push(`${wide}:${narrow} = ${ratio.toFixed(3)}`);
+  }
+  for (const img of document.querySelectorAll('img')) {
+    const box = img.getBoundingClientRect();
+    const column = img.closest('p, div, td').getBoundingClientRect();
+    if (box.right > column.right + 0.5) problems.push(`${img.id || 'an image'} ends at ${box.right}, its column at ${column.right}`);
+  }
+  return problems.length ? problems.join('; ') : null;
+};
 
 const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
   executablePath, args, headless: true, viewport: { width: 420, height: 800 },
@@ -147,6 +203,13 @@ try {
   }
   for (const [name, fn] of checks) {
     const problem = await page.evaluate(fn);
+    console.log(problem === null ? `ok   ${name}` : `FAIL ${name}: ${problem}`);
+    if (problem !== null) failed++;
+  }
+  for (const width of [400, 1200]) {
+    await page.setViewportSize({ width, height: 800 });
+    const problem = await page.evaluate(imageCheck);
+    const name = `images keep their 2.5:1 ratio and their column at ${width}px`;
     console.log(problem === null ? `ok   ${name}` : `FAIL ${name}: ${problem}`);
     if (problem !== null) failed++;
   }
