@@ -38,7 +38,7 @@ TEST(LinkNames, ALinkOfPageNumbersOnlyShowsItsSectionsTitle)
               std::string::npos)
         << body;
     EXPECT_NE(body.find("<p>Other, <a href=\"ch3.html#arp\">3. Addressing</a> <a href=\"ch9.html#x\">1</a> <a "
-                        "href=\"http://a.example/\">http://a.example/</a></p>"),
+                        "class=\"c1\" href=\"http://a.example/\">http://a.example/</a></p>"),
               std::string::npos)
         << body;
 }
