@@ -3,7 +3,6 @@
 #include "properties/Shorthands.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace HTML {
@@ -123,49 +122,54 @@ PropertyValue normalizeValue(P id, const PropertyValue& v, const ComputedValues&
 struct ResolverTables {
     ComputedValues initial;
     std::vector<InheritanceRun> runs;
+    InheritanceTable inheritance;  // refers to initial and runs
     std::array<PropertyId, kPropertyCount> relativeOfLtr, relativeOfRtl;
     std::array<bool, kPropertyCount> relative{};
+
+    ResolverTables()
+    {
+        EvaluationContext context;
+        context.fontSize = kMediumFont;
+        for (std::size_t i = 0; i < kPropertyCount; ++i) {
+            const PropertyInfo& info = propertyInfo(static_cast<P>(i));
+            initial[i] = normalizeValue(info.id, evaluateExpression(info.initial, context), initial);
+        }
+        initial[index(P::FontSize)] = PropertyValue::length(kMediumFont);
+        relativeOfLtr.fill(P::Count);
+        relativeOfRtl.fill(P::Count);
+        for (std::size_t i = 0; i < kPropertyCount; ++i) {
+            P id = static_cast<P>(i);
+            if (propertyInfo(id).lrTbCorresponding == P::Count) continue;
+            relativeOfLtr[index(correspondingAbsolute(id, false))] = id;
+            relativeOfRtl[index(correspondingAbsolute(id, true))] = id;
+        }
+        for (std::size_t i = 0; i < kPropertyCount; ++i) {
+            const PropertyInfo& info = propertyInfo(static_cast<P>(i));
+            relative[i] = info.lrTbCorresponding != P::Count;
+            if (runs.empty() || runs.back().inherited != info.inherited) runs.push_back({i, 0, info.inherited});
+            ++runs.back().count;
+            inheritance.inherited[i] = info.inherited;
+        }
+        inheritance.initial = &initial;
+        inheritance.runs = runs;
+    }
+    ResolverTables(const ResolverTables&) = delete;
+    ResolverTables& operator=(const ResolverTables&) = delete;
 };
 
-ResolverTables makeTables()
+const ResolverTables& resolverTables()
 {
-    ResolverTables t;
-    EvaluationContext context;
-    context.fontSize = kMediumFont;
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
-        const PropertyInfo& info = propertyInfo(static_cast<P>(i));
-        t.initial[i] = normalizeValue(info.id, evaluateExpression(info.initial, context), t.initial);
-    }
-    t.initial[index(P::FontSize)] = PropertyValue::length(kMediumFont);
-    t.relativeOfLtr.fill(P::Count);
-    t.relativeOfRtl.fill(P::Count);
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
-        P id = static_cast<P>(i);
-        if (propertyInfo(id).lrTbCorresponding == P::Count) continue;
-        t.relativeOfLtr[index(correspondingAbsolute(id, false))] = id;
-        t.relativeOfRtl[index(correspondingAbsolute(id, true))] = id;
-    }
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
-        const PropertyInfo& info = propertyInfo(static_cast<P>(i));
-        t.relative[i] = info.lrTbCorresponding != P::Count;
-        if (t.runs.empty() || t.runs.back().inherited != info.inherited) t.runs.push_back({i, 0, info.inherited});
-        ++t.runs.back().count;
-    }
-    return t;
+    static const ResolverTables tables;
+    return tables;
 }
 
 }  // namespace
 
-PropertyResolver::PropertyResolver(double referenceWidth) : referenceWidth_(referenceWidth)
+PropertyResolver::PropertyResolver(double referenceWidth)
+    : referenceWidth_(referenceWidth), initial_(resolverTables().initial),
+      relativeOfLtr_(resolverTables().relativeOfLtr), relativeOfRtl_(resolverTables().relativeOfRtl),
+      relative_(resolverTables().relative), inheritance_(resolverTables().inheritance)
 {
-    static const ResolverTables tables = makeTables();
-    initial_ = tables.initial;
-    relativeOfLtr_ = tables.relativeOfLtr;
-    relativeOfRtl_ = tables.relativeOfRtl;
-    relative_ = tables.relative;
-    runs_ = tables.runs;
-    for (const InheritanceRun& run : runs_)
-        for (std::size_t i = run.start; i < run.start + run.count; ++i) inherited_[i] = run.inherited;
     levels_.reserve(64);
 }
 
@@ -173,81 +177,46 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
 {
     if (depth_ == levels_.size()) levels_.emplace_back();
     Level& level = levels_[depth_];
-    const ComputedValues& parent = depth_ > 0 ? levels_[depth_ - 1].values : initial_;
-    // Only what this level's previous element specified needs clearing.
-    for (std::uint8_t i : level.specifiedIds) level.specified[i] = {};
-    level.specifiedIds.clear();
+    const Level* parentLevel = depth_ > 0 ? &levels_[depth_ - 1] : nullptr;
+    const ComputedValues& parent = parentLevel ? parentLevel->values.values() : initial_;
     level.column = column;
-    level.listBlock = depth_ > 0 ? levels_[depth_ - 1].listBlock : -1;
-    level.language = depth_ > 0 ? levels_[depth_ - 1].language : std::string_view();
+    level.listBlock = parentLevel ? parentLevel->listBlock : -1;
+    level.language = parentLevel ? parentLevel->language : std::string_view();
     if (role == BoxRole::ListBlock) level.listBlock = static_cast<int>(depth_);
     ++depth_;
 
-    // Cleared only for an element that uses a shorthand: most do not.
-    std::array<std::string_view, kShorthandCount>& shorthandTexts = shorthandTextScratch_;
-    bool anyShorthand = false;
+    // The specified values: attribute texts by property and by shorthand.
+    level.specified.clear();
+    shorthands_.begin();
     std::string_view xmlLang;
     for (const Attribute& a : attributes) {
         if (auto id = propertyByName(a.name)) {
-            level.specified[index(*id)] = a.value;
-            level.specifiedIds.push_back(static_cast<std::uint8_t>(index(*id)));
+            level.specified.set(*id, a.value);
         } else if (auto sh = shorthandByName(a.name)) {
-            if (!anyShorthand) shorthandTexts.fill({});
-            shorthandTexts[static_cast<std::size_t>(*sh)] = a.value;
-            anyShorthand = true;
+            shorthands_.set(*sh, a.value);
             if (*sh == ShorthandId::XmlLang) xmlLang = a.value;
         }
     }
-    // Filled (and so cleared) only for elements that use a shorthand: most do not.
-    ShorthandValues& fromShorthand = shorthandScratch_;
-    if (anyShorthand) {
-        fromShorthand.fill({});
-        expandShorthands(shorthandTexts, fromShorthand);
-    }
-    auto shorthandText = [&](std::size_t i) { return anyShorthand ? fromShorthand[i] : std::string_view(); };
+    shorthands_.expand();
 
-    // Inherited values from the parent, the others initial (5.1.4). A level used before
-    // differs from that only where its last element wrote, unless the parent changed
-    // since (a sibling keeps its parent: most elements have one before them).
-    const std::uint64_t parentGeneration = depth_ >= 2 ? levels_[depth_ - 2].generation : 0;
-    if (level.initialised) {
-        const bool sameParent = level.parentGeneration == parentGeneration;
-        for (std::uint8_t i : level.written) level.values[i] = inherited_[i] ? parent[i] : initial_[i];
-        if (!sameParent)
-            for (const InheritanceRun& run : runs_)
-                if (run.inherited) std::copy_n(parent.begin() + run.start, run.count, level.values.begin() + run.start);
-    } else {
-        for (const InheritanceRun& run : runs_)
-            std::copy_n((run.inherited ? parent : initial_).begin() + run.start, run.count,
-                        level.values.begin() + run.start);
-        level.initialised = true;
-    }
-    level.written.clear();
-    level.generation = ++generations_;
-    level.parentGeneration = parentGeneration;
-    auto write = [&](std::size_t i, const PropertyValue& v) {
-        level.values[i] = v;
-        level.written.push_back(static_cast<std::uint8_t>(i));
-    };
+    // 5.1.4: inherited properties start from the parent's values, the others from their
+    // initial values.
+    ValuesSlot& values = level.values;
+    values.start(parent, parentLevel ? parentLevel->values.generation() : 0, ++generations_, inheritance_);
 
     const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
-    // Only what the element specifies (and what corresponds to it) needs computing.
-    // A bit per property, walked by the set bits alone.
-    std::uint64_t touched[2] = {0, 0};
-    static_assert(kPropertyCount <= 128);
-    auto set = [&](std::size_t i) { touched[i / 64] |= std::uint64_t(1) << (i % 64); };
+    // Only what the element specifies, and what corresponds to it (5.3), needs computing.
+    PropertySet given;
     auto touch = [&](std::size_t i) {
-        set(i);
+        given.add(i);
         P id = static_cast<P>(i);
-        if (relative_[i]) set(index(correspondingAbsolute(id, rtl)));
+        if (relative_[i]) given.add(index(correspondingAbsolute(id, rtl)));
         P rel = (rtl ? relativeOfRtl_ : relativeOfLtr_)[i];
-        if (rel != P::Count) set(index(rel));
+        if (rel != P::Count) given.add(index(rel));
     };
-    for (std::uint8_t i : level.specifiedIds)
+    for (std::uint8_t i : level.specified.ids())
         if (!level.specified[i].empty()) touch(i);
-    if (anyShorthand)
-        for (std::size_t i = 0; i < kPropertyCount; ++i)
-            if (!fromShorthand[i].empty()) touch(i);
+    shorthands_.forEachExpanded(touch);
     // The text that determines a property: explicit absolute beats explicit relative,
     // which beats a shorthand (5.3.1, 5.2).
     auto chosenText = [&](P id) -> std::string_view {
@@ -256,16 +225,16 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
             P absolute = correspondingAbsolute(id, rtl);
             if (!level.specified[index(absolute)].empty()) return level.specified[index(absolute)];
             if (!level.specified[index(id)].empty()) return level.specified[index(id)];
-            return shorthandText(index(absolute));
+            return shorthands_.expanded(index(absolute));
         }
         if (!level.specified[index(id)].empty()) return level.specified[index(id)];
         P rel = (rtl ? relativeOfRtl_ : relativeOfLtr_)[index(id)];
         if (rel != P::Count && !level.specified[index(rel)].empty()) return level.specified[index(rel)];
-        return shorthandText(index(id));
+        return shorthands_.expanded(index(id));
     };
 
     // font-size first: em everywhere else refers to it (5.9.13).
-    if ((touched[index(P::FontSize) / 64] >> (index(P::FontSize) % 64)) & 1) {
+    if (given.contains(index(P::FontSize))) {
         std::string_view text = chosenText(P::FontSize);
         if (!text.empty()) {
             computing_ = P::FontSize;
@@ -274,31 +243,28 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
                 v = parent[index(P::FontSize)];
             else if (v.kind == K::Keyword)
                 v = PropertyValue::length(fontSizeKeyword(v.text, parent[index(P::FontSize)].number));
-            if (v.isLength() && v.number > 0) write(index(P::FontSize), v);
+            if (v.isLength() && v.number > 0) values.write(index(P::FontSize), v);
         }
     }
 
-    for (std::size_t word = 0; word < 2; ++word)
-        for (std::uint64_t bits = touched[word]; bits != 0; bits &= bits - 1) {
-            const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            P id = static_cast<P>(i);
-            if (id == P::FontSize || id == P::StartIndent || id == P::EndIndent) continue;
-            std::string_view text = chosenText(id);
-            if (text.empty()) continue;
-            computing_ = id;
-            PropertyValue v = evaluate(id, text, level, parent);
-            if (v.is("inherit")) v = parent[i];
-            v = normalizeValue(id, v, parent);
-            if (!v.isNone()) write(i, v);
-        }
+    given.forEach([&](std::size_t i) {
+        P id = static_cast<P>(i);
+        if (id == P::FontSize || id == P::StartIndent || id == P::EndIndent) return;
+        std::string_view text = chosenText(id);
+        if (text.empty()) return;
+        computing_ = id;
+        PropertyValue v = evaluate(id, text, level, parent);
+        if (v.is("inherit")) v = parent[i];
+        v = normalizeValue(id, v, parent);
+        if (!v.isNone()) values.write(i, v);
+    });
 
     // The relative box properties in terms of the absolute ones they correspond to.
-    auto relative = [&](P rel, P abs) { level.values[index(rel)] = level.values[index(abs)]; };
     for (P rel :
          {P::PaddingBefore, P::PaddingAfter, P::PaddingStart, P::PaddingEnd, P::BorderBeforeWidth, P::BorderAfterWidth,
           P::BorderStartWidth, P::BorderEndWidth, P::BorderBeforeStyle, P::BorderAfterStyle, P::BorderStartStyle,
           P::BorderEndStyle, P::BorderBeforeColor, P::BorderAfterColor, P::BorderStartColor, P::BorderEndColor})
-        relative(rel, correspondingAbsolute(rel, rtl));
+        values.overwrite(index(rel), values.values()[index(correspondingAbsolute(rel, rtl))]);
 
     // 5.3.2: start-indent / end-indent. An explicit indent wins; else a margin on the
     // corresponding side adds to the inherited indent with this element's padding and border.
@@ -308,17 +274,18 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
             computing_ = indentId;
             PropertyValue v = evaluate(indentId, text, level, parent);
             if (v.is("inherit")) v = parent[index(indentId)];
-            if (v.isLength()) write(index(indentId), v);
+            if (v.isLength()) values.write(index(indentId), v);
             return;
         }
         if (role == BoxRole::Inline) return;
-        bool marginGiven = !level.specified[index(marginId)].empty() || !shorthandText(index(marginId)).empty();
+        bool marginGiven = !level.specified[index(marginId)].empty() || !shorthands_.expanded(index(marginId)).empty();
         if (!marginGiven) return;
-        const PropertyValue& margin = level.values[index(marginId)];
-        double border = level.values[index(borderStyleId)].is("none") ? 0 : level.values[index(borderWidthId)].number;
+        const ComputedValues& own = values.values();
+        const PropertyValue& margin = own[index(marginId)];
+        double border = own[index(borderStyleId)].is("none") ? 0 : own[index(borderWidthId)].number;
         double m = margin.isLength() ? margin.number : 0;
-        write(index(indentId), PropertyValue::length(parent[index(indentId)].number + m +
-                                                     level.values[index(paddingId)].number + border));
+        values.write(index(indentId),
+                     PropertyValue::length(parent[index(indentId)].number + m + own[index(paddingId)].number + border));
     };
     P startMargin = rtl ? P::MarginRight : P::MarginLeft;
     P endMargin = rtl ? P::MarginLeft : P::MarginRight;
@@ -346,16 +313,17 @@ PropertyValue PropertyResolver::evaluate(P id, std::string_view text, const Leve
     const PropertyInfo& info = propertyInfo(id);
     EvaluationContext context;
     context.environment = this;
-    context.fontSize = id == P::FontSize ? parent[index(P::FontSize)].number : level.values[index(P::FontSize)].number;
+    const ComputedValues& own = level.values.values();
+    context.fontSize = id == P::FontSize ? parent[index(P::FontSize)].number : own[index(P::FontSize)].number;
     switch (info.percentBase) {
     case PercentBase::ParentFontSize:
         context.percentBase = parent[index(P::FontSize)].number;
         break;
     case PercentBase::OwnFontSize:
-        context.percentBase = level.values[index(P::FontSize)].number;
+        context.percentBase = own[index(P::FontSize)].number;
         break;
     case PercentBase::LineHeight:
-        context.percentBase = level.values[index(P::FontSize)].number * 1.2;
+        context.percentBase = own[index(P::FontSize)].number * 1.2;
         break;
     case PercentBase::ReferenceWidth:
         // Widths keep their percentage so that they can stay relative in CSS.
@@ -391,7 +359,7 @@ PropertyValue PropertyResolver::nearestSpecified(std::string_view property) cons
     if (id == P::Count) return {};
     // 5.10.4: the closest ancestor (the element itself excluded) that specified it.
     for (std::size_t d = depth_ - 1; d-- > 0;) {
-        if (!levels_[d].specified[index(id)].empty()) return levels_[d].values[index(id)];
+        if (!levels_[d].specified[index(id)].empty()) return levels_[d].values.values()[index(id)];
     }
     return initial_[index(id)];
 }
@@ -409,14 +377,14 @@ PropertyValue PropertyResolver::fromTableColumn(std::string_view property) const
 double PropertyResolver::bodyStart() const
 {
     int lb = levels_[depth_ - 1].listBlock;
-    const ComputedValues& list = lb >= 0 ? levels_[lb].values : parentOfTop();
+    const ComputedValues& list = lb >= 0 ? levels_[lb].values.values() : parentOfTop();
     return list[index(P::StartIndent)].number + list[index(P::ProvisionalDistanceBetweenStarts)].number;
 }
 
 double PropertyResolver::labelEnd() const
 {
     int lb = levels_[depth_ - 1].listBlock;
-    const ComputedValues& list = lb >= 0 ? levels_[lb].values : parentOfTop();
+    const ComputedValues& list = lb >= 0 ? levels_[lb].values.values() : parentOfTop();
     return referenceWidth_ -
            (list[index(P::StartIndent)].number + list[index(P::ProvisionalDistanceBetweenStarts)].number -
             list[index(P::ProvisionalLabelSeparation)].number);

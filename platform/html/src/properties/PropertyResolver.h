@@ -3,6 +3,7 @@
 #include "properties/Expression.h"
 #include "properties/PropertyTable.h"
 #include "properties/PropertyValue.h"
+#include "properties/ResolverCaching.h"
 
 #include <array>
 #include <optional>
@@ -12,18 +13,9 @@
 
 namespace HTML {
 
-using ComputedValues = std::array<PropertyValue, kPropertyCount>;
-
 struct Attribute {
     std::string_view name;  // without prefix for FO properties; "xml:lang" keeps its prefix
     std::string_view value;
-};
-
-// Consecutive properties (in PropertyId order) that all inherit, or all start from their
-// initial value (5.1.4): a new element's values are copied run by run.
-struct InheritanceRun {
-    std::size_t start, count;
-    bool inherited;
 };
 
 // How margins of the element take part in the indent model (7.11.7-8, 5.3.2).
@@ -42,11 +34,11 @@ public:
     void push(std::span<const Attribute> attributes, BoxRole role, const ComputedValues* column = nullptr);
     void pop();
 
-    const ComputedValues& top() const { return levels_[depth_ - 1].values; }
+    const ComputedValues& top() const { return levels_[depth_ - 1].values.values(); }
     // The values the top's parent has (the initial values below the root).
-    const ComputedValues& parentOfTop() const { return depth_ >= 2 ? levels_[depth_ - 2].values : initial_; }
+    const ComputedValues& parentOfTop() const { return depth_ >= 2 ? levels_[depth_ - 2].values.values() : initial_; }
     // The values at a depth from 0 (the root); depth < depth().
-    const ComputedValues& valuesAt(std::size_t depth) const { return levels_[depth].values; }
+    const ComputedValues& valuesAt(std::size_t depth) const { return levels_[depth].values.values(); }
     const ComputedValues& initialValues() const { return initial_; }
     std::size_t depth() const { return depth_; }
     double referenceWidth() const { return referenceWidth_; }
@@ -61,18 +53,11 @@ private:
     // nothing for a name that is no property.
     std::optional<PropertyId> argumentProperty(std::string_view property) const;
     struct Level {
-        ComputedValues values;
-        std::array<std::string_view, kPropertyCount> specified;
-        std::vector<std::uint8_t> specifiedIds;  // the indexes set in `specified`
+        ValuesSlot values;
+        SpecifiedTexts specified;
         std::string_view language;
         int listBlock = -1;  // the level of the closest list-block at or above this one
         const ComputedValues* column = nullptr;
-        // Written by the level's last element: all else is initial or its parent's still
-        // (the relative box properties are rewritten by every push).
-        std::vector<std::uint8_t> written;
-        bool initialised = false;
-        std::uint64_t generation = 0;        // which push filled the level
-        std::uint64_t parentGeneration = 0;  // the parent's, when it did
     };
 
     PropertyValue fromParent(std::string_view property) const override;
@@ -85,16 +70,15 @@ private:
                            const ComputedValues& parent) const;
 
     double referenceWidth_;
-    ComputedValues initial_;
+    const ComputedValues& initial_;
     // absolute property -> the relative one that corresponds to it, per direction
-    std::array<PropertyId, kPropertyCount> relativeOfLtr_{}, relativeOfRtl_{};
-    std::array<bool, kPropertyCount> relative_{};
-    std::vector<InheritanceRun> runs_;
-    std::array<bool, kPropertyCount> inherited_{};
-    std::uint64_t generations_ = 0;  // in PropertyId order, covering every property
-    std::array<std::string_view, kPropertyCount> shorthandScratch_;
-    std::array<std::string_view, kShorthandCount> shorthandTextScratch_;
-    std::vector<Level> levels_;  // grows to the document's depth once, then is reused
+    const std::array<PropertyId, kPropertyCount>& relativeOfLtr_;
+    const std::array<PropertyId, kPropertyCount>& relativeOfRtl_;
+    const std::array<bool, kPropertyCount>& relative_;  // has a corresponding absolute property
+    const InheritanceTable& inheritance_;
+    std::uint64_t generations_ = 0;  // elements pushed so far
+    ShorthandTexts shorthands_;      // the pushed element's
+    std::vector<Level> levels_;      // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;
     PropertyId computing_ = PropertyId::Count;  // for from-parent() without argument
 };
