@@ -12,6 +12,25 @@
 #include <sstream>
 
 namespace EPUB::engine::testing {
+
+pugi::xml_document parse(const std::string& xml)
+{
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_buffer(xml.data(), xml.size())) << xml.substr(0, 300);
+    return document;
+}
+
+std::vector<std::string> spine(const Book& book)
+{
+    pugi::xml_document opf = parse(book.file("OEBPS/epb.opf"));
+    std::map<std::string, std::string> hrefs;
+    for (pugi::xml_node item : opf.child("package").child("manifest").children("item"))
+        hrefs[item.attribute("id").value()] = item.attribute("href").value();
+    std::vector<std::string> files;
+    for (pugi::xml_node ref : opf.child("package").child("spine").children("itemref"))
+        files.push_back(hrefs[ref.attribute("idref").value()]);
+    return files;
+}
 namespace {
 
 std::string readFile(const std::filesystem::path& path)

@@ -4,6 +4,8 @@
 
 #include <fo2epub/EPUBEngine.h>
 
+#include <pugixml.hpp>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -27,6 +29,12 @@ struct Book {
 // Converts the FO bytes into <folder>/book.epub and reads it back with Python's zipfile.
 Book convert(std::string_view fo, const std::filesystem::path& folder, EPUBEngine::Options options = {},
              const std::string& basePath = std::string());
+
+// An entry of a book parsed; a document that does not parse fails the test, naming its start.
+pugi::xml_document parse(const std::string& xml);
+
+// The content files of the spine, in reading order.
+std::vector<std::string> spine(const Book& book);
 
 // The words of an XHTML file's body text, in order.
 std::vector<std::string> bodyWords(const std::string& xhtml);

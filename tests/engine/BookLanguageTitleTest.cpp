@@ -21,13 +21,7 @@ using testing::Book;
 using testing::bookmark;
 using testing::foBook;
 using testing::pageSequence;
-
-pugi::xml_document parse(const std::string& xml)
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.data(), xml.size())) << xml.substr(0, 200);
-    return document;
-}
+using testing::parse;
 
 std::string opfText(const Book& book, const char* element)
 {

@@ -23,6 +23,7 @@ using testing::Book;
 using testing::bookmark;
 using testing::foBook;
 using testing::pageSequence;
+using testing::parse;
 
 // An 8x8 red PNG that readers and calibre decode.
 const std::string kCoverPng(
@@ -40,13 +41,6 @@ const std::string kInfoBook = [] {
 const std::string kChapteredBook = foBook(bookmark("c1") + bookmark("c2"),
                                           pageSequence("<fo:block>front</fo:block><fo:block id=\"c1\">one</fo:block>") +
                                               pageSequence("<fo:block id=\"c2\">two</fo:block>"));
-
-pugi::xml_document parse(const std::string& xml)
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.data(), xml.size())) << xml.substr(0, 200);
-    return document;
-}
 
 struct OverrideCase {
     const char* name;

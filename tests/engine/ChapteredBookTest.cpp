@@ -21,6 +21,8 @@ using testing::Book;
 using testing::bookmark;
 using testing::foBook;
 using testing::pageSequence;
+using testing::parse;
+using testing::spine;
 
 const std::string kFront = "OEBPS/" + frontFileName();
 
@@ -42,25 +44,6 @@ const std::string kBook = foBook(
         pageSequence("<fo:block>before c2</fo:block><fo:block id=\"c2\">chapter two has an <fo:inline id=\"in\">"
                      "inline target</fo:inline> inside <fo:basic-link internal-destination=\"c1\">back</fo:basic-link>"
                      "</fo:block>"));
-
-pugi::xml_document parse(const std::string& xml)
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.data(), xml.size())) << xml.substr(0, 300);
-    return document;
-}
-
-std::vector<std::string> spine(const Book& book)
-{
-    pugi::xml_document opf = parse(book.file("OEBPS/epb.opf"));
-    std::map<std::string, std::string> hrefs;
-    for (pugi::xml_node item : opf.child("package").child("manifest").children("item"))
-        hrefs[item.attribute("id").value()] = item.attribute("href").value();
-    std::vector<std::string> files;
-    for (pugi::xml_node ref : opf.child("package").child("spine").children("itemref"))
-        files.push_back(hrefs[ref.attribute("idref").value()]);
-    return files;
-}
 
 struct NavPoint {
     std::string src;

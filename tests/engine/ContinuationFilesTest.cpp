@@ -25,6 +25,8 @@ using testing::Book;
 using testing::bookmark;
 using testing::foBook;
 using testing::pageSequence;
+using testing::parse;
+using testing::spine;
 
 // Every kind of place a cut may or may not fall, each element named by its id.
 const std::string kPlaces =
@@ -79,25 +81,6 @@ TEST(ContinuationPlanTest, CutsFallBetweenBlocksItemsAndRowsOnly)
     EXPECT_TRUE(fragments[5].continuation);
     EXPECT_NE(row.find("<fo:table><fo:table-body><fo:table-row id=\"r2\">"), std::string::npos) << row;
     EXPECT_EQ(row.find("table-column"), std::string::npos) << row;
-}
-
-pugi::xml_document parse(const std::string& xml)
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.data(), xml.size())) << xml.substr(0, 300);
-    return document;
-}
-
-std::vector<std::string> spine(const Book& book)
-{
-    pugi::xml_document opf = parse(book.file("OEBPS/epb.opf"));
-    std::map<std::string, std::string> hrefs;
-    for (pugi::xml_node item : opf.child("package").child("manifest").children("item"))
-        hrefs[item.attribute("id").value()] = item.attribute("href").value();
-    std::vector<std::string> files;
-    for (pugi::xml_node ref : opf.child("package").child("spine").children("itemref"))
-        files.push_back(hrefs[ref.attribute("idref").value()]);
-    return files;
 }
 
 // Checks what every split book must hold: files under the limit, every word once, every link and navigation point

@@ -21,19 +21,13 @@ using testing::Book;
 using testing::bookmark;
 using testing::foBook;
 using testing::pageSequence;
+using testing::parse;
 
 const std::string kPlainBook =
     foBook("", pageSequence("<fo:block>first words</fo:block>") + pageSequence("<fo:block>second words</fo:block>"),
            "xml:lang=\"de-CH\"")
         .insert(std::string("<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xml:lang=\"de-CH\">").size(),
                 "<fo:info title=\"A Title\" author=\"An Author\"/>");
-
-pugi::xml_document parse(const std::string& xml)
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.data(), xml.size())) << xml.substr(0, 200);
-    return document;
-}
 
 std::string opfText(const Book& book, const char* element)
 {
