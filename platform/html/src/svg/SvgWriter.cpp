@@ -168,8 +168,14 @@ void SvgWriter::writeAttributes(pugi::xml_node element, std::string_view local, 
             continue;
         }
         if (written == "id") {
-            auto found = ids.find(value);
-            if (found != ids.end()) value = found->second;
+            // Every id the drawing names was given its written form before writing; one that was
+            // not (an empty id) names nothing and would not be an id at all.
+            auto found = ids.find(a.value());
+            if (found == ids.end()) {
+                changed_ = true;
+                continue;
+            }
+            value = found->second;
             if (!writtenIds_.insert(value).second) {
                 changed_ = true;  // a repeated id: references find the first
                 continue;
