@@ -57,8 +57,8 @@ class CorpusBookTest(unittest.TestCase):
     def test_lists_header_cells_headings_and_link_destinations_reach_the_book(self):
         book = self.convert()
         counts, destinations = flow_structure(self.source.read_bytes())
-        items = header_cells = 0
-        skips = []
+        items = header_cells = notes = 0
+        skips, unreferenced = [], []
         reached = set()
         for name, xhtml in content_documents(book):
             text = xhtml.decode("utf-8")
@@ -68,11 +68,20 @@ class CorpusBookTest(unittest.TestCase):
                     reached.add(html.unescape(fragment) if fragment else file.rsplit(".", 1)[0])
             items += len(re.findall(r"<(?:li|dt)[ >]", text))
             header_cells += len(re.findall(r"<th[ >]", text))
+            if self.epub_version == "3":
+                # Readers pop a note up from its noteref: every footnote is an aside with one.
+                asides = re.findall(r'<aside [^>]*?id="([^"]+)" epub:type="footnote" role="doc-footnote">', text)
+                refs = set(re.findall(r'<a [^>]*epub:type="noteref" role="doc-noteref" href="#([^"]+)"', text))
+                notes += len(asides)
+                unreferenced += [f"{name}#{note}" for note in asides if note not in refs]
             levels = [int(level) for level in re.findall(r"<h([1-6])[ >]", text)]
             skips += [f"{name}: h{a} then h{b}" for a, b in zip(levels, levels[1:]) if b > a + 1]
         self.assertGreaterEqual(items, counts["list-item"], "list items that are no li or dt")
         self.assertGreaterEqual(header_cells, counts["header-cell"], "header cells that are no th")
         self.assertEqual(skips[:10], [], f"{len(skips)} heading levels skip")
+        if self.epub_version == "3":
+            self.assertEqual(notes, counts["footnote"], "footnotes that are no aside")
+            self.assertEqual(unreferenced[:10], [], "asides no noteref leads to")
         # Ids that are no NCName take a derived XHTML id; the unit tests cover those.
         unreached = sorted(d for d in destinations if NCNAME.fullmatch(d) and d not in reached)
         self.assertEqual(unreached[:10], [], f"{len(unreached)} link destinations no named link reaches")

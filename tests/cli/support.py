@@ -153,10 +153,12 @@ def flow_words(fo_bytes):
 
 def flow_structure(fo_bytes):
     """What the flows of an FO document hold that a reader's structure must show: the count of
-    list items, of header cells, and the internal destinations of links that exist."""
-    counts = {"list-item": 0, "header-cell": 0}
+    list items, of header cells, of footnotes with a body (those outside notes and links, which
+    get a linked marker), and the internal destinations of links that exist."""
+    counts = {"list-item": 0, "header-cell": 0, "footnote": 0}
     destinations, ids = set(), set()
     stack = []
+    marked = [False]  # the footnote just entered gets a marker and waits for its body
     parser = xml.parsers.expat.ParserCreate(namespace_separator=" ")
 
     def start(name, attributes):
@@ -174,6 +176,11 @@ def flow_structure(fo_bytes):
             counts["header-cell"] += 1
         elif local == "basic-link" and attributes.get("internal-destination"):
             destinations.add(attributes["internal-destination"].strip())
+        elif local == "footnote":
+            marked[0] = stack.count("footnote") == 1 and "basic-link" not in stack
+        elif local == "footnote-body" and stack[-2] == "footnote" and marked[0]:
+            counts["footnote"] += 1
+            marked[0] = False
 
     parser.StartElementHandler = start
     parser.EndElementHandler = lambda name: stack.pop()

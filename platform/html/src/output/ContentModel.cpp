@@ -61,9 +61,13 @@ std::string_view tagName(Tag tag)
         return "h5";
     case Tag::H6:
         return "h6";
+    case Tag::Aside:
+        return "aside";
     }
     return "div";
 }
+
+bool existsIn(Tag tag, DocumentForm form) { return tag != Tag::Aside || form == DocumentForm::Xhtml5; }
 
 bool isBlockTag(Tag tag)
 {
@@ -74,6 +78,7 @@ bool isBlockTag(Tag tag)
     case Tag::Table:
     case Tag::Ul:
     case Tag::Ol:
+    case Tag::Aside:
         return true;
     default:
         return isHeadingTag(tag);
@@ -98,7 +103,7 @@ bool isInlineTag(Tag tag)
 namespace {
 
 // Elements whose content model is %Flow; (blocks, inlines and text).
-bool takesFlow(Tag tag) { return tag == Tag::Div || tag == Tag::Li || isCellTag(tag); }
+bool takesFlow(Tag tag) { return tag == Tag::Div || tag == Tag::Aside || tag == Tag::Li || isCellTag(tag); }
 // Elements whose content model is %Inline; (inlines and text).
 bool takesInline(Tag tag)
 {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <html/HTMLEngine.h>
+
 #include <cstdint>
 #include <string_view>
 
 namespace HTML {
 
-// The XHTML 1.1 elements the renderer writes.
+// The XHTML elements the renderer writes: those of XHTML 1.1, and the few that only the
+// XHTML5 form has (see existsIn).
 enum class Tag : std::uint8_t {
     Body,
     Div,
@@ -35,6 +38,7 @@ enum class Tag : std::uint8_t {
     H6,
     Th,  // a header cell: written where Td is, with scope
     Ol,
+    Aside,  // XHTML5: a footnote, which EPUB 3 readers pop up
 };
 
 // A table cell, data or header.
@@ -44,6 +48,9 @@ constexpr bool isCellTag(Tag tag) { return tag == Tag::Td || tag == Tag::Th; }
 constexpr bool isHeadingTag(Tag tag) { return tag >= Tag::H1 && tag <= Tag::H6; }
 
 std::string_view tagName(Tag tag);
+
+// Whether the element exists in the document form: aside only in XHTML5.
+bool existsIn(Tag tag, DocumentForm form);
 
 // The one rule of what may contain what (XHTML 1.1 modules, as epubcheck checks them):
 // every element the renderer opens is checked here first, so that no input can put a

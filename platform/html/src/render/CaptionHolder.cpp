@@ -8,7 +8,7 @@
 
 namespace HTML {
 
-CaptionHolder::CaptionHolder(RenderContext& context) : c_(context), saved_(context.frames) {}
+CaptionHolder::CaptionHolder(RenderContext& context) : c_(context), saved_(context.frames, context.settings.form) {}
 
 bool CaptionHolder::takes(const Frame& f) const
 {

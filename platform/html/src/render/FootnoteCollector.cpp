@@ -9,7 +9,10 @@
 
 namespace HTML {
 
-FootnoteCollector::FootnoteCollector(RenderContext& context) : c_(context), saved_(context.frames) {}
+FootnoteCollector::FootnoteCollector(RenderContext& context)
+    : c_(context), saved_(context.frames, context.settings.form)
+{
+}
 
 bool FootnoteCollector::takesMarker(const Frame& f, bool insideLink) const
 {
@@ -53,8 +56,6 @@ void FootnoteCollector::enterBody(Frame& f)
     out.out.swap(notes_);
     out.restart(Tag::Div);
 
-    f.tag = Tag::Div;
-    f.element = true;
     out.areaHasContent = false;
     f.classId = c_.classOf(self, true, CssRole::Block, nullptr, {true, -1});
     std::string noteId = footnote.href.substr(1);
@@ -64,7 +65,11 @@ void FootnoteCollector::enterBody(Frame& f)
     if (!f.id.empty()) c_.inlines.keepAnchor(std::move(f.id));
     f.id.clear();
     f.startOffset = out.out.size();
-    out.openElement(Tag::Div, self, f.classId, noteId, {});
+    // XHTML5: the note is an aside that EPUB 3 readers show where its reference is.
+    f.tag = first && out.form() == DocumentForm::Xhtml5 ? Tag::Aside : Tag::Div;
+    f.element = true;
+    if (f.tag == Tag::Aside) out.extraAttributes = " epub:type=\"footnote\" role=\"doc-footnote\"";
+    out.openElement(f.tag, self, f.classId, noteId, {});
     f.contentOffset = std::string::npos;
     if (!first) return;
     backLink_.assign(1, '#');
@@ -78,6 +83,14 @@ void FootnoteCollector::enterBody(Frame& f)
         }
     }
     if (backLinkText_.empty()) backLinkText_ = std::to_string(f.footnote);
+}
+
+void FootnoteCollector::openMarkerLink(Frame& marker, int frame)
+{
+    XhtmlWriter& out = c_.out;
+    if (out.form() == DocumentForm::Xhtml5) out.extraAttributes = " epub:type=\"noteref\" role=\"doc-noteref\"";
+    out.openElement(Tag::A, frame, 0, marker.id, marker.href);
+    marker.id.clear();
 }
 
 void FootnoteCollector::writeBackLink(std::string_view word)

@@ -21,6 +21,9 @@ public:
     bool takesMarker(const Frame& footnote, bool insideLink) const;
     // The footnote's frame becomes the marker: a link to the note, with an id to come back to.
     void enterMarker(Frame& footnote);
+    // Opens the marker's link (`frame` is the marker's index): in XHTML5 a noteref, from
+    // which readers pop the note up.
+    void openMarkerLink(Frame& marker, int frame);
     // Whether the footnote-body being entered is the body of a marked footnote.
     bool takesBody(const Frame& body) const;
     void enterBody(Frame& body);

@@ -151,8 +151,7 @@ bool InlineWriter::ensureInline()
         if (!f.footnoteMarker || f.open >= 0) continue;
         if (out.linkDepth() > 0 || !out.mayOpen(Tag::A)) break;
         out.flushSpace();
-        out.openElement(Tag::A, static_cast<int>(i), 0, f.id, f.href);
-        f.id.clear();
+        c_.footnotes.openMarkerLink(f, static_cast<int>(i));
         break;
     }
     flushKeptAnchors();

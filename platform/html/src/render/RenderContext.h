@@ -49,7 +49,7 @@ struct RenderContext {
 
     const HtmlOuptSettings& settings;
     FrameStack frames;
-    XhtmlWriter out{frames};
+    XhtmlWriter out{frames, settings.form};
     PropertyResolver resolver;
     StyleSheet styles;
     IdRegistry ids;

@@ -4,6 +4,7 @@
 #include "output/StyleSheet.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace HTML {
@@ -42,6 +43,7 @@ void XhtmlWriter::adoptBottom(int frame)
 
 void XhtmlWriter::openElement(Tag tag, int frame, std::size_t classId, std::string_view id, std::string_view href)
 {
+    assert(existsIn(tag, form_));
     out += '<';
     out += tagName(tag);
     if (classId) {

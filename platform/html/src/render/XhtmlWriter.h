@@ -19,7 +19,7 @@ public:
         int frame;  // -1 for an anonymous element
     };
 
-    explicit XhtmlWriter(FrameStack& frames) : frames_(&frames)
+    XhtmlWriter(FrameStack& frames, DocumentForm form) : frames_(&frames), form_(form)
     {
         open_.reserve(64);
         openTags_.reserve(64);
@@ -43,7 +43,11 @@ public:
     void rollback(Frame& f);
 
     // Whether `tag` may open inside the open elements.
-    bool mayOpen(Tag tag) const { return HTML::mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), tag); }
+    bool mayOpen(Tag tag) const
+    {
+        return existsIn(tag, form_) && HTML::mayOpen(openTags_.data(), openTags_.data() + openTags_.size(), tag);
+    }
+    DocumentForm form() const { return form_; }
     bool empty() const { return open_.empty(); }
     std::size_t openCount() const { return open_.size(); }
     const OpenElement& top() const { return open_.back(); }
@@ -75,6 +79,7 @@ public:
 
 private:
     FrameStack* frames_;
+    DocumentForm form_;
     std::vector<OpenElement> open_;
     std::vector<Tag> openTags_;  // the tags of open_, for the content model
     int linkDepth_ = 0;
