@@ -61,6 +61,7 @@ void ChapterPipeline::registerNext()
 {
     Chapter& chapter = chapters_[registered_];
     Core::SmartPtr<Core::IO::MemoryStream> xhtml = chapter.xhtml.get();  // rethrows a rendering failure
+    warnIfTooLarge(Core::String(chapter.fileName), xhtml->view().size(), context_);
     chapter.file = document_.registerFile(xhtml->view(), Core::String(chapter.fileName), chapter.index, chapter.front,
                                           chapter.continuation);
     ++registered_;

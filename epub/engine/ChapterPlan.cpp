@@ -2,33 +2,12 @@
 
 #include "engine/ChapterNames.h"
 #include "engine/FoTree.h"
+#include "engine/XhtmlEstimate.h"
 
 #include <algorithm>
 
 namespace EPUB::engine {
 namespace {
-
-// Bytes an element's tags and class add to its XHTML, about: "<p class="c12">" and "</p>".
-constexpr std::size_t kTagBytes = 24;
-
-// What an element adds to its XHTML file, roughly: its tags, the id and link it carries, and
-// its own character data. An image's data: URI is left out: it goes into a file of its own.
-std::size_t estimatedBytes(Xml::ElementView element)
-{
-    std::size_t bytes = kTagBytes + 2 * element.attributeUtf8("id").size();
-    // An internal link also names the file its target is in.
-    if (std::size_t destination = element.attributeUtf8("internal-destination").size()) bytes += destination + 32;
-    bytes += element.attributeUtf8("external-destination").size();
-    for (Xml::NodeView node = element.firstChild(); node; node = node.nextSibling())
-        if (node.isText()) {
-            // As XHTML writes it: "&amp;", "&lt;", "&gt;".
-            const std::string_view text = node.contentUtf8();
-            bytes += text.size() + 4 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '&')) +
-                     3 * static_cast<std::size_t>(
-                             std::count_if(text.begin(), text.end(), [](char c) { return c == '<' || c == '>'; }));
-        }
-    return bytes;
-}
 
 // "name" for "name.html".
 std::string continuationStem(const std::string& fileName, std::string_view extension)
@@ -68,10 +47,20 @@ private:
         bool childSeen = false;
     };
 
+    // What the walk knows of each element it visits, in the order it visits them.
+    struct Measure {
+        std::size_t own = 0;  // its estimated bytes without its children's
+        // With those of its content up to the first place inside it where a continuation or
+        // a chapter may begin: what a part must take in with it.
+        std::size_t unit = 0;
+    };
+
     void visitFlow(const Xml::Element* flow)
     {
         // A flow's id is not rendered as an element of its own, so it is no link target.
         if (std::string_view id = flow->attributeUtf8("id"); !id.empty()) seen_.insert(std::string(id));
+        measureFlow(flow);
+        std::size_t visited = 0;
         std::vector<Frame> stack;
         Xml::ElementView top = flow->view();
         stack.push_back(Frame{top, top.firstChildElement(), true, true});
@@ -89,22 +78,89 @@ private:
                 markBranch(stack);
                 continue;
             }
+            const Measure& measure = measures_[visited++];
             std::string_view id = child.attributeUtf8("id");
-            if (frame.blockContext && !id.empty() && canStartChapter(name) && bookmarks_.isDestination(id) &&
-                seen_.find(id) == seen_.end()) {
+            if (startsChapter(frame.blockContext, name, id)) {
                 startChapter(child.element(), false, id);
                 markBranch(stack);
-            } else if (partBytes_ >= options_.continuationTarget && frame.cutContext && frame.childSeen &&
-                       canStartContinuation(frame.element.localNameUtf8(), name)) {
+            } else if (frame.cutContext && frame.childSeen &&
+                       canStartContinuation(frame.element.localNameUtf8(), name) &&
+                       partBytes_ + measure.unit > options_.continuationTarget) {
+                // Before the unit that would take the part past the target, so that a part
+                // outgrows it only by a unit that cannot be cut.
                 continueChapter(child.element());
                 markBranch(stack);
             }
             frame.childSeen = true;
-            partBytes_ += estimatedBytes(child);
+            partBytes_ += measure.own;
             recordId(id);
             bool blockContext = frame.blockContext && isBlockContainer(name);
             bool cutContext = frame.cutContext && isCuttable(name);
             stack.push_back(Frame{child, child.firstChildElement(), blockContext, cutContext});
+        }
+    }
+
+    bool startsChapter(bool blockContext, std::string_view name, std::string_view id) const
+    {
+        return blockContext && !id.empty() && canStartChapter(name) && bookmarks_.isDestination(id) &&
+               seen_.find(id) == seen_.end();
+    }
+
+    // Measures the flow's elements before the walk cuts it, so that a cut can fall before a
+    // unit too large for the rest of the part: the same visits in the same order.
+    void measureFlow(const Xml::Element* flow)
+    {
+        struct Open {
+            Xml::ElementView element;
+            Xml::ElementView next;
+            std::size_t index;  // in measures_; none for the flow
+            bool blockContext;
+            bool cutContext;
+            bool keeps;           // its linefeeds are kept
+            bool isStart;         // it starts a chapter
+            bool closed = false;  // its unit is complete
+            bool childSeen = false;
+        };
+        constexpr std::size_t kFlow = static_cast<std::size_t>(-1);
+        measures_.clear();
+        // Destinations met on the way, which the walk will have seen by then.
+        StringSet destinations;
+        std::vector<Open> stack;
+        Xml::ElementView top = flow->view();
+        stack.push_back(Open{top, top.firstChildElement(), kFlow, true, true, flowKeepsLinefeeds(flow), false});
+        while (!stack.empty()) {
+            Open& open = stack.back();
+            if (open.next) {
+                Xml::ElementView child = open.next;
+                open.next = child.nextSiblingElement();
+                std::string_view name = child.localNameUtf8();
+                if (isOutOfFlow(name)) continue;
+                std::string_view id = child.attributeUtf8("id");
+                bool isStart =
+                    startsChapter(open.blockContext, name, id) && destinations.find(id) == destinations.end();
+                if (!id.empty() && bookmarks_.isDestination(id)) destinations.insert(std::string(id));
+                if (open.cutContext && open.childSeen && canStartContinuation(open.element.localNameUtf8(), name))
+                    open.closed = true;
+                open.childSeen = true;
+                bool keeps = keepsLinefeeds(child, open.keeps);
+                std::size_t own = estimatedBytes(child, keeps);
+                measures_.push_back(Measure{own, own});
+                stack.push_back(Open{child, child.firstChildElement(), measures_.size() - 1,
+                                     open.blockContext && isBlockContainer(name), open.cutContext && isCuttable(name),
+                                     keeps, isStart});
+                continue;
+            }
+            const Open done = open;
+            stack.pop_back();
+            if (stack.empty()) continue;
+            Open& parent = stack.back();
+            if (parent.index == kFlow || parent.closed) continue;
+            if (done.isStart) {
+                parent.closed = true;
+                continue;
+            }
+            measures_[parent.index].unit += measures_[done.index].unit;
+            parent.closed = done.closed;
         }
     }
 
@@ -139,7 +195,7 @@ private:
     {
         partFile_ = chapterFile;
         partNumber_ = 1;
-        partBytes_ = 0;
+        partBytes_ = kFileBytes;
     }
 
     // Each element is marked once: the walk up stops at the first one already marked.
@@ -165,8 +221,9 @@ private:
     // estimated bytes of that part so far.
     std::string partFile_;
     int partNumber_ = 1;
-    std::size_t partBytes_ = 0;
+    std::size_t partBytes_ = kFileBytes;
     int chapterSlot_ = kFrontSlot;
+    std::vector<Measure> measures_;  // of the flow being walked
 };
 
 }  // namespace

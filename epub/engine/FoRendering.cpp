@@ -1,5 +1,6 @@
 #include "engine/FoRendering.h"
 
+#include "engine/ChapterPlan.h"
 #include "engine/FoTree.h"
 
 #include <core/Exception.h>
@@ -52,6 +53,14 @@ double sourceBodyWidth(const Xml::Element* root)
     return HTML::bodyWidthOf(HTML::PageMasterLengths{
         text(master, "page-width"), text(master, "margin"), text(master, "margin-left"), text(master, "margin-right"),
         text(body, "margin"), text(body, "margin-left"), text(body, "margin-right")});
+}
+
+void warnIfTooLarge(const Core::String& fileName, std::size_t bytes, const RenderContext& context)
+{
+    if (bytes <= kMaxContentFileBytes || !context.warning) return;
+    context.warning("OEBPS/" + fileName.toUtf8() + " has " + std::to_string(bytes) + " bytes, more than the " +
+                    std::to_string(kMaxContentFileBytes / 1000) +
+                    " KB readers open whole: it holds a paragraph, list item or table row too large to cut");
 }
 
 void renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo, Core::SmartPtr<Core::IO::MemoryStream> xhtml,

@@ -10,6 +10,8 @@
 #include <xml/Dom.h>
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 namespace EPUB::engine {
 
@@ -28,7 +30,13 @@ struct RenderContext {
     // The source document's body width in points, which the chapters' wrapper page would
     // otherwise replace; 0 leaves each rendered document its own.
     double bodyWidth = 0;
+    // The caller's warning callback, called on the caller's thread only; may be empty.
+    std::function<void(const std::string&)> warning;
 };
+
+// Tells the user when a rendered content file came out over kMaxContentFileBytes: content
+// that may not be cut (one paragraph, list item or table row) larger than a reader opens whole.
+void warnIfTooLarge(const Core::String& fileName, std::size_t bytes, const RenderContext& context);
 
 // The body width of the document's first simple-page-master, as the renderer measures it.
 double sourceBodyWidth(const Xml::Element* root);

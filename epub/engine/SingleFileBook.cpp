@@ -49,6 +49,7 @@ void writeSingleFileBook(const Xml::Element* root, std::size_t sourceBytes, Core
     auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
     Core::String fileName(name);
     renderTreeToHtml(root->view(), sourceBytes, xhtml, fileName, context);
+    warnIfTooLarge(fileName, xhtml->view().size(), context);
     document->addContentFile(xhtml, fileName, 0);
 }
 

@@ -1,5 +1,5 @@
 """Converts one real book of the shared corpus: epubcheck must find no error (as EPUB 3, no warning
-either), no word of the flow text may go missing, and the structure a screen reader announces
+either), no content file may pass 300 KB, no word of the flow text may go missing, and the structure a screen reader announces
 (lists, header cells, heading levels, a named link to every destination) must be there.
 Usage: corpus_test.py BOOK [EPUB_VERSION] (BOOK a folder name of the corpus, EPUB_VERSION 2 or
 3, 2 by default).
@@ -17,6 +17,8 @@ from support import (content_documents, corpus_folder, epubcheck, flow_structure
 
 SKIPPED = 77
 NCNAME = re.compile(r"[A-Za-z_][\w.\-]*")
+# Readers split, refuse or crawl through larger content files.
+MAX_CONTENT_FILE_BYTES = 300_000
 
 
 class CorpusBookTest(unittest.TestCase):
@@ -45,8 +47,12 @@ class CorpusBookTest(unittest.TestCase):
             errors += warnings
         self.assertEqual(errors[:20], [], f"epubcheck reports {len(errors)} problems")
 
+        documents = content_documents(book)
+        too_large = [(name, len(xhtml)) for name, xhtml in documents if len(xhtml) > MAX_CONTENT_FILE_BYTES]
+        self.assertEqual(too_large, [], "content files over 300 KB")
+
         expected = flow_words(self.source.read_bytes())
-        found = [word for _, xhtml in content_documents(book) for word in xhtml_words(xhtml)]
+        found = [word for _, xhtml in documents for word in xhtml_words(xhtml)]
         missing = missing_words(expected, found)
         worst = sorted(missing.items(), key=lambda item: -item[1])[:40]
         if missing:

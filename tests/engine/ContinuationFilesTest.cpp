@@ -210,18 +210,56 @@ TEST(ContinuationFilesTest, LargeBookWithoutBookmarksSplitsTheSameWay)
     expectUnitsWholeInOrder(book);
 }
 
-// Text that XHTML writes five times as long ("&amp;") is counted as written.
-TEST(ContinuationFilesTest, EscapedTextCountsAsItIsWritten)
+// Text that XHTML writes longer than the FO ("&amp;", a tab as spaces, a listing line as an
+// element of its own) is counted as written.
+TEST(ContinuationFilesTest, TextCountsAsItIsWritten)
 {
-    std::string ampersands;
-    for (int n = 0; n < 1000; ++n) ampersands += "&amp;";
+    const std::string listing = "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" "
+                                "white-space-treatment=\"preserve\">";
+    struct Case {
+        const char* name;
+        std::string open;
+        std::string repeated;
+    };
+    for (const Case& each : {Case{"ampersands", "<fo:block>", "&amp;"}, Case{"tabs", listing, "\t"},
+                             Case{"listing lines", listing, "x\n"}}) {
+        std::string text;
+        for (int n = 0; n < 1000; ++n) text += each.repeated;
+        std::string flow;
+        for (int n = 0; n < 400; ++n) flow += each.open + "b" + std::to_string(n) + " " + text + "</fo:block>";
+        const std::string fo = foBook(bookmark("c"), pageSequence("<fo:block id=\"c\">" + flow + "</fo:block>"));
+        testing::ScratchFolder folder;
+        Book book = testing::convert(fo, folder.path());
+        EXPECT_GT(spine(book).size(), 6u) << each.name;
+        expectSoundParts(book, fo);
+    }
+}
+
+// A part ends before a block that would take it past the target, not after it: blocks of
+// 100 KB go two to a file, where three would pass the limit.
+TEST(ContinuationFilesTest, BlockThatWouldPassTheTargetBeginsTheNextPart)
+{
     std::string flow;
-    for (int n = 0; n < 400; ++n) flow += "<fo:block>b" + std::to_string(n) + " " + ampersands + "</fo:block>";
+    for (int n = 0; n < 6; ++n)
+        flow += "<fo:block>b" + std::to_string(n) + " " + std::string(100'000, 'w') + "</fo:block>";
     const std::string fo = foBook(bookmark("c"), pageSequence("<fo:block id=\"c\">" + flow + "</fo:block>"));
     testing::ScratchFolder folder;
     Book book = testing::convert(fo, folder.path());
-    EXPECT_GT(spine(book).size(), 6u);
+    EXPECT_EQ(spine(book), (std::vector<std::string>{"c.html", "c-2.html", "c-3.html"}));
     expectSoundParts(book, fo);
+    EXPECT_TRUE(book.warnings.empty());
+}
+
+// A paragraph too large for a file on its own stays whole, and the user is told.
+TEST(ContinuationFilesTest, ParagraphTooLargeForAFileIsKeptWholeWithAWarning)
+{
+    const std::string fo = foBook(bookmark("c"), pageSequence("<fo:block id=\"c\"><fo:block>" +
+                                                              std::string(400'000, 'w') + "</fo:block></fo:block>"));
+    testing::ScratchFolder folder;
+    Book book = testing::convert(fo, folder.path());
+    EXPECT_EQ(spine(book), std::vector<std::string>{"c.html"});
+    ASSERT_EQ(book.warnings.size(), 1u);
+    EXPECT_NE(book.warnings[0].find("OEBPS/c.html"), std::string::npos) << book.warnings[0];
 }
 
 }  // namespace
