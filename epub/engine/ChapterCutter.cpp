@@ -128,7 +128,42 @@ private:
         end();
         const ChapterStart& start = plan_.starts[nextStart_++];
         begin(ChapterFragment{start.fileName, start.id, start.index, false, start.continuation, nullptr});
-        for (const Frame& frame : open_) openElement(frame.element, frame.element == open_.front().element, true);
+        for (const Frame& frame : open_) {
+            openElement(frame.element, frame.element == open_.front().element, true);
+            repeatTableParts(frame.element->view());
+        }
+    }
+
+    // A table cut between rows keeps its columns and header in the part that goes on, so it
+    // reads as the same table there.
+    void repeatTableParts(Xml::ElementView table)
+    {
+        for (Xml::ElementView child = table.firstChildElement(); child; child = child.nextSiblingElement())
+            if (repeatsAfterCut(table, child.localNameUtf8())) writeWithoutIds(child);
+    }
+
+    // A copy of the element, without the ids that belong to its first place.
+    void writeWithoutIds(Xml::ElementView top)
+    {
+        std::vector<Xml::NodeView> next;
+        openElement(top.element(), false, true);
+        next.push_back(top.firstChild());
+        while (!next.empty()) {
+            const Xml::NodeView node = next.back();
+            if (!node) {
+                writer_->endElement();
+                next.pop_back();
+                continue;
+            }
+            next.back() = node.nextSibling();
+            const Xml::ElementView element = node.element();
+            if (!element) {
+                node.writeTo(*writer_);
+            } else if (!isOutOfFlow(element.localNameUtf8())) {
+                openElement(element.element(), false, true);
+                next.push_back(element.firstChild());
+            }
+        }
     }
 
     void openElement(const Xml::Element* element, bool isFlow, bool reopened)

@@ -45,6 +45,8 @@ private:
         // A continuation never begins at a first child, so the part it ends holds at least one
         // whole child of the element: never an empty list or table body.
         bool childSeen = false;
+        // What a continuation that begins inside it repeats of it (a table's columns and header).
+        std::size_t repeatedBytes = 0;
     };
 
     // What the walk knows of each element it visits, in the order it visits them.
@@ -89,8 +91,10 @@ private:
                 // Before the unit that would take the part past the target, so that a part
                 // outgrows it only by a unit that cannot be cut.
                 continueChapter(child.element());
+                for (const Frame& open : stack) partBytes_ += open.repeatedBytes;
                 markBranch(stack);
             }
+            if (repeatsAfterCut(frame.element, name)) frame.repeatedBytes += measure.unit;
             frame.childSeen = true;
             partBytes_ += measure.own;
             recordId(id);
@@ -250,6 +254,15 @@ bool isCuttable(std::string_view localName)
 {
     return isBlockContainer(localName) || localName == "list-block" || localName == "table" ||
            localName == "table-body";
+}
+
+bool repeatsAfterCut(Xml::ElementView table, std::string_view child)
+{
+    if (table.localNameUtf8() != "table") return false;
+    if (child == "table-column") return true;
+    if (child == "table-header") return table.attributeUtf8("table-omit-header-at-break") != "true";
+    if (child == "table-footer") return table.attributeUtf8("table-omit-footer-at-break") != "true";
+    return false;
 }
 
 bool isOutOfFlow(std::string_view localName) { return localName == "marker"; }

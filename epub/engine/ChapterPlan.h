@@ -68,6 +68,10 @@ bool isBlockContainer(std::string_view localName);
 // names) whose ancestors up to the flow are all places to cut: between blocks, list items
 // and table rows, never inside a paragraph, list item, table row or footnote.
 bool canStartContinuation(std::string_view parent, std::string_view child);
+// Children of a table (`child` a local name) that a continuation beginning inside it
+// repeats, so that it reads as the same table: its columns, and its header and footer unless
+// the table omits them at a break.
+bool repeatsAfterCut(Xml::ElementView table, std::string_view child);
 // Elements whose children a continuation may begin between.
 bool isCuttable(std::string_view localName);
 

@@ -74,13 +74,15 @@ TEST(ContinuationPlanTest, CutsFallBetweenBlocksItemsAndRowsOnly)
              {"x2", "a-3.html"}, {"c2", "a-5.html"}, {"r2", "a-6.html"}, {"fn2", "a-7.html"}, {"o1", "a-8.html"}})
         EXPECT_EQ(plan.fileOfChapter(plan.chapterOfId.at(id)), file) << id;
 
-    // A part re-opens what encloses its first element, without the ids, as a chapter does.
+    // A part re-opens what encloses its first element, without the ids, as a chapter does; a
+    // table keeps its columns.
     std::vector<ChapterFragment> fragments = cutChapters(sequences, plan);
     ASSERT_EQ(fragments.size(), 9u);
     const std::string row(fragments[5].xml->view());
     EXPECT_TRUE(fragments[5].continuation);
-    EXPECT_NE(row.find("<fo:table><fo:table-body><fo:table-row id=\"r2\">"), std::string::npos) << row;
-    EXPECT_EQ(row.find("table-column"), std::string::npos) << row;
+    EXPECT_NE(row.find("<fo:table><fo:table-column column-width=\"1in\"/><fo:table-body><fo:table-row id=\"r2\">"),
+              std::string::npos)
+        << row;
 }
 
 // Checks what every split book must hold: files under the limit, every word once, every link and navigation point
@@ -248,6 +250,64 @@ TEST(ContinuationFilesTest, BlockThatWouldPassTheTargetBeginsTheNextPart)
     EXPECT_EQ(spine(book), (std::vector<std::string>{"c.html", "c-2.html", "c-3.html"}));
     expectSoundParts(book, fo);
     EXPECT_TRUE(book.warnings.empty());
+}
+
+// A table cut between rows goes on as the same table: each part repeats its header rows and
+// its column widths, without the ids of their first place, and honours a header the table
+// omits at a break; in XHTML 1.1 (bare cols) and XHTML5 (cols in a colgroup).
+TEST(ContinuationFilesTest, TableCutBetweenRowsRepeatsItsHeaderAndColumns)
+{
+    for (const auto& [omitHeader, version] : {std::pair{false, 2}, std::pair{true, 2}, std::pair{false, 3}}) {
+        std::string rows;
+        for (int n = 0; n < 2500; ++n)
+            rows += "<fo:table-row><fo:table-cell><fo:block>r" + std::to_string(n) + "</fo:block></fo:table-cell>" +
+                    "<fo:table-cell><fo:block>" + std::string(400, 'v') + "</fo:block></fo:table-cell></fo:table-row>";
+        const std::string fo =
+            foBook(bookmark("c"),
+                   pageSequence(std::string("<fo:block id=\"c\"><fo:table table-layout=\"fixed\" width=\"4in\"") +
+                                (omitHeader ? " table-omit-header-at-break=\"true\"" : "") +
+                                "><fo:table-column column-width=\"1in\"/><fo:table-column column-width=\"3in\"/>"
+                                "<fo:table-header id=\"head\"><fo:table-row><fo:table-cell><fo:block id=\"name\">Name"
+                                "</fo:block></fo:table-cell><fo:table-cell><fo:block>Value</fo:block></fo:table-cell>"
+                                "</fo:table-row></fo:table-header><fo:table-body>" +
+                                rows + "</fo:table-body></fo:table></fo:block>"));
+        testing::ScratchFolder folder;
+        EPUBEngine::Options options;
+        options.epubVersion = version;
+        Book book = testing::convert(fo, folder.path(), options);
+        std::vector<std::string> files = spine(book);
+        ASSERT_GT(files.size(), 3u);
+        std::string firstColumns;
+        std::set<std::string> ids;
+        for (const std::string& file : files) {
+            pugi::xml_document document = parse(book.file("OEBPS/" + file));
+            EXPECT_EQ(document.select_nodes("//table").size(), 1u) << file;
+            // Class numbers differ from file to file: the widths are compared by their rules.
+            const std::string style = document.select_node("//style").node().child_value();
+            std::string columns;
+            for (pugi::xpath_node col : document.select_nodes("//table/colgroup/col | //table/col")) {
+                const std::string rule = "." + std::string(col.node().attribute("class").value()) + "{";
+                const std::size_t at = style.find(rule);
+                columns += at == std::string::npos
+                               ? "?"
+                               : style.substr(at + rule.size(), style.find('}', at) - at - rule.size());
+            }
+            const std::string header = pugi::xpath_query("string(//table/thead)").evaluate_string(document);
+            for (pugi::xpath_node node : document.select_nodes("//*[@id]"))
+                EXPECT_TRUE(ids.insert(node.node().attribute("id").value()).second) << file;
+            if (file == files.front()) {
+                firstColumns = columns;
+                EXPECT_NE(header.find("Name"), std::string::npos) << header;
+                continue;
+            }
+            EXPECT_EQ(columns, firstColumns) << file;
+            if (omitHeader)
+                EXPECT_EQ(document.select_nodes("//thead").size(), 0u) << file;
+            else
+                EXPECT_NE(header.find("Value"), std::string::npos) << file << ": " << header;
+        }
+        EXPECT_FALSE(firstColumns.empty());
+    }
 }
 
 // A paragraph too large for a file on its own stays whole, and the user is told.
