@@ -45,6 +45,9 @@ void writeOpf(Core::IO::XmlWriter& writer, EpubVersion version, const PackageMet
     writer.addAttribute("xmlns", kOpfNamespace);
     writer.addAttribute("unique-identifier", "EPB-UUID");
     writer.addAttribute("version", epub3 ? "3.0" : "2.0");
+    // The language of the metadata's own text, which EPUB 3 reading systems (and Ace) take
+    // from here rather than from dc:language.
+    if (epub3) writer.addAttribute("xml:lang", metadata.language);
 
     writer.beginElement("metadata");
     writer.addAttribute("xmlns:opf", kOpfNamespace);

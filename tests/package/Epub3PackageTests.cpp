@@ -84,6 +84,7 @@ TEST(Epub3Package, PackageDocumentCarriesTheVersion3Metadata)
     const pugi::xml_node identifier = metadata.child("dc:identifier");
     EXPECT_STREQ(identifier.text().get(), kIdentifier);
     EXPECT_STREQ(identifier.attribute("id").value(), package.attribute("unique-identifier").value());
+    EXPECT_STREQ(package.attribute("xml:lang").value(), metadata.child("dc:language").text().get());
     EXPECT_STREQ(metadata.find_child_by_attribute("meta", "property", "dcterms:modified").text().get(),
                  "2023-11-14T22:13:20Z");
     for (const char* element : {"dc:title", "dc:creator", "dc:publisher", "dc:date", "dc:language"})
