@@ -84,6 +84,7 @@ BookOptions prepareBookOptions(const CommandLine& line)
     options.coverImage = libraryPath(line.coverImage, "cover");
     if (!line.coverImage.empty()) prepared.sourceFiles.push_back(Core::pathFromArgument(line.coverImage));
     options.epubVersion = line.epubVersion;
+    prepared.verbose = line.verbose;
     options.title = Core::String(line.title);
     options.author = Core::String(line.author);
     options.language = Core::String(line.language);

@@ -13,7 +13,8 @@ namespace Cli {
 // What every book of a run gets beyond its document, prepared once before the first
 // conversion, so that a bad option fails the run and not each book in turn.
 struct BookOptions {
-    EPUB::EPUBEngine::Options engine;             // without a warning callback: each book sets its own
+    EPUB::EPUBEngine::Options engine;             // without warning and note callbacks: each book sets its own
+    bool verbose = false;                         // show the library's notes
     std::vector<std::string> stylesheetWarnings;  // as the library words them; not repeated per book
     std::vector<std::string> runWarnings;         // for the whole run, shown once before the first book
     std::vector<Core::NativePath> sourceFiles;    // the cover and the stylesheet, which no book may replace

@@ -181,6 +181,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             line.confineImages = true;
         } else if (option.name == "--check" && takesNoValue) {
             line.check = true;
+        } else if ((option.name == "-v" || option.name == "--verbose") && takesNoValue) {
+            line.verbose = true;
         } else if (option.name == "--cover") {
             setOnce(line.coverImage, reader.valueOf(option), "the cover is");
         } else if (option.name == "--epub-version") {

@@ -23,6 +23,7 @@ struct CommandLine {
     bool confineImages = false;
     std::uint64_t maxInputBytes = 0;  // 0: the library's default
     bool check = false;
+    bool verbose = false;    // the library's notes, as "fo2epub: note: ..." lines
     std::string coverImage;  // the cover's path; empty: no cover
     std::string stylesheet;  // the user's CSS file; empty: none
     int epubVersion = 2;     // 2 or 3

@@ -101,6 +101,10 @@ void convertOrThrow(const ConversionJob& job, const BookOptions& book, Temporary
         messages << "fo2epub: warning: " << message << '\n';
         ++warnings;
     };
+    if (book.verbose)
+        options.note = [&](const std::string& message) {
+            messages << "fo2epub: note: " << inputName(job) << ": " << message << '\n';
+        };
 
     const OutputTarget target = findOutputTarget(Core::pathFromArgument(job.output));
     if (job.check && target.kind != OutputTarget::Kind::File)

@@ -83,6 +83,9 @@ Checking:
   Example:  fo2epub book.fo -o book.epub --check
 
 Information:
+  -v, --verbose         also say what each conversion decided on its own, as
+                        lines "fo2epub: note: ..." (an EPUB 3 book's
+                        accessibility conformance claim, or why it makes none)
   -h, --help            show this help and exit
   -V, --version         show the version and exit
   Example:  fo2epub --version

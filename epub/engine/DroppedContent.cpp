@@ -8,18 +8,20 @@ void DroppedContent::add(const std::string& what)
     kinds_.insert(what);
 }
 
-void DroppedContent::report(const std::function<void(const std::string&)>& warning) const
+std::string DroppedContent::kinds() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (kinds_.empty() || !warning) return;
-    std::string message = "left out of the book because it could run in a reader or reach outside the book: ";
-    bool first = true;
-    for (const std::string& kind : kinds_) {
-        if (!first) message += ", ";
-        message += kind;
-        first = false;
-    }
-    warning(message);
+    std::string list;
+    for (const std::string& kind : kinds_) list += (list.empty() ? "" : ", ") + kind;
+    return list;
+}
+
+void DroppedContent::report(const std::function<void(const std::string&)>& warning) const
+{
+    if (!warning) return;
+    const std::string list = kinds();
+    if (!list.empty())
+        warning("left out of the book because it could run in a reader or reach outside the book: " + list);
 }
 
 }  // namespace EPUB::engine

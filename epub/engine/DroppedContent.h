@@ -15,6 +15,8 @@ public:
     void add(const std::string& what);
     // One warning naming each kind left out, when anything was.
     void report(const std::function<void(const std::string&)>& warning) const;
+    // The kinds left out, comma-separated in sorted order; empty when nothing was.
+    std::string kinds() const;
 
 private:
     mutable std::mutex mutex_;

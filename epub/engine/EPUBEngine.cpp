@@ -10,6 +10,7 @@
 #include "engine/ImageEmbedder.h"
 #include "engine/InputBytes.h"
 #include "engine/OptionChecks.h"
+#include "engine/PageReferences.h"
 #include "engine/SingleFileBook.h"
 #include "engine/WorkerPool.h"
 
@@ -81,6 +82,23 @@ Core::SmartPtr<Xml::DomParser> parseInput(Input& input, const Core::SmartPtr<Cor
     throw Core::IOException("the input changed while it was read");
 }
 
+// What the book lost of its document, which rules out an accessibility conformance claim.
+void noteLostContent(EPUBDocument& document, int imagesLeftOut, const engine::DroppedContent& dropped,
+                     const engine::PageReferences& pages)
+{
+    auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); };
+    if (imagesLeftOut > 0)
+        document.noteLostContent(
+            count(imagesLeftOut, " image that could not be embedded", " images that could not be embedded"));
+    if (const std::string kinds = dropped.kinds(); !kinds.empty())
+        document.noteLostContent("what could run in a reader or reach outside the book (" + kinds + ")");
+    if (pages.unlinked > 0)
+        document.noteLostContent(count(pages.unlinked, " page number it cites", " page numbers it cites"));
+    if (pages.unnamedLinks > 0)
+        document.noteLostContent(
+            count(pages.unnamedLinks, " link that showed only a page number", " links that showed only a page number"));
+}
+
 }  // namespace
 
 void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<Core::IO::Stream> output,
@@ -124,7 +142,11 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     // Each distinct image is held once by the package; the tree carries a short key for it.
     engine::ImageOptions imageOptions;
     imageOptions.confineToBase = options.confineImages;
-    imageOptions.warning = options.warning;
+    int imagesLeftOut = 0;
+    imageOptions.warning = [&](const std::string& message) {
+        ++imagesLeftOut;
+        if (options.warning) options.warning(message);
+    };
     imageOptions.dropped = &dropped;
     imageOptions.holder = [&document](std::string bytes, ImageType type) {
         return document->holdImage(std::move(bytes), type);
@@ -156,6 +178,10 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     else
         engine::writeSingleFileBook(root, inputSize, document, context);
     dropped.report(options.warning);
+    if (version == EpubVersion::Three) {
+        noteLostContent(*document, imagesLeftOut, dropped, engine::pageReferencesOf(root, *context.idLocations));
+        document->setNote(options.note);
+    }
     document->finalize();
 }
 

@@ -3,21 +3,27 @@
 namespace EPUB {
 namespace {
 
+// What the images' text alternatives are, "each of its 2 images has a text alternative";
+// empty without images.
+std::string imagesPhrase(const AccessibilityFacts& facts)
+{
+    if (facts.images == 0) return {};
+    if (facts.imagesWithoutText == 0)
+        return facts.images == 1 ? "its one image has a text alternative"
+                                 : "each of its " + std::to_string(facts.images) + " images has a text alternative";
+    if (facts.imagesWithoutText == facts.images)
+        return facts.images == 1 ? "its one image has no text alternative"
+                                 : "none of its " + std::to_string(facts.images) + " images has a text alternative";
+    return std::to_string(facts.imagesWithoutText) + " of its " + std::to_string(facts.images) +
+           (facts.imagesWithoutText == 1 ? " images has" : " images have") + " no text alternative";
+}
+
 std::string summaryOf(const AccessibilityFacts& facts)
 {
     std::string text = "This publication is text";
     if (facts.headings) text += " structured by headings";
     if (facts.tableOfContents) text += ", with a table of contents";
-    if (facts.images > 0 && facts.imagesWithoutText == 0) {
-        text += facts.images == 1 ? "; its one image has a text alternative"
-                                  : "; each of its " + std::to_string(facts.images) + " images has a text alternative";
-    } else if (facts.images > 0 && facts.imagesWithoutText == facts.images) {
-        text += facts.images == 1 ? "; its one image has no text alternative"
-                                  : "; none of its " + std::to_string(facts.images) + " images has a text alternative";
-    } else if (facts.imagesWithoutText > 0) {
-        text += "; " + std::to_string(facts.imagesWithoutText) + " of its " + std::to_string(facts.images) +
-                (facts.imagesWithoutText == 1 ? " images has" : " images have") + " no text alternative";
-    }
+    if (facts.images > 0) text += "; " + imagesPhrase(facts);
     if (facts.math) text += "; formulas are MathML";
     return text + ".";
 }
@@ -45,6 +51,20 @@ std::vector<SchemaProperty> accessibilityProperties(const AccessibilityFacts& fa
     properties.push_back({"accessibilityHazard", "none"});
     properties.push_back({"accessibilitySummary", summaryOf(facts)});
     return properties;
+}
+
+std::vector<std::string> conformanceGaps(const AccessibilityFacts& facts)
+{
+    std::vector<std::string> gaps;
+    if (facts.imagesWithoutText > 0) gaps.push_back(imagesPhrase(facts));
+    if (!facts.headings) gaps.push_back("it has no headings");
+    if (facts.headingLevelSkips > 0)
+        gaps.push_back(facts.headingLevelSkips == 1
+                           ? std::string("a heading skips a level")
+                           : std::to_string(facts.headingLevelSkips) + " headings skip a level");
+    if (!facts.languageKnown) gaps.push_back("the document names no language");
+    for (const std::string& lost : facts.lostContent) gaps.push_back("it lost " + lost);
+    return gaps;
 }
 
 }  // namespace EPUB

@@ -12,6 +12,11 @@ struct AccessibilityFacts {
     bool headings = false;         // the content has h1-h6 elements
     bool tableOfContents = false;  // the NCX lists the book's sections, not only its start
     bool math = false;             // formulas as MathML
+    int headingLevelSkips = 0;     // headings deeper than the one before them by more than one level
+    bool languageKnown = false;    // the document or the user named the book's language
+    // What the book lost of its document that a reader would miss, a phrase each ("2 images
+    // that could not be embedded"); see EPUBDocument::noteLostContent.
+    std::vector<std::string> lostContent;
 };
 
 // One schema.org accessibility property, for the package metadata: the EPUB 2 form writes
@@ -25,5 +30,14 @@ struct SchemaProperty {
 // accessMode, accessModeSufficient, accessibilityFeature, accessibilityHazard and
 // accessibilitySummary, each claiming only what the facts show.
 std::vector<SchemaProperty> accessibilityProperties(const AccessibilityFacts& facts);
+
+// The conformance an EPUB 3 book claims, as dcterms:conformsTo, when it passes every check
+// the conversion can make itself.
+inline constexpr const char* kAccessibilityConformance = "EPUB Accessibility 1.1 - WCAG 2.1 Level AA";
+
+// Why the facts do not support that claim, a phrase each; empty when they do: every image
+// has a text alternative, headings structure the text without skipping a level, the
+// language is known and nothing the reader needs was lost.
+std::vector<std::string> conformanceGaps(const AccessibilityFacts& facts);
 
 }  // namespace EPUB

@@ -43,6 +43,7 @@ void ContentFacts::scan(std::string_view xhtml)
 {
     const char* data = xhtml.data();
     std::size_t at = 0;
+    char lastLevel = 0;  // of this file's previous heading; its first may start at any depth
     while (at < xhtml.size()) {
         const void* found = std::memchr(data + at, '<', xhtml.size() - at);
         if (!found) break;
@@ -69,7 +70,10 @@ void ContentFacts::scan(std::string_view xhtml)
         } else if (first == 'h' && xhtml[start + 2] >= '1' && xhtml[start + 2] <= '6' &&
                    tagIs(xhtml, start, std::string_view(data + start + 1, 2))) {
             hasHeadings_ = true;
-            if (firstHeading_.empty()) at = scanHeading(xhtml, start, xhtml[start + 2]);
+            const char level = xhtml[start + 2];
+            if (lastLevel != 0 && level > lastLevel + 1) ++headingLevelSkips_;
+            lastLevel = level;
+            if (firstHeading_.empty()) at = scanHeading(xhtml, start, level);
         } else if (first == 'm' && tagIs(xhtml, start, "math")) {
             hasMath_ = true;
         }

@@ -112,6 +112,14 @@ public:
     // The bookmark destination of the table-of-contents chapter, named in the guide.
     void setTableOfContents(std::string destination) { tableOfContents_ = std::move(destination); }
 
+    // Something of the document the book does not hold that a reader would miss, as a
+    // phrase ("2 images that could not be embedded"): an EPUB 3 book that lost anything
+    // claims no accessibility conformance.
+    void noteLostContent(std::string what) { lostContent_.push_back(std::move(what)); }
+    // Told, with a sentence, what the package decided on its own that a user may want to
+    // know: whether an EPUB 3 book claims accessibility conformance, and if not, why not.
+    void setNote(std::function<void(const std::string&)> note) { note_ = std::move(note); }
+
     // Writes epb.opf and epb.ncx (in EPUB 3 the navigation document too, from the same
     // navigation tree) and completes the archive.
     void finalize();
@@ -166,6 +174,8 @@ private:
     NavigationTree navigation_;
     std::unordered_map<std::string, std::string> targets_;
     std::string tableOfContents_;
+    std::vector<std::string> lostContent_;
+    std::function<void(const std::string&)> note_;
     ContentFacts facts_;                                              // of every content file stored
     std::unordered_map<std::string, std::string> contentProperties_;  // EPUB 3: file name -> manifest properties
     ImageStore images_;

@@ -87,6 +87,12 @@ void writeOpf(Core::IO::XmlWriter& writer, EpubVersion version, const PackageMet
         }
         writer.endElement();
     }
+    if (epub3 && metadata.claimsConformance) {
+        writer.beginElement("meta");
+        writer.addAttribute("property", "dcterms:conformsTo");
+        writer.addTextUtf8(kAccessibilityConformance);
+        writer.endElement();
+    }
     writer.endElement();  // metadata
 
     writer.beginElement("manifest");

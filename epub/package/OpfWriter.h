@@ -18,6 +18,7 @@ struct PackageMetadata {
     Core::String dateText;     // replaces date when not empty
     std::string coverImageId;  // the manifest id of the cover image; empty without a cover
     std::vector<SchemaProperty> accessibility;
+    bool claimsConformance = false;  // EPUB 3: dcterms:conformsTo kAccessibilityConformance
 };
 
 struct GuideReference {

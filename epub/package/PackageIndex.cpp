@@ -26,6 +26,17 @@ namespace {
 
 constexpr const char* kXhtmlType = "application/xhtml+xml";
 
+// One sentence for the --verbose reader: the claim made, or each reason it is not.
+std::string conformanceNote(const std::vector<std::string>& gaps)
+{
+    if (gaps.empty())
+        return std::string("the book claims ") + kAccessibilityConformance + ": it passes every check made";
+    std::string note =
+        std::string("the book claims no accessibility conformance (") + kAccessibilityConformance + "): ";
+    for (std::size_t i = 0; i < gaps.size(); ++i) note += (i ? "; " : "") + gaps[i];
+    return note;
+}
+
 }  // namespace
 
 std::vector<GuideReference> EPUBDocument::guide() const
@@ -90,7 +101,15 @@ void EPUBDocument::writeOPF(bool tableOfContents)
     facts.headings = facts_.hasHeadings();
     facts.tableOfContents = tableOfContents;
     facts.math = facts_.hasMath();
+    facts.headingLevelSkips = facts_.headingLevelSkips();
+    facts.languageKnown = !language_.empty();
+    facts.lostContent = lostContent_;
     metadata.accessibility = accessibilityProperties(facts);
+    if (epub3) {
+        const std::vector<std::string> gaps = conformanceGaps(facts);
+        metadata.claimsConformance = gaps.empty();
+        if (note_) note_(conformanceNote(gaps));
+    }
     writeIndexFile("epb.opf",
                    [&](XmlWriter& writer) { writeOpf(writer, version_, metadata, manifest, spine, guide()); });
 }

@@ -129,6 +129,26 @@ class Epub3Test(BookTestCase):
     def test_a_book_without_bookmarks_passes_epubcheck(self):
         self.assert_clean_epubcheck(self.convert3(FIXTURES / "plain.fo"))
 
+    def test_the_conformance_claim_is_made_only_when_every_check_passes_and_verbose_says_why(self):
+        claim = "EPUB Accessibility 1.1 - WCAG 2.1 Level AA"
+        cases = [(SAMPLE, [claim], f"the book claims {claim}: it passes every check made"),
+                 (FIXTURES / "missing-image.fo", [],
+                  f"the book claims no accessibility conformance ({claim}): it has no headings; "
+                  "it lost 1 image that could not be embedded")]
+        for source, claimed, note in cases:
+            with self.subTest(source.name):
+                book = self.folder / (source.stem + ".epub")
+                result = run_tool([str(source), "-o", str(book), "--epub-version", "3", "--verbose"])
+                self.assertEqual(result.returncode, 0, result.stderr)
+                notes = [line for line in result.stderr.decode().splitlines() if "note:" in line]
+                self.assertEqual(notes, [f"fo2epub: note: {source}: {note}"])
+                opf, _ = package_file(book)
+                self.assertEqual([m.text for m in opf.iter(OPF_NS + "meta")
+                                  if m.get("property") == "dcterms:conformsTo"], claimed)
+                self.assert_clean_epubcheck(book)
+        quiet = run_tool([str(SAMPLE), "-o", str(self.folder / "quiet.epub"), "--epub-version", "3"])
+        self.assertEqual(quiet.stderr, b"", "notes only with --verbose")
+
     @unittest.skipUnless(shutil.which("ebook-meta"), "calibre's ebook-meta is not installed")
     def test_calibre_reads_title_author_and_cover(self):
         book = self.convert3(SAMPLE, "--cover", str(COVER))

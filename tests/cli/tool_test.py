@@ -117,7 +117,7 @@ class ToolTest(unittest.TestCase):
         self.assertTrue(text.startswith("Usage: fo2epub INPUT -o OUTPUT [OPTIONS]"), text)
         for expected in ["--output", "--base-dir", "--output-dir", "--jobs", "--threads", "--check", "--version",
                          "--cover", "--css", "--title", "--author", "--language", "--identifier", "--publisher",
-                         "--date", "--epub-version"]:
+                         "--date", "--epub-version", "--verbose"]:
             self.assertIn(expected, text)
         groups = re.findall(r"^(\w[\w ]*)(?: \(.*\))?:\n((?:  .*\n)+)", text, re.M)
         self.assertEqual([name for name, _ in groups],

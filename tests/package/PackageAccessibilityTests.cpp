@@ -118,6 +118,85 @@ INSTANTIATE_TEST_SUITE_P(
                           "This publication is text; its one image has a text alternative."}),
     [](const testing::TestParamInfo<AccessibilityCase>& info) { return std::string(info.param.label); });
 
+// An EPUB 3 book claims conformance only when every check passes; the note says which failed.
+struct ConformanceCase {
+    const char* label;
+    std::vector<std::string> files;  // bodies of consecutive content files
+    bool language;                   // the language is set, as the document or the user would
+    std::string lost;                // handed to noteLostContent when not empty
+    std::string gaps;                // what the note gives after the colon; empty: the claim is made
+};
+
+class PackageConformance : public testing::TestWithParam<ConformanceCase> {};
+
+TEST_P(PackageConformance, ClaimedOnlyWhenEveryCheckPasses)
+{
+    const ConformanceCase& c = GetParam();
+    std::vector<std::string> notes;
+    const std::string book = buildPackage([&](EPUB::EPUBDocument& document) {
+        document.setEpubVersion(EPUB::EpubVersion::Three);
+        document.setTitle("A");
+        if (c.language) document.setLanguage("en");
+        if (!c.lost.empty()) document.noteLostContent(c.lost);
+        document.setNote([&notes](const std::string& note) { notes.push_back(note); });
+        for (std::size_t i = 0; i < c.files.size(); ++i)
+            document.addContentFile(streamOf(xhtml5Page("c", c.files[i])), "c" + std::to_string(i) + ".xhtml",
+                                    static_cast<int>(i));
+    });
+    BookParts parts(book);
+    const pugi::xml_node claim = parts.metadata().find_child_by_attribute("meta", "property", "dcterms:conformsTo");
+    ASSERT_EQ(notes.size(), 1u);
+    if (c.gaps.empty()) {
+        EXPECT_STREQ(claim.text().get(), "EPUB Accessibility 1.1 - WCAG 2.1 Level AA");
+        EXPECT_EQ(notes[0], "the book claims EPUB Accessibility 1.1 - WCAG 2.1 Level AA: it passes every check made");
+    } else {
+        EXPECT_FALSE(claim) << "no claim without every check passed";
+        EXPECT_EQ(notes[0], "the book claims no accessibility conformance (EPUB Accessibility 1.1 - WCAG 2.1 Level "
+                            "AA): " +
+                                c.gaps);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, PackageConformance,
+    testing::Values(
+        // A file may start at any depth (a chapter cut below a part); only a step down within
+        // one file that leaves a level out counts.
+        ConformanceCase{"headingsInOrderAndImagesWithText",
+                        {"<h1>One</h1><p>" + pngTag("a red dot") + "</p><h2>1.1</h2><h3>1.1.1</h3>",
+                         "<h3>1.1.2</h3><h2>1.2</h2><h1>Two</h1><h2>2.1</h2>"},
+                        true,
+                        "",
+                        ""},
+        ConformanceCase{"everyCheckFails",
+                        {"<p>" + pngTag("") + "</p>"},
+                        false,
+                        "1 image that could not be embedded",
+                        "its one image has no text alternative; it has no headings; the document names no "
+                        "language; it lost 1 image that could not be embedded"},
+        ConformanceCase{"headingsSkipALevel",
+                        {"<h1>One</h1><h3>Deep</h3><h1>Two</h1><h4>Deeper</h4>", "<h2>Start</h2><h4>Skip</h4>"},
+                        true,
+                        "",
+                        "3 headings skip a level"},
+        ConformanceCase{
+            "somethingLost", {"<h1>One</h1>"}, true, "2 page numbers it cites", "it lost 2 page numbers it cites"}),
+    [](const testing::TestParamInfo<ConformanceCase>& info) { return std::string(info.param.label); });
+
+TEST(PackageConformance, Epub2BooksClaimNothingAndSayNothing)
+{
+    std::vector<std::string> notes;
+    BookParts parts(buildPackage([&](EPUB::EPUBDocument& document) {
+        document.setTitle("A");
+        document.setLanguage("en");
+        document.setNote([&notes](const std::string& note) { notes.push_back(note); });
+        document.addContentFile(streamOf(xhtmlPage("c", "<h1>One</h1>")), "c.html", 0);
+    }));
+    EXPECT_FALSE(parts.metadata().find_child_by_attribute("meta", "name", "dcterms:conformsTo"));
+    EXPECT_FALSE(parts.metadata().find_child_by_attribute("meta", "property", "dcterms:conformsTo"));
+    EXPECT_EQ(notes, std::vector<std::string>{});
+}
+
 struct TitleCase {
     const char* label;
     std::string title, fallback, body;

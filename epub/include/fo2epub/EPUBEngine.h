@@ -60,6 +60,11 @@ public:
         // Called once for each thing that did not make it into the book as the document asked
         // (an image that could not be embedded, ...), with a sentence naming it.
         std::function<void(const std::string& message)> warning;
+        // Called, with a sentence, for what the conversion decided on its own that a user
+        // may want to know; nothing was lost. Today: whether an EPUB 3 book claims
+        // accessibility conformance (EPUB Accessibility 1.1, WCAG 2.1 AA), and if not, why.
+        // Runs on the calling thread, during the call, as warning does.
+        std::function<void(const std::string& message)> note;
         // Refuse images outside basePath (symbolic links resolved), for untrusted documents.
         bool confineImages = false;
         // Treat a document without a root element as an error (Core::FormatException) rather
