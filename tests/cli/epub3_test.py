@@ -10,6 +10,7 @@ from package_test import COVER, DC, NCX_NS, SAMPLE, XHTML_NS, BookTestCase, pack
 from support import FIXTURES, OPF_NS, run_tool
 
 EPUB_NS = "{http://www.idpf.org/2007/ops}"
+MATHML_NS = "{http://www.w3.org/1998/Math/MathML}"
 EPOCH = "1700000000"  # 2023-11-14T22:13:20Z, as BookTestCase.convert sets it
 
 
@@ -120,6 +121,32 @@ class Epub3Test(BookTestCase):
                     self.assertIn("<!DOCTYPE html>\n", text)
                     root = ET.fromstring(text)
                     self.assertEqual(root.get("lang"), root.get("{http://www.w3.org/XML/1998/namespace}lang"))
+
+    def test_footnotes_are_asides_and_mathml_is_native_where_the_manifest_says_so(self):
+        book = self.convert3(FIXTURES / "notes-and-math.fo")
+        self.assert_clean_epubcheck(book)
+        opf, folder = package_file(book)
+        maths = notes = 0
+        for item in opf.iter(OPF_NS + "item"):
+            if item.get("media-type") != "application/xhtml+xml" or "nav" in (item.get("properties") or ""):
+                continue
+            page = ET.fromstring(read_entry(book, folder, item.get("href")))
+            found = list(page.iter(MATHML_NS + "math"))
+            with self.subTest(item.get("href")):
+                self.assertEqual("mathml" in (item.get("properties") or "").split(), bool(found))
+                for math in found:
+                    self.assertTrue(math.get("alttext"), "every formula is described")
+                asides = {a.get("id"): a for a in page.iter(XHTML_NS + "aside")}
+                for ref in page.iter(XHTML_NS + "a"):
+                    if ref.get(EPUB_NS + "type") != "noteref":
+                        continue
+                    self.assertEqual(ref.get("role"), "doc-noteref")
+                    note = asides.get(ref.get("href").removeprefix("#"))
+                    self.assertIsNotNone(note, ref.get("href"))
+                    self.assertEqual((note.get(EPUB_NS + "type"), note.get("role")), ("footnote", "doc-footnote"))
+                    notes += 1
+            maths += len(found)
+        self.assertEqual((maths, notes), (2, 2), "the fixture's formulas, prefixed and not, and its notes")
 
     def test_the_same_input_gives_the_same_book(self):
         first = self.convert3(SAMPLE, "--cover", str(COVER), name="first")

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -20,8 +22,9 @@ namespace {
 struct FormCase {
     const char* name;
     const char* flow;
-    std::vector<const char*> xhtml5;   // all of these in the XHTML5 body, in this order
-    std::vector<const char*> xhtml11;  // all of these in the XHTML 1.1 body, in this order
+    std::vector<const char*> xhtml5;        // all of these in the XHTML5 body, in this order
+    std::vector<const char*> xhtml11;       // all of these in the XHTML 1.1 body, in this order
+    std::vector<const char*> absent5 = {};  // none of these in the XHTML5 body
 };
 
 const FormCase kCases[] = {
@@ -40,6 +43,45 @@ const FormCase kCases[] = {
      {"<aside id=\"fn-1\" epub:type=\"footnote\" role=\"doc-footnote\"><div><a href=\"#fnref-1\">*</a> See <a "
       "href=\"#t\">there</a>.<p>More.</p></div></aside><div><p>b</p></div>"},
      {"<div id=\"fn-1\"><div><a href=\"#fnref-1\">*</a> See"}},
+    // MathML is native whatever its prefix: one default-namespace math, alttext kept.
+    {"MathMLPrefixedOrNotIsMath",
+     "<fo:block>P <fo:instream-foreign-object><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\" "
+     "alttext=\"a+b\" display=\"block\"><m:mi>a</m:mi><m:mo>+</m:mo><m:mi>b</m:mi></m:math>"
+     "</fo:instream-foreign-object> and <fo:instream-foreign-object><math "
+     "xmlns=\"http://www.w3.org/1998/Math/MathML\"><msup><mi>x</mi><mn>2</mn></msup></math>"
+     "</fo:instream-foreign-object>.</fo:block>",
+     {"<p>P <math xmlns=\"http://www.w3.org/1998/Math/MathML\" display=\"block\" "
+      "alttext=\"a+b\"><mi>a</mi><mo>+</mo><mi>b</mi></math> and ",
+      "<math xmlns=\"http://www.w3.org/1998/Math/MathML\" alttext=\"x "
+      "2\"><msup><mi>x</mi><mn>2</mn></msup></math>.</p>"},
+     {"<span title=\"a+b\">a + b</span>", "x<sup>2</sup>"},
+     {"m:", "xmlns:m"}},
+    // Parts without a math element around them make one formula; mfenced becomes operators.
+    {"MathMLPartsAndFences",
+     "<fo:block><fo:instream-foreign-object xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi>f</m:mi>"
+     "<m:mfenced separators=\";\"><m:mi>p</m:mi><m:mi>q</m:mi><m:mi>r</m:mi></m:mfenced>"
+     "</fo:instream-foreign-object></fo:block>",
+     {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\" alttext=\"f ( p ; q ; r "
+      ")\"><mi>f</mi><mrow><mo>(</mo><mi>p</mi>"
+      "<mo separator=\"true\">;</mo><mi>q</mi><mo separator=\"true\">;</mo><mi>r</mi><mo>)</mo></mrow></math>"},
+     {"f(p; q; r)"},
+     {"mfenced"}},
+    // Only presentation MathML that lays out text: nothing links, fetches, runs or brings
+    // another vocabulary; what is left out keeps its text, and its place as an argument.
+    {"MathMLKeepsOnlyTheAllowList",
+     "<fo:block><fo:instream-foreign-object><math xmlns=\"http://www.w3.org/1998/Math/MathML\" onload=\"x()\">"
+     "<mi href=\"javascript:alert(1)\" onclick=\"x()\" id=\"i\" style=\"color:red\" mathvariant=\"bold\">z</mi>"
+     "<mfrac><mglyph src=\"http://example.org/g.png\"/><mn>2</mn></mfrac>"
+     "<semantics><mi>k</mi><annotation encoding=\"TeX\">\\kappa</annotation><annotation-xml "
+     "encoding=\"application/xhtml+xml\"><h:script xmlns:h=\"http://www.w3.org/1999/xhtml\">alert(2)</h:script>"
+     "</annotation-xml></semantics><apply><plus/><ci>u</ci></apply>stray<h:b "
+     "xmlns:h=\"http://www.w3.org/1999/xhtml\">bold</h:b></math></fo:instream-foreign-object></fo:block>",
+     {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\" alttext=\"z 2 k u stray\"><mi mathvariant=\"bold\">z</mi>"
+      "<mfrac><mrow></mrow><mn>2</mn></mfrac><semantics><mi>k</mi><annotation encoding=\"TeX\">\\kappa</annotation>"
+      "</semantics><mrow><mtext>u</mtext></mrow><mtext>stray</mtext></math>"},
+     {},
+     {"href", "javascript", "onclick", "onload", "id=", "style=", "mglyph", "src=", "script", "annotation-xml", "<b",
+      "bold<"}},
 };
 
 class Forms : public testing::TestWithParam<FormCase> {};
@@ -66,7 +108,10 @@ void expectInOrder(const std::string& xhtml, const std::vector<const char*>& fac
 TEST_P(Forms, EachFormWritesItsOwnMarkup)
 {
     const FormCase& c = GetParam();
-    expectInOrder(renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml5)), c.xhtml5);
+    const std::string xhtml5 = renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml5));
+    expectInOrder(xhtml5, c.xhtml5);
+    for (const char* absent : c.absent5)
+        EXPECT_EQ(bodyOf(xhtml5).find(absent), std::string::npos) << absent << "\n" << bodyOf(xhtml5);
     const std::string xhtml11 = renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml11));
     expectInOrder(xhtml11, c.xhtml11);
     for (const char* only5 : {"<aside", "epub:", "role=", "<section", "<math"})
@@ -75,6 +120,37 @@ TEST_P(Forms, EachFormWritesItsOwnMarkup)
 
 INSTANTIATE_TEST_SUITE_P(Renderer, Forms, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+
+// What the MathML allow-list left out because it could run or fetch is told, once per kind.
+TEST(Xhtml5Math, LeftOutContentIsReported)
+{
+    std::vector<std::string> dropped;
+    HTML::HtmlOuptSettings settings = formSettings(HTML::DocumentForm::Xhtml5);
+    settings.droppedContent = [&](const std::string& what) { dropped.push_back(what); };
+    const FormCase* hostile = std::find_if(std::begin(kCases), std::end(kCases), [](const FormCase& c) {
+        return std::string_view(c.name) == "MathMLKeepsOnlyTheAllowList";
+    });
+    ASSERT_NE(hostile, std::end(kCases));
+    renderFlow(hostile->flow, settings);
+    std::sort(dropped.begin(), dropped.end());
+    EXPECT_EQ(dropped, (std::vector<std::string>{"MathML <mglyph>", "MathML XHTML <b>",
+                                                 "MathML href=", "MathML onclick=", "MathML onload="}));
+}
+
+// Nesting past any real formula is malformed input: its text stays, flat, and the walk
+// needs no stack of the input's depth.
+TEST(Xhtml5Math, DeepFormulaKeepsItsText)
+{
+    std::string flow = "<fo:block><fo:instream-foreign-object><math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
+    for (int i = 0; i < 900; ++i) flow += "<mrow>";
+    flow += "<mi>deep</mi>";
+    for (int i = 0; i < 900; ++i) flow += "</mrow>";
+    flow += "</math></fo:instream-foreign-object></fo:block>";
+    const std::string xhtml = renderFlow(flow, formSettings(HTML::DocumentForm::Xhtml5));
+    ASSERT_TRUE(isWellFormed(xhtml));
+    EXPECT_NE(xhtml.find("<mtext>deep</mtext>"), std::string::npos);
+    EXPECT_LT(xhtml.size(), 2000u);
+}
 
 // epubcheck judges EPUB 3 content: every case above in the XHTML5 form, as one book.
 TEST(Xhtml5Validity, EpubcheckAcceptsEveryCase)

@@ -74,8 +74,9 @@ ObjectNote objectNote(K kind)
             R"fo(<fo:block><fo:external-graphic src="data:image/png;base64,iVBORw0KGgo=" content-width="3in"/></fo:block>)fo"};
     case K::InstreamForeignObject:
         return {"Every child in order: inline `svg` for SVG, kept to an allow-list (no script, event handler or "
-                "reference outside the drawing); MathML (of any prefix) as text with `sub` and `sup`, its `alttext` "
-                "as the title.",
+                "reference outside the drawing); MathML (of any prefix): in EPUB 3 native `math`, kept to the "
+                "presentation elements that only lay out text, with its `alttext` or one from its text; in EPUB 2 "
+                "text with `sub` and `sup`, its `alttext` as the title.",
                 R"fo(<fo:block><fo:instream-foreign-object><svg xmlns="http://www.w3.org/2000/svg" width="10" )fo"
                 R"fo(height="10"><rect width="10" height="10"/></svg></fo:instream-foreign-object></fo:block>)fo"};
     case K::Leader:
@@ -163,7 +164,8 @@ ObjectNote objectNote(K kind)
         return {"`td` (`th` in a header), with `colspan` and `rowspan` (see `fo:table`).", {}};
     case K::Footnote:
         return {"Its inline becomes a link to the note; the note (the `fo:footnote-body`) goes to the end of "
-                "the file, with a link back.",
+                "the file, with a link back. In EPUB 3 the link is a `noteref` and the note an `aside` of type "
+                "`footnote`, which readers pop up.",
                 R"fo(<fo:block>Claim<fo:footnote><fo:inline baseline-shift="super">1</fo:inline>)fo"
                 R"fo(<fo:footnote-body><fo:block>Source.</fo:block></fo:footnote-body></fo:footnote>.</fo:block>)fo"};
     case K::FootnoteBody:

@@ -1,6 +1,7 @@
 // external-graphic (6.6.5), leader (6.6.9) and instream-foreign-object (6.6.6).
 #include "render/InlineWriter.h"
 
+#include "mathml/MathWriter.h"
 #include "output/HtmlText.h"
 #include "render/Links.h"
 #include "render/MathText.h"
@@ -155,6 +156,22 @@ void InlineWriter::writeForeignObject(Frame& f)
 
 void InlineWriter::writeMath(const std::vector<pugi::xml_node>& formula)
 {
+    if (c_.out.form() == DocumentForm::Xhtml5) {
+        // Each math element is a formula; parts without one around them make one together.
+        std::vector<pugi::xml_node> parts;
+        for (std::size_t i = 0; i <= formula.size(); ++i) {
+            const bool math = i < formula.size() && localName(formula[i].name()) == "math";
+            if ((math || i == formula.size()) && !parts.empty()) {
+                writeMathML(parts);
+                parts.clear();
+            }
+            if (math)
+                writeMathML({formula[i]});
+            else if (i < formula.size())
+                parts.push_back(formula[i]);
+        }
+        return;
+    }
     // EPUB 2 has no MathML: the formula as text, its description (alttext) as a title.
     std::string markup = mathAsXhtml(formula);
     std::string_view description = formula.front().attribute("alttext").value();
@@ -174,6 +191,19 @@ void InlineWriter::writeMath(const std::vector<pugi::xml_node>& formula)
         w.out += markup;
     }
     w.lineStart = false;
+}
+
+void InlineWriter::writeMathML(const std::vector<pugi::xml_node>& formula)
+{
+    mathml::MathWriter writer;
+    std::string math;
+    if (!writer.write(formula, math) || !ensureInline()) return;
+    XhtmlWriter& w = c_.out;
+    w.flushSpace();
+    w.out += math;
+    w.lineStart = false;
+    if (c_.settings.droppedContent)
+        for (const std::string& what : writer.dropped()) c_.settings.droppedContent("MathML " + what);
 }
 
 void InlineWriter::writeSvg(pugi::xml_node content)

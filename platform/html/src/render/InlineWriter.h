@@ -49,6 +49,8 @@ private:
     // At a link's end: names it when nothing of it was written.
     void nameEmptyLink(Frame& f);
     void writeMath(const std::vector<pugi::xml_node>& formula);
+    // One formula as native MathML (the XHTML5 form).
+    void writeMathML(const std::vector<pugi::xml_node>& formula);
     void writeSvg(pugi::xml_node svg);
 
     RenderContext& c_;
