@@ -60,14 +60,15 @@ std::string statedLanguage(const Xml::Element* element)
     return Core::languageWithCountry(element->attributeUtf8("language"), element->attributeUtf8("country"));
 }
 
-// The root's language, else the first page-sequence's (TEI's stylesheets set it there only).
+// The root's language, else the first page-sequence's (TEI's stylesheets set it there only);
+// empty when neither states one.
 std::string readLanguage(const Xml::Element* root)
 {
     std::string language = statedLanguage(root);
     if (language.empty())
         if (std::vector<Xml::Element*> sequences = pageSequencesOf(root); !sequences.empty())
             language = statedLanguage(sequences.front());
-    return language.empty() ? std::string(kDefaultLanguage) : language;
+    return language;
 }
 
 }  // namespace
@@ -83,7 +84,9 @@ BookMetadata readBookMetadata(const Xml::Element* root)
     BookMetadata metadata;
     metadata.title = Core::String(std::string_view(title));
     metadata.author = Core::String(std::string_view(author));
-    metadata.language = Core::String(std::string_view(readLanguage(root)));
+    const std::string language = readLanguage(root);
+    metadata.languageStated = !language.empty();
+    metadata.language = Core::String(std::string_view(metadata.languageStated ? language : kDefaultLanguage));
     return metadata;
 }
 

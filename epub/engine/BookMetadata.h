@@ -8,7 +8,8 @@ namespace EPUB::engine {
 struct BookMetadata {
     Core::String title;
     Core::String author;
-    Core::String language;  // never empty
+    Core::String language;        // never empty
+    bool languageStated = false;  // by the document; else language is the default
 };
 
 // Title and author from the root's first fo:info element, else from the XMP packet in

@@ -154,14 +154,18 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     engine::embedImages(root, basePath, imageOptions);
 
     engine::BookMetadata metadata = engine::readBookMetadata(root);
-    if (!options.language.empty()) metadata.language = Core::normalizedLanguageTag(options.language.toUtf8());
+    if (!options.language.empty()) {
+        metadata.language = Core::normalizedLanguageTag(options.language.toUtf8());
+        metadata.languageStated = true;
+    }
     document->setTitle(chosen(options.title, metadata.title));
     document->setFallbackTitle(options.documentName);
     document->setAuthor(chosen(options.author, metadata.author));
     document->setPublisher(chosen(options.publisher, "Nivale"));
     document->setDate(Core::DateTime::now());
     document->setDateText(options.date);
-    document->setLanguage(metadata.language);
+    // Unstated, the package writes the same default and knows it for a guess.
+    document->setLanguage(metadata.languageStated ? metadata.language : Core::String());
     document->setIdentifier(chosen(options.identifier, identifier));
 
     engine::RenderContext context;

@@ -59,6 +59,8 @@ public:
     // A W3C date as the caller wrote it ("2024-05-01", "2024-05-01T09:30:00Z"); replaces
     // setDate's when not empty. The caller validates it.
     void setDateText(Core::String date) { dateText_ = std::move(date); }
+    // The language the document or the user states; without one the book is "en-us", a
+    // guess that lets it claim no accessibility conformance.
     void setLanguage(Core::String language) { language_ = std::move(language); }
     // The book's identifier, "urn:uuid:..."; written in the OPF and as the NCX dtb:uid.
     void setIdentifier(Core::String identifier) { identifier_ = std::move(identifier); }

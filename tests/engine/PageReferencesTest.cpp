@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace EPUB::engine {
@@ -14,6 +15,9 @@ struct PageReferenceCase {
     std::string flow;
     int unlinked, unnamedLinks;
 };
+
+// Named by its label in test names and failures.
+void PrintTo(const PageReferenceCase& c, std::ostream* os) { *os << c.label; }
 
 class PageReferencesOf : public ::testing::TestWithParam<PageReferenceCase> {};
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ struct ConformanceCase {
     std::string lost;                // handed to noteLostContent when not empty
     std::string gaps;                // what the note gives after the colon; empty: the claim is made
 };
+
+// Named by its label in test names and failures.
+void PrintTo(const ConformanceCase& c, std::ostream* os) { *os << c.label; }
 
 class PackageConformance : public testing::TestWithParam<ConformanceCase> {};
 
