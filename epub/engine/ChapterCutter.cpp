@@ -15,8 +15,6 @@
 namespace EPUB::engine {
 namespace {
 
-constexpr int kWriterOptions = Core::IO::XmlWriter::EscapeGreaterThan | Core::IO::XmlWriter::SelfCloseEmpty;
-
 using NamespaceDeclarations = std::vector<std::pair<std::string, std::string>>;
 
 bool isNamespaceDeclaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
@@ -59,7 +57,7 @@ class Cutter {
 public:
     Cutter(const ChapterPlan& plan, const FragmentSink& sink) : plan_(plan), sink_(sink)
     {
-        begin(ChapterFragment{plan.fileOfChapter(0), std::string(), 0, true, false, nullptr});
+        begin(ChapterFragment{plan.fileOfChapter(0), std::string(), 0, true, false, FragmentMarkup()});
     }
 
     void visitPageSequence(const Xml::Element* pageSequence)
@@ -86,7 +84,7 @@ private:
         while (!open_.empty()) {
             Frame& frame = open_.back();
             if (!frame.next) {
-                writer_->endElement();
+                writer().endElement();
                 open_.pop_back();
                 continue;
             }
@@ -94,12 +92,12 @@ private:
             frame.next = child.nextSibling();
             if (child.isText()) {
                 if (!hasContent_ && !Core::isXmlSpaceOnly(child.contentUtf8())) hasContent_ = true;
-                child.writeTo(*writer_);
+                child.writeTo(writer());
                 continue;
             }
             const Xml::ElementView element = child.element();
             if (!element) {
-                child.writeTo(*writer_);
+                child.writeTo(writer());
                 continue;
             }
             if (isOutOfFlow(element.localNameUtf8())) continue;
@@ -110,7 +108,7 @@ private:
                 openElement(planned, false, false);
                 open_.push_back(Frame{planned, element.firstChild()});
             } else {
-                child.writeTo(*writer_);
+                current_.xml.takeWhole(child);  // serialised on the worker that renders the chapter
             }
         }
     }
@@ -124,10 +122,10 @@ private:
     // ids, in the one that begins, so the content keeps its context.
     void startNextChapter()
     {
-        for (std::size_t i = 0; i < open_.size(); ++i) writer_->endElement();
+        for (std::size_t i = 0; i < open_.size(); ++i) writer().endElement();
         end();
         const ChapterStart& start = plan_.starts[nextStart_++];
-        begin(ChapterFragment{start.fileName, start.id, start.index, false, start.continuation, nullptr});
+        begin(ChapterFragment{start.fileName, start.id, start.index, false, start.continuation, FragmentMarkup()});
         for (const Frame& frame : open_) {
             openElement(frame.element, frame.element == open_.front().element, true);
             repeatTableParts(frame.element->view());
@@ -151,14 +149,14 @@ private:
         while (!next.empty()) {
             const Xml::NodeView node = next.back();
             if (!node) {
-                writer_->endElement();
+                writer().endElement();
                 next.pop_back();
                 continue;
             }
             next.back() = node.nextSibling();
             const Xml::ElementView element = node.element();
             if (!element) {
-                node.writeTo(*writer_);
+                node.writeTo(writer());
             } else if (!isOutOfFlow(element.localNameUtf8())) {
                 openElement(element.element(), false, true);
                 next.push_back(element.firstChild());
@@ -168,33 +166,31 @@ private:
 
     void openElement(const Xml::Element* element, bool isFlow, bool reopened)
     {
-        writer_->beginElementUtf8(element->qualifiedNameUtf8());
+        Core::IO::XmlWriter& writer = this->writer();
+        writer.beginElementUtf8(element->qualifiedNameUtf8());
         auto attributes = element->get_attributes();
         if (isFlow)
             for (const auto& [name, value] : declarations_) {
                 bool own = false;
                 for (Xml::Attribute* attribute : attributes) own = own || attribute->nameUtf8() == name;
-                if (!own) writer_->addAttributeUtf8(name, value);
+                if (!own) writer.addAttributeUtf8(name, value);
             }
         for (Xml::Attribute* attribute : attributes) {
             if (reopened && attribute->nameUtf8() == "id") continue;
-            writer_->addAttributeUtf8(attribute->nameUtf8(), attribute->valueUtf8());
+            writer.addAttributeUtf8(attribute->nameUtf8(), attribute->valueUtf8());
         }
     }
+
+    Core::IO::XmlWriter& writer() { return current_.xml.writer(); }
 
     void begin(ChapterFragment fragment)
     {
         current_ = std::move(fragment);
-        current_.xml = Core::makeObject<Core::IO::MemoryStream>();
-        writer_ = Core::makeObject<Core::IO::XmlWriter>(current_.xml.get(), Core::IO::Encoding::UTF8, kWriterOptions);
-        writer_->hold();  // the fragment is read only once it is complete
         hasContent_ = false;
     }
 
     void end()
     {
-        writer_->release();
-        writer_.reset();
         bool keep = !current_.front || hasContent_ || plan_.starts.empty();
         ChapterFragment fragment = std::move(current_);
         current_ = ChapterFragment();
@@ -206,7 +202,6 @@ private:
     NamespaceDeclarations declarations_;
     std::vector<Frame> open_;
     ChapterFragment current_;
-    Core::SmartPtr<Core::IO::XmlWriter> writer_;
     bool hasContent_ = false;
     const FragmentSink& sink_;
 };

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "engine/ChapterPlan.h"
+#include "engine/FragmentMarkup.h"
 
-#include <core/SmartPtr.h>
-#include <core/io/MemoryStream.h>
 #include <xml/Dom.h>
 
 #include <functional>
@@ -13,14 +12,15 @@
 namespace EPUB::engine {
 
 // One chapter's FO content: its flows (re-opened where the chapter begins inside them),
-// without the page-sequence around them. UTF-8, no XML declaration.
+// without the page-sequence around them. UTF-8, no XML declaration; its elements taken whole
+// are read from the tree when its text is written.
 struct ChapterFragment {
     std::string fileName;
     std::string chapterId;  // empty for the front file and a continuation
     int index = 0;          // spine slot (of the chapter continued, for a continuation); unused for the front file
     bool front = false;
     bool continuation = false;
-    Core::SmartPtr<Core::IO::MemoryStream> xml;
+    FragmentMarkup xml;
 };
 
 // Receives each fragment as soon as it is complete, in document order.

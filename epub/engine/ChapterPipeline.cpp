@@ -33,8 +33,8 @@ void ChapterPipeline::add(ChapterFragment& fragment)
         pool_.submit([xml = std::move(fragment.xml), fileName = Core::String(chapter.fileName),
                       chapterId = Core::String(fragment.chapterId), &context = context_](WorkerState&) mutable {
             auto fo = Core::makeObject<Core::IO::MemoryStream>();
-            wrapXmlIntoFo(xml->view(), *fo);
-            xml.reset();
+            wrapXmlIntoFo(xml, *fo);
+            xml = FragmentMarkup();
             auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
             renderFoToHtml(fo, xhtml, fileName, context, chapterId);
             return xhtml;

@@ -44,13 +44,12 @@ std::string_view chapterPrologue()
 
 std::string_view chapterEpilogue() { return "</fo:page-sequence>\t\t\t\t\t\t\t    </fo:root>"; }
 
-void wrapXmlIntoFo(std::string_view fragment, Core::IO::MemoryStream& output)
+void wrapXmlIntoFo(const FragmentMarkup& fragment, Core::IO::MemoryStream& output)
 {
     std::string_view prologue = chapterPrologue();
     std::string_view epilogue = chapterEpilogue();
-    output.reserve(output.length() + prologue.size() + fragment.size() + epilogue.size());
     output.write(prologue.data(), prologue.size());
-    output.write(fragment.data(), fragment.size());
+    fragment.writeTo(output);
     output.write(epilogue.data(), epilogue.size());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FragmentMarkup.h"
+
 #include <core/io/MemoryStream.h>
 
 #include <string_view>
@@ -18,6 +20,6 @@ std::string_view chapterPrologue();
 std::string_view chapterEpilogue();
 
 // Appends the prologue, the fragment unchanged and the epilogue to the output.
-void wrapXmlIntoFo(std::string_view fragment, Core::IO::MemoryStream& output);
+void wrapXmlIntoFo(const FragmentMarkup& fragment, Core::IO::MemoryStream& output);
 
 }  // namespace EPUB::engine

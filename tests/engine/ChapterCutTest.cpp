@@ -40,8 +40,8 @@ CutBook cut(const std::string& fo)
     CutBook book;
     book.plan = planChapters(sequences, bookmarks);
     for (ChapterFragment& fragment : cutChapters(sequences, book.plan))
-        book.chapters.push_back(Cut{fragment.fileName, fragment.chapterId, fragment.index, fragment.front,
-                                    std::string(fragment.xml->view())});
+        book.chapters.push_back(
+            Cut{fragment.fileName, fragment.chapterId, fragment.index, fragment.front, fragment.xml.text()});
     // The plan's element pointers die with the parse; only the names and ids are kept.
     for (ChapterStart& start : book.plan.starts) start.element = nullptr;
     book.plan.branches.clear();

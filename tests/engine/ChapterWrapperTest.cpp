@@ -33,7 +33,7 @@ TEST(ChapterWrapperTest, FragmentGoesBetweenUnchanged)
     for (std::string fragment :
          {std::string(), std::string("<fo:flow flow-name=\"x\"><fo:block>\xC3\xA9</fo:block></fo:flow>")}) {
         auto output = Core::makeObject<Core::IO::MemoryStream>();
-        wrapXmlIntoFo(fragment, *output);
+        wrapXmlIntoFo(FragmentMarkup(fragment), *output);
         EXPECT_EQ(output->view(), std::string(chapterPrologue()) + fragment + std::string(chapterEpilogue()));
     }
 }

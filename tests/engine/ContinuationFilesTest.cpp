@@ -78,7 +78,7 @@ TEST(ContinuationPlanTest, CutsFallBetweenBlocksItemsAndRowsOnly)
     // table keeps its columns.
     std::vector<ChapterFragment> fragments = cutChapters(sequences, plan);
     ASSERT_EQ(fragments.size(), 9u);
-    const std::string row(fragments[5].xml->view());
+    const std::string row = fragments[5].xml.text();
     EXPECT_TRUE(fragments[5].continuation);
     EXPECT_NE(row.find("<fo:table><fo:table-column column-width=\"1in\"/><fo:table-body><fo:table-row id=\"r2\">"),
               std::string::npos)

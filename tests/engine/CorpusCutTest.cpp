@@ -38,7 +38,7 @@ TEST_P(CorpusCutTest, EveryFlowWordLandsInExactlyOneChapter)
         std::vector<Xml::Element*> sequences = pageSequencesOf(root);
         ChapterPlan plan = planChapters(sequences, bookmarks);
         for (ChapterFragment& fragment : cutChapters(sequences, plan)) {
-            for (std::string& word : testing::fragmentWords(fragment.xml->view())) words.push_back(std::move(word));
+            for (std::string& word : testing::fragmentWords(fragment.xml.text())) words.push_back(std::move(word));
             chapters += fragment.front ? 0 : 1;
         }
         EXPECT_EQ(chapters, plan.starts.size());

@@ -122,3 +122,26 @@ TEST(WriteTest, AValueEditedInPlaceIsCheckedAgain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WriteTest, AppendedMarkupIsWhatTheWriterWrites)
+{
+    for (const char* element :
+         {"<fo:block xmlns:fo=\"urn:fo\" a=\"&quot;\">x &lt; <fo:inline/> ]]&gt;</fo:block>",
+          "<a x=\"1\"><!-- c --><?p d?><b/></a>", "<\xC3\xA9 y=\"&gt;\"><![CDATA[1 < 2]]></\xC3\xA9>"}) {
+        SCOPED_TRACE(element);
+        auto parser = XmlTest::parse(std::string("<w>") + element + "</w>");
+        Xml::Node* child = XmlTest::rootOf(parser)->get_children()[0];
+        std::string out = "kept";
+        XmlTest::rootOf(parser)->view().firstChild().appendMarkup(out);
+        EXPECT_EQ(out, "kept" + XmlTest::written(*child));
+    }
+    auto parser = XmlTest::parse("<w><a><!-- c --><b/></a></w>");
+    auto* b = static_cast<Xml::Element*>(XmlTest::rootOf(parser)->get_children("a")[0]->get_children("b")[0]);
+    b->set_attribute("z", Core::String(std::string_view("\x01")));
+    std::string out;
+    EXPECT_THROW(XmlTest::rootOf(parser)->view().firstChild().appendMarkup(out), Core::FormatException);
+}
+
+}  // namespace

@@ -69,6 +69,8 @@ inline std::string_view parsedText(const XmlDocument::Impl& document)
 
 // Writes a subtree without recursion; `checked` holds the parsed bytes (see parsedText).
 void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer, std::string_view checked = {});
+// Appends the element's subtree as writeSubtree writes it into a writer of the plain options.
+void appendSubtree(pugi::xml_node element, std::string& out, std::string_view checked);
 
 // Parses UTF-8 or another accepted encoding into the document. Throws ParseException.
 void loadDocument(XmlDocument::Impl& document, std::string_view bytes);

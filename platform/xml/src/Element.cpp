@@ -217,4 +217,9 @@ void NodeView::writeTo(Core::IO::XmlWriter& writer) const
                              isElement() ? Detail::parsedText(document_->impl()) : std::string_view());
 }
 
+void NodeView::appendMarkup(std::string& out) const
+{
+    Detail::appendSubtree(pugiNode(node_), out, Detail::parsedText(document_->impl()));
+}
+
 }  // namespace Xml

@@ -3,6 +3,7 @@
 #include "XmlChars.h"
 
 #include <core/XmlEscapes.h>
+#include <core/io/MemoryStream.h>
 
 #include <array>
 #include <cstdint>
@@ -204,6 +205,19 @@ void writeSubtree(pugi::xml_node start, Core::IO::XmlWriter& writer, std::string
         throw;
     }
     writer.release();
+}
+
+void appendSubtree(pugi::xml_node element, std::string& out, std::string_view checked)
+{
+    const std::size_t size = out.size();
+    if (serializePlain(element, out, checked)) return;
+    out.resize(size);
+    Core::IO::MemoryStream stream;
+    Core::IO::XmlWriter writer(&stream, Core::IO::Encoding::UTF8, kPlainOptions);
+    writer.hold();
+    writeNodes(element, writer);
+    writer.release();
+    out += stream.view();
 }
 
 }  // namespace Xml::Detail

@@ -194,6 +194,10 @@ public:
     NodeView nextSibling() const;
     // Writes the node as Node::writeTo writes its wrapper.
     void writeTo(Core::IO::XmlWriter& writer) const;
+    // Appends an element, with its subtree, as writeTo writes it into a writer of
+    // EscapeGreaterThan | SelfCloseEmpty in an element's content. Only reads the tree, so
+    // threads may call it at once while the document is not edited.
+    void appendMarkup(std::string& out) const;
 
 private:
     NodeView(XmlDocument* document, pugi::xml_node_struct* node) : document_(document), node_(node) {}
