@@ -1,6 +1,5 @@
 #include "engine/XhtmlEstimate.h"
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +13,20 @@ constexpr std::size_t kLineBytes = 32;
 // A tab becomes this many spaces.
 constexpr std::size_t kTabBytes = 8;
 
-std::size_t count(std::string_view text, char c) { return static_cast<std::size_t>(std::ranges::count(text, c)); }
+// What the text adds to its XHTML beyond its own bytes. One pass for all the characters
+// counted: every character of the book's text goes through here, on the caller's thread.
+std::size_t textGrowth(std::string_view text, bool linefeedsKept)
+{
+    std::size_t ampersands = 0, brackets = 0, tabs = 0, linefeeds = 0;
+    for (const char c : text) {
+        ampersands += c == '&';
+        brackets += (c == '<') + (c == '>');
+        tabs += c == '\t';
+        linefeeds += c == '\n';
+    }
+    // As XHTML writes it: "&amp;", "&lt;", "&gt;".
+    return 4 * ampersands + 3 * brackets + (kTabBytes - 1) * tabs + (linefeedsKept ? kLineBytes * linefeeds : 0);
+}
 
 }  // namespace
 
@@ -44,11 +56,8 @@ std::size_t estimatedBytes(Xml::ElementView element, bool linefeedsKept)
     bytes += element.attributeUtf8("external-destination").size();
     for (Xml::NodeView node = element.firstChild(); node; node = node.nextSibling())
         if (node.isText()) {
-            // As XHTML writes it: "&amp;", "&lt;", "&gt;".
             const std::string_view text = node.contentUtf8();
-            bytes += text.size() + 4 * count(text, '&') + 3 * (count(text, '<') + count(text, '>')) +
-                     (kTabBytes - 1) * count(text, '\t');
-            if (linefeedsKept) bytes += kLineBytes * count(text, '\n');
+            bytes += text.size() + textGrowth(text, linefeedsKept);
         }
     return bytes;
 }
