@@ -9,6 +9,8 @@ Shapes (COUNT is the number of repetitions):
   links       COUNT blocks with an id and a relative external-destination link each
   blocks      COUNT sibling blocks, no bookmarks (one file)
   image       one 200 KB PNG (icon.png beside FILE) named COUNT times
+  case-links  COUNT chapters (a bookmark each), each with a link to the one before that
+              matches its id only ignoring letter case
 The output depends on the arguments only.
 """
 import os
@@ -16,11 +18,11 @@ import struct
 import sys
 import zlib
 
-HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n'
-        '<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:svg="http://www.w3.org/2000/svg">'
-        '<fo:layout-master-set><fo:simple-page-master master-name="A4" page-width="210mm" page-height="297mm">'
-        '<fo:region-body/></fo:simple-page-master></fo:layout-master-set>\n'
-        '<fo:page-sequence master-reference="A4"><fo:flow flow-name="xsl-region-body">\n')
+MASTERS = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+           '<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:svg="http://www.w3.org/2000/svg">'
+           '<fo:layout-master-set><fo:simple-page-master master-name="A4" page-width="210mm" page-height="297mm">'
+           '<fo:region-body/></fo:simple-page-master></fo:layout-master-set>\n')
+FLOW = '<fo:page-sequence master-reference="A4"><fo:flow flow-name="xsl-region-body">\n'
 TAIL = '</fo:flow></fo:page-sequence></fo:root>\n'
 
 
@@ -37,6 +39,15 @@ def png(width, height):
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 0)) +
             chunk(b"IEND", b""))
+
+
+def bookmarks(shape, count):
+    if shape == "case-links":
+        yield '<fo:bookmark-tree>\n'
+        for i in range(count):
+            yield '<fo:bookmark internal-destination="ch%d"><fo:bookmark-title>C%d</fo:bookmark-title></fo:bookmark>\n' % (
+                i, i)
+        yield '</fo:bookmark-tree>\n'
 
 
 def body(shape, count, folder):
@@ -62,6 +73,10 @@ def body(shape, count, folder):
             f.write(png(256, 260))
         for i in range(count):
             yield '<fo:block>Icon %d <fo:external-graphic src="url(icon.png)" content-width="1em"/></fo:block>\n' % i
+    elif shape == "case-links":
+        for i in range(count):
+            yield ('<fo:block id="ch%d">Chapter %d</fo:block><fo:block>Back to <fo:basic-link '
+                   'internal-destination="CH%d">the one before</fo:basic-link>.</fo:block>\n' % (i, i, max(i - 1, 0)))
     else:
         sys.exit("unknown shape %s" % shape)
 
@@ -71,7 +86,10 @@ def main(argv):
         sys.exit(__doc__)
     shape, count, output = argv[0], int(argv[1]), argv[3]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
-        out.write(HEAD)
+        out.write(MASTERS)
+        for piece in bookmarks(shape, count):
+            out.write(piece)
+        out.write(FLOW)
         for piece in body(shape, count, os.path.dirname(os.path.abspath(output))):
             out.write(piece)
         out.write(TAIL)

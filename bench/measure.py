@@ -12,7 +12,8 @@ Generates the books into WORK_DIR (once), then measures, each run a whole proces
 and prints the medians with their spread: the ratio to the floor on one core and on more
 threads, the time for twice the input (with about 4,400, 100 and 10,000 bookmarks) at 1
 and at 8 threads, the peak memory against the input size, the time for twice each shape of
-gen_shapes.py that could grow quadratically (SVG ids, relative links), the peak memory of
+gen_shapes.py that could grow quadratically (SVG ids, relative links, links that match an id
+only ignoring case, one a chapter), the peak memory of
 many small blocks and of one image named many times, the renderer's MB/s and the deflate
 level table (size and time of the standard book's XHTML at each level tried).
 --strict exits 1 when a target is missed; --quick uses books a tenth the size.
@@ -51,12 +52,15 @@ QUICK = {
 # The shapes of bench/gen_shapes.py: counts in a row double (each time is compared with the
 # one before, in CPU time), or one count whose peak memory is measured. Times and peaks are
 # medians of RUNS runs, with their spread.
-SCALING = {"svg-ids": (10000, 20000), "svg-repeat": (2500, 5000, 10000), "links": (20000, 40000)}
-SCALING_QUICK = {"svg-ids": (2500, 5000), "svg-repeat": (625, 1250, 2500), "links": (5000, 10000)}
+SCALING = {"svg-ids": (10000, 20000), "svg-repeat": (2500, 5000, 10000), "links": (20000, 40000),
+           "case-links": (4000, 8000)}
+SCALING_QUICK = {"svg-ids": (2500, 5000), "svg-repeat": (625, 1250, 2500), "links": (5000, 10000),
+                 "case-links": (1000, 2000)}
 # shape: (count, quick count, limit, whether the limit is on peak / input or on the peak in MB)
 MEMORY = {"blocks": (1000000, 100000, 4.0, "x"), "image": (2000, 500, 100.0, " MB")}
 SHAPE_LABELS = {"svg-ids": "ids in one inline SVG", "svg-repeat": "one SVG id in many SVGs",
                 "links": "relative external-destination links", "blocks": "sibling blocks, no bookmarks",
+                "case-links": "chapters linked by ids of another case",
                 "image": "one 200 KB image named"}
 
 

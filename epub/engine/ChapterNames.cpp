@@ -2,6 +2,7 @@
 
 #include "package/PackageNames.h"
 
+#include <core/AsciiCase.h>
 #include <core/Sha1.h>
 
 #include <array>
@@ -12,15 +13,6 @@ namespace {
 // Long names break on file systems with short path limits.
 constexpr std::size_t kMaxStemLength = 100;
 
-char foldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string folded(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = foldCase(c);
-    return result;
-}
-
 bool isPlainCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
@@ -30,7 +22,7 @@ bool isPlainCharacter(char c)
 // Windows treats these as devices whatever extension follows them.
 bool isDeviceName(std::string_view stem)
 {
-    std::string base = folded(stem.substr(0, stem.find('.')));
+    std::string base = Core::asciiLower(stem.substr(0, stem.find('.')));
     static constexpr std::array<std::string_view, 4> fixed = {"con", "prn", "aux", "nul"};
     for (std::string_view name : fixed)
         if (base == name) return true;
@@ -70,6 +62,6 @@ std::string ChapterNamer::continuationName(const std::string& stem, int part)
     return name;
 }
 
-bool ChapterNamer::take(const std::string& name) { return takenFolded_.insert(folded(name)).second; }
+bool ChapterNamer::take(const std::string& name) { return takenFolded_.insert(Core::asciiLower(name)).second; }
 
 }  // namespace EPUB::engine

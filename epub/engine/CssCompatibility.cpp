@@ -1,5 +1,7 @@
 #include "engine/CssCompatibility.h"
 
+#include <core/AsciiCase.h>
+
 #include <array>
 #include <cctype>
 
@@ -14,13 +16,6 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Construct::Count
 bool isNameChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // "-webkit-calc" is calc for this purpose.
@@ -75,7 +70,7 @@ private:
         } else if (c == '@') {
             std::size_t end = at_ + 1;
             while (end < css_.size() && isNameChar(css_[end])) ++end;
-            if (lower(css_.substr(at_ + 1, end - at_ - 1)) == "media") found(Construct::MediaQuery);
+            if (Core::asciiLower(css_.substr(at_ + 1, end - at_ - 1)) == "media") found(Construct::MediaQuery);
             advance(end - at_);
         } else if (c == '#') {
             std::size_t end = at_ + 1;  // a colour or id selector, never a unit
@@ -98,7 +93,7 @@ private:
         while (end < css_.size() && (std::isdigit(static_cast<unsigned char>(css_[end])) || css_[end] == '.')) ++end;
         std::size_t unitEnd = end;
         while (unitEnd < css_.size() && isNameChar(css_[unitEnd])) ++unitEnd;
-        const std::string unit = lower(css_.substr(end, unitEnd - end));
+        const std::string unit = Core::asciiLower(css_.substr(end, unitEnd - end));
         if (unit == "vw" || unit == "vh" || unit == "vmin" || unit == "vmax") found(Construct::ViewportUnit);
         advance(unitEnd - at_);
     }
@@ -107,7 +102,7 @@ private:
     {
         std::size_t end = at_;
         while (end < css_.size() && isNameChar(css_[end])) ++end;
-        const std::string word = lower(css_.substr(at_, end - at_));
+        const std::string word = Core::asciiLower(css_.substr(at_, end - at_));
         const std::string_view bare = withoutVendorPrefix(word);
         std::size_t next = end;
         while (next < css_.size() && std::isspace(static_cast<unsigned char>(css_[next]))) ++next;

@@ -1,12 +1,14 @@
 #include "package/ContentProperties.h"
 
+#include <core/XmlSpace.h>
+
 #include <cstring>
 
 namespace EPUB {
 
 namespace {
 
-bool endsName(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/'; }
+bool endsName(char c) { return Core::isXmlSpace(c) || c == '>' || c == '/'; }
 
 }  // namespace
 

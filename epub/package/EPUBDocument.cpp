@@ -7,6 +7,7 @@
 #include "package/PlaceholderPage.h"
 #include "package/UserStylesheet.h"
 
+#include <core/AsciiCase.h>
 #include <core/ByteArray.h>
 #include <core/Exception.h>
 #include <core/XmlSpace.h>
@@ -131,7 +132,7 @@ void EPUBDocument::claimFileName(const String& name)
         throw Core::ArgumentException("\"" + utf8 +
                                       "\" cannot name a content file: it must be a plain file name "
                                       "that stays inside OEBPS/.");
-    if (!usedNames_.insert(foldCase(utf8)).second)
+    if (!usedNames_.insert(Core::asciiLower(utf8)).second)
         throw Core::ArgumentException("\"" + utf8 +
                                       "\" names a file already in the package "
                                       "(names that differ only in case collide when a book is unpacked).");

@@ -1,5 +1,7 @@
 #include "package/PackageNames.h"
 
+#include <core/AsciiCase.h>
+
 #include <string>
 
 namespace EPUB {
@@ -29,17 +31,9 @@ bool isPlainFileName(std::string_view name)
 
 bool isReservedPackageName(std::string_view name)
 {
-    const std::string folded = foldCase(name);
+    const std::string folded = Core::asciiLower(name);
     return folded == "epb.opf" || folded == "epb.ncx" || folded == "images" || folded == "cover.xhtml" ||
            folded == "nav.xhtml" || folded == "user.css";
-}
-
-std::string foldCase(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return folded;
 }
 
 }  // namespace EPUB

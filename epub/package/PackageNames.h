@@ -13,7 +13,4 @@ bool isPlainFileName(std::string_view name);
 // True when the name is one the package itself uses inside "OEBPS/".
 bool isReservedPackageName(std::string_view name);
 
-// ASCII lower case, for comparing names as case-insensitive file systems do.
-std::string foldCase(std::string_view name);
-
 }  // namespace EPUB

@@ -53,6 +53,24 @@ TEST(Links, HrefForEveryKindOfDestination)
     }
 }
 
+// SGML ids are case-insensitive: a link that misses may match ignoring case, this
+// document's ids before the book's.
+TEST(Links, CaseFoldedMatchOnlyAfterAMiss)
+{
+    Core::SmartPtr<HTML::IdLocations> locations(new HTML::IdLocations);
+    locations->add("There", "ch2.html");
+    locations->add("local", "ch3.html");
+    std::unordered_set<std::string> ids = {"Local"};
+    const std::unordered_map<std::string, std::string> folded = {{"local", "Local"}};
+    HTML::LinkTargets exact{locations.get(), "ch1.html", &ids};
+    HTML::LinkTargets ignoringCase{locations.get(), "ch1.html", &ids, &folded};
+    EXPECT_EQ(HTML::linkHref("THERE", "", exact), "");
+    EXPECT_EQ(HTML::linkHref("THERE", "", ignoringCase), "ch2.html#There");
+    EXPECT_EQ(HTML::linkHref("LOCAL", "", ignoringCase), "#Local");
+    EXPECT_EQ(HTML::linkHref("local", "", ignoringCase), "ch3.html#local");
+    EXPECT_EQ(HTML::linkHref("Nowhere", "", ignoringCase), "");
+}
+
 TEST(Links, RenderedLinks)
 {
     std::string body = bodyOf(renderFlow(

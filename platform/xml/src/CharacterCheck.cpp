@@ -4,6 +4,8 @@
 #include "TextPosition.h"
 #include "XmlChars.h"
 
+#include <core/XmlSpace.h>
+
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -95,7 +97,7 @@ public:
         for (std::size_t at = declarations.find("<!ENTITY"); at != std::string_view::npos;
              at = declarations.find("<!ENTITY", at + 8)) {
             std::size_t i = at + 8;
-            while (i < declarations.size() && isSpace(declarations[i])) ++i;
+            while (i < declarations.size() && Core::isXmlSpace(declarations[i])) ++i;
             std::size_t end = i;
             while (end < declarations.size() && isNameByte(declarations[end])) ++end;
             names_.insert(declarations.substr(i, end - i));
@@ -105,8 +107,6 @@ public:
     bool declares(std::string_view name) const { return external_ || names_.contains(name); }
 
 private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
     bool external_ = false;
     std::unordered_set<std::string_view> names_;
 };

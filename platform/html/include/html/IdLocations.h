@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +32,9 @@ public:
     {
         fileOf_.clear();
         files_.clear();
+        std::lock_guard<std::mutex> lock(foldMutex_);
+        folded_.clear();
+        foldedBuilt_ = false;
     }
 
     // The file holding the id, or null.
@@ -39,6 +43,10 @@ public:
     bool holdsFile(std::string_view file) const { return files_.find(file) != files_.end(); }
     bool empty() const { return fileOf_.empty(); }
     const Map& all() const { return fileOf_; }
+    // The recorded id that is `folded` (Core::asciiLower) but for letter case, or null: for
+    // sources whose links and ids differ only in case (SGML ids are case-insensitive). The
+    // index is made on the first call, once for the book, and may be asked from any thread.
+    const std::string* idFoldedAs(std::string_view folded) const;
 
     // FO id of a bookmark target -> the depth of its bookmark (1 directly below the tree):
     // the level of the heading its title block becomes.
@@ -50,6 +58,9 @@ public:
 private:
     Map fileOf_;
     std::unordered_set<std::string, Hash, std::equal_to<>> files_;
+    mutable std::mutex foldMutex_;
+    mutable bool foldedBuilt_ = false;
+    mutable Map folded_;  // folded id -> id
 };
 
 }  // namespace HTML

@@ -1,5 +1,6 @@
 #include "properties/Expression.h"
 
+#include <core/AsciiCase.h>
 #include <core/XmlSpace.h>
 
 #include "properties/NameLookup.h"
@@ -19,7 +20,6 @@ namespace {
 bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool isNameStart(char c) { return isAsciiAlpha(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
 bool isNameChar(char c) { return isNameStart(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == ':'; }
 
@@ -396,7 +396,7 @@ bool parseColor(std::string_view text, std::uint32_t& rgb)
         std::uint32_t value = 0;
         for (char c : hex) {
             if (!isHexDigit(c)) return false;
-            std::uint32_t d = isAsciiDigit(c) ? c - '0' : (asciiLower(c) - 'a' + 10);
+            std::uint32_t d = isAsciiDigit(c) ? c - '0' : (Core::asciiLower(c) - 'a' + 10);
             value = value * 16 + d;
             if (hex.size() == 3) value = value * 16 + d;
         }
@@ -414,7 +414,7 @@ bool parseColor(std::string_view text, std::uint32_t& rgb)
     char lowered[kLongest];
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!isAsciiAlpha(text[i])) return false;  // "treat-as-space", "lr-tb": no color
-        lowered[i] = asciiLower(text[i]);
+        lowered[i] = Core::asciiLower(text[i]);
     }
     const std::uint32_t* found = colors.find(std::string_view(lowered, text.size()));
     if (!found) return false;

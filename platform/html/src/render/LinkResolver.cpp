@@ -2,6 +2,8 @@
 
 #include "render/Links.h"
 
+#include <core/AsciiCase.h>
+
 namespace HTML {
 
 LinkResolver::LinkResolver(const HtmlOuptSettings& settings, const std::unordered_set<std::string>& documentIds)
@@ -17,11 +19,10 @@ std::string LinkResolver::hrefOf(pugi::xml_node node)
     std::string href = linkHref(internal, external, targets);
     if (!href.empty() || (internal.empty() && external.empty())) return href;
     if (!foldedIdsBuilt_) {
-        // Built once, on the first link that misses: it may miss by letter case only.
+        // Built once, on the first link that misses: it may miss by letter case only. The
+        // book's ids are indexed so once for all chapters.
         foldedIdsBuilt_ = true;
-        for (const std::string& id : documentIds_) foldedIds_.emplace(foldCase(id), id);
-        if (settings_.idLocations)
-            for (const auto& [id, file] : settings_.idLocations->all()) foldedIds_.emplace(foldCase(id), id);
+        for (const std::string& id : documentIds_) foldedIds_.emplace(Core::asciiLower(id), id);
     }
     targets.foldedIds = &foldedIds_;
     return linkHref(internal, external, targets);

@@ -1,5 +1,6 @@
 #include "render/Links.h"
 
+#include <core/AsciiCase.h>
 #include <core/Url.h>
 #include <core/XmlSpace.h>
 #include <html/ImageKey.h>
@@ -34,13 +35,6 @@ std::string encodeUri(std::string_view uri)
     return out;
 }
 
-std::string lower(std::string_view s)
-{
-    std::string l(s);
-    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return l;
-}
-
 std::string exactHref(std::string_view destination, const LinkTargets& targets)
 {
     if (targets.locations) {
@@ -62,8 +56,12 @@ std::string internalHref(std::string_view destination, const LinkTargets& target
 {
     std::string href = exactHref(destination, targets);
     if (!href.empty() || !targets.foldedIds) return href;
-    auto it = targets.foldedIds->find(foldCase(destination));
-    return it == targets.foldedIds->end() ? std::string() : exactHref(it->second, targets);
+    const std::string folded = Core::asciiLower(destination);
+    // This document's ids first, as for an exact match.
+    if (auto it = targets.foldedIds->find(folded); it != targets.foldedIds->end())
+        return exactHref(it->second, targets);
+    const std::string* id = targets.locations ? targets.locations->idFoldedAs(folded) : nullptr;
+    return id ? exactHref(*id, targets) : std::string();
 }
 
 bool isBookFile(std::string_view path, const LinkTargets& targets)
@@ -80,7 +78,7 @@ std::string externalHref(std::string_view uri, const LinkTargets& targets)
         while (i < uri.size() && isSchemeChar(uri[i])) ++i;
     }
     if (i > 0 && i < uri.size() && uri[i] == ':') {
-        std::string scheme = lower(uri.substr(0, i));
+        std::string scheme = Core::asciiLower(uri.substr(0, i));
         // Only registered schemes: scripts never run from a book, file: and data: would
         // point outside it, and "localhost:631" is no scheme at all (epubcheck HTM-025).
         static constexpr std::string_view kSchemes[] = {
@@ -105,13 +103,6 @@ std::string externalHref(std::string_view uri, const LinkTargets& targets)
 }
 
 }  // namespace
-
-std::string foldCase(std::string_view id)
-{
-    std::string folded(id);
-    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
-}
 
 std::string linkHref(std::string_view internalDestination, std::string_view externalDestination,
                      const LinkTargets& targets)

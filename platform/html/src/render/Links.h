@@ -13,13 +13,11 @@ struct LinkTargets {
     const IdLocations* locations = nullptr;                        // may be null or empty
     std::string_view fileName;                                     // the file being rendered
     const std::unordered_set<std::string>* documentIds = nullptr;  // FO ids of this document
-    // Lower-cased id -> id, for sources whose links and ids differ only in case (SGML ids
-    // are case-insensitive); built by the caller when a link misses.
+    // Lower-cased id -> id of this document's ids, for sources whose links and ids differ
+    // only in case (SGML ids are case-insensitive); set by the caller when a link misses.
+    // Then the book's ids are looked up ignoring case too (IdLocations::idFoldedAs).
     const std::unordered_map<std::string, std::string>* foldedIds = nullptr;
 };
-
-// Lower-cased ASCII, the key of LinkTargets::foldedIds.
-std::string foldCase(std::string_view id);
 
 // The href of a basic-link (6.9.2), or "" when it leads nowhere that exists: then the
 // link's content is written as plain content.

@@ -2,6 +2,8 @@
 
 #include "output/HtmlText.h"
 
+#include <core/XmlSpace.h>
+
 #include <string_view>
 
 namespace HTML {
@@ -16,15 +18,6 @@ std::string_view localName(pugi::xml_node node)
     std::string_view name = node.name();
     std::size_t colon = name.find(':');
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 // Operators read with a space on each side: relations and binary operators.
@@ -45,7 +38,7 @@ public:
     void node(pugi::xml_node n, int depth)
     {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-            appendEscapedText(out, trimmed(n.value()));
+            appendEscapedText(out, Core::trimXmlSpace(n.value()));
             return;
         }
         if (n.type() != pugi::node_element) return;
@@ -56,7 +49,7 @@ public:
         std::string_view name = localName(n);
         if (name == "mo") {
             std::string op;
-            appendEscapedText(op, trimmed(n.text().get()));
+            appendEscapedText(op, Core::trimXmlSpace(n.text().get()));
             if (spacedOperator(op)) {
                 out += ' ';
                 out += op;
@@ -160,7 +153,7 @@ private:
             out += part.out;
         } else {
             out += '(';
-            out += trimmed(part.out);
+            out += Core::trimXmlSpace(part.out);
             out += ')';
         }
     }
@@ -169,7 +162,7 @@ private:
     {
         MathWriter part;
         part.node(n, depth + 1);
-        std::string_view text = trimmed(part.out);
+        std::string_view text = Core::trimXmlSpace(part.out);
         if (text.empty()) return;
         out += '<';
         out += tag;
@@ -187,7 +180,7 @@ private:
             pugi::xml_node c = stack.back();
             stack.pop_back();
             if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
-                appendEscapedText(out, trimmed(c.value()));
+                appendEscapedText(out, Core::trimXmlSpace(c.value()));
                 continue;
             }
             for (pugi::xml_node k = c.last_child(); k; k = k.previous_sibling()) stack.push_back(k);
@@ -203,7 +196,7 @@ std::string mathAsXhtml(const std::vector<pugi::xml_node>& nodes)
     for (pugi::xml_node node : nodes) writer.node(node, 0);
     // Spaces around operators at the ends, and doubled ones, are not the formula's.
     std::string text;
-    for (char c : trimmed(writer.out))
+    for (char c : Core::trimXmlSpace(writer.out))
         if (c != ' ' || text.empty() || text.back() != ' ') text += c;
     return text;
 }

@@ -1,7 +1,7 @@
 #include "output/HtmlText.h"
 #include "render/css/CssGroups.h"
 
-#include <cctype>
+#include <core/AsciiCase.h>
 
 namespace HTML {
 
@@ -15,8 +15,7 @@ std::string_view genericFamily(std::string_view families)
         start = comma == std::string_view::npos ? families.size() + 1 : comma + 1;
         while (!f.empty() && (f.front() == ' ' || f.front() == '"' || f.front() == '\'')) f.remove_prefix(1);
         while (!f.empty() && (f.back() == ' ' || f.back() == '"' || f.back() == '\'')) f.remove_suffix(1);
-        std::string lower(f);
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string lower = Core::asciiLower(f);
         if (lower.empty() || lower == "symbol" || lower == "zapfdingbats") continue;
         if (lower == "monospace" || lower.find("courier") != std::string::npos ||
             lower.find("mono") != std::string::npos || lower.find("consol") != std::string::npos)
