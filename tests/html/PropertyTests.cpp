@@ -180,6 +180,10 @@ const StyleCase kStyles[] = {
      "<fo:block space-after=\"6pt\" space-after.precedence=\"force\">x</fo:block>"
      "<fo:block space-before=\"6pt\" space-before.precedence=\"force\">W</fo:block>",
      "W", "margin-top:1em"},
+    {"PrecedenceIsAnExpression",
+     "<fo:block space-after=\"6pt\" space-after.precedence=\"1 + 1\">x</fo:block>"
+     "<fo:block space-before=\"24pt\" space-before.precedence=\"1\">W</fo:block>",
+     "W", ""},
     {"EqualPrecedenceLeavesTheLargerToCss",
      "<fo:block space-after=\"6pt\">x</fo:block><fo:block space-before=\"24pt\">W</fo:block>", "W", "margin-top:2em"},
     {"RetainedSpaceKept", "<fo:block space-before=\"6pt\" space-before.conditionality=\"retain\">W</fo:block>", "W",
@@ -232,6 +236,26 @@ TEST_P(Style, DeclarationsOfTheMarkedWord)
 
 INSTANTIATE_TEST_SUITE_P(Renderer, Style, testing::ValuesIn(kStyles),
                          [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
+
+// The body width that percentages refer to: the page less its side margins and the body
+// region's, the margin shorthand giving each side as CSS does.
+TEST(PageGeometry, BodyWidthFromThePageMaster)
+{
+    const struct {
+        HTML::PageMasterLengths lengths;
+        double inches;
+    } cases[] = {
+        {{"8.5in", "1in", "", "", "", "", ""}, 6.5},
+        {{"8.5in", "0.5in 1in", "", "", "", "", ""}, 6.5},
+        {{"8.5in", "0.5in 1in 0.5in 2in", "", "", "", "", ""}, 5.5},
+        {{"8.5in", "1in", "0.5in", "", "", "", ""}, 7},
+        {{"", "", "", "", "0 0.25in", "", "1in"}, 7.25},
+        {{"auto", "10%", "", "", "", "", ""}, 8.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(HTML::bodyWidthOf(c.lengths), c.inches * 72, 1e-9)
+            << c.lengths.margin << " " << c.lengths.bodyMargin;
+}
 
 TEST(StyleSheet, KeepTogetherOnlyForShortBoxes)
 {

@@ -88,6 +88,14 @@ const ObjectCase kObjects[] = {
      "<fo:table-cell starts-row=\"true\"><fo:block>d</fo:block></fo:table-cell></fo:table-body></fo:table>",
      {"<tbody><tr><td><p>a</p></td><td><p>b</p></td></tr><tr><td><p>c</p></td></tr><tr><td><p>d</p></td></tr></tbody>"},
      {}},
+    // Values, not strings: a cell's column is an expression, ends-row a keyword.
+    {"CellPlacementReadAsFoValues",
+     "<fo:table><fo:table-column column-width=\"1in\"/><fo:table-column column-width=\"1in\" "
+     "background-color=\"#eeeeee\"/><fo:table-body><fo:table-cell ends-row=\" true \"><fo:block>a</fo:block>"
+     "</fo:table-cell><fo:table-cell column-number=\"1 + 1\"><fo:block>b</fo:block></fo:table-cell></fo:table-body>"
+     "</fo:table>",
+     {"{background-color:#eeeeee}", "<tr><td><p>a</p></td></tr><tr><td class="},
+     {}},
     {"HeaderFooterBodyOrderAndEmptyGroupsDropped",
      "<fo:table><fo:table-header><fo:table-row><fo:table-cell><fo:block>h</fo:block></fo:table-cell></fo:table-row></"
      "fo:table-header>"
@@ -191,6 +199,10 @@ const ObjectCase kObjects[] = {
     {"RuleLeaderIsALine",
      "<fo:block><fo:leader leader-pattern=\"rule\" leader-length=\"255.6pt\" rule-thickness=\"1.5pt\"/></fo:block>",
      {"{display:inline-block;vertical-align:middle;width:50%;border-top:2px solid}"},
+     {}},
+    {"RuleLeaderLengthIsInherited",
+     "<fo:block leader-length=\"255.6pt\"><fo:leader leader-pattern=\"rule\"/></fo:block>",
+     {"{display:inline-block;vertical-align:middle;width:50%;border-top:1px solid}"},
      {}},
     {"InlineOnlyCaptionIsCaption",
      "<fo:table-and-caption><fo:table-caption caption-side=\"after\" id=\"cap\"><fo:block>Table <fo:inline "

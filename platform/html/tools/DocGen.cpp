@@ -83,6 +83,38 @@ std::string_view percentBase(HTML::PercentBase base)
     return "";
 }
 
+std::string_view valueType(HTML::ValueType type)
+{
+    using T = HTML::ValueType;
+    switch (type) {
+    case T::Any:
+        return "as written";
+    case T::Text:
+        return "text";
+    case T::FontSize:
+        return "length, size keyword";
+    case T::Weight:
+        return "100-900, keyword";
+    case T::LineHeight:
+        return "normal, number, length";
+    case T::Color:
+        return "color";
+    case T::NormalOrLength:
+        return "normal, length";
+    case T::Length:
+        return "length";
+    case T::Margin:
+        return "length, auto";
+    case T::BorderWidth:
+        return "length, thin, medium, thick";
+    case T::Integer:
+        return "integer >= 0";
+    case T::Precedence:
+        return "integer, force";
+    }
+    return "";
+}
+
 std::string withAttribute(std::string_view context, std::string_view attribute)
 {
     std::string out(context);
@@ -235,7 +267,9 @@ void properties(std::ostream& out, const std::map<PropertyId, std::vector<std::s
            "the other properties where they are not initial. Lengths become em of the element's font size, so "
            "that the book scales with the reader's text size. The example adds `name=\"value\"` to a small "
            "snippet and shows what changes in the XHTML.\n\n"
-           "| Property | Inherited | Initial | % of | Set by | Becomes | Example |\n|---|---|---|---|---|---|---|\n";
+           "A value that is not of the property's type is ignored, so that the inherited or initial value stays.\n\n"
+           "| Property | Inherited | Initial | Value | % of | Set by | Becomes | Example |\n"
+           "|---|---|---|---|---|---|---|---|\n";
     std::vector<std::pair<std::string, std::pair<std::string, std::string>>> markup;
     for (std::size_t i = 0; i < HTML::kPropertyCount; ++i) {
         const HTML::PropertyInfo& info = HTML::propertyInfo(static_cast<PropertyId>(i));
@@ -247,10 +281,10 @@ void properties(std::ostream& out, const std::map<PropertyId, std::vector<std::s
         const docgen::PropertyNote& note = *found->second;
         std::string becomes;
         if (info.lrTbCorresponding != PropertyId::Count) {
-            PropertyId rtl = HTML::correspondingAbsolute(info.id, true);
+            PropertyId rtl = info.rlTbCorresponding;
             becomes = "Corresponds to " + code(HTML::propertyInfo(info.lrTbCorresponding).name) + " in lr-tb";
             if (rtl != info.lrTbCorresponding) becomes += ", " + code(HTML::propertyInfo(rtl).name) + " in rl-tb";
-            becomes += ". ";
+            becomes += info.mirrorsCorresponding ? ", and takes its value. " : ". ";
         }
         becomes += cell(note.becomes);
         std::string sets;
@@ -278,11 +312,11 @@ void properties(std::ostream& out, const std::map<PropertyId, std::vector<std::s
             }
         }
         out << "| " << code(info.name) << " | " << (info.inherited ? "yes" : "no") << " | " << code(info.initial)
-            << " | " << percentBase(info.percentBase) << " | " << sets << " | " << becomes << " | " << example
-            << " |\n";
+            << " | " << valueType(info.type) << " | " << percentBase(info.percentBase) << " | " << sets << " | "
+            << becomes << " | " << example << " |\n";
     }
-    out << "\nAttributes outside this table are not mapped: page geometry, for one, only sets the width that "
-           "percentages are measured against.\n\n";
+    out << "\nAttributes outside this table are not mapped. Of page geometry, only `page-width` and the side "
+           "margins count: they set the width that percentages are measured against.\n\n";
     if (!markup.empty()) {
         out << "### Properties that change the markup\n\n";
         for (const auto& [name, pair] : markup) {

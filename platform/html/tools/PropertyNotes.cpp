@@ -77,6 +77,17 @@ constexpr PropertyNote kNotes[] = {
      "12pt",
      {}},
     {"space-after", "`margin-bottom` in em.", "12pt", {}},
+    {"space-before.precedence",
+     "Against the previous block's space-after: the higher precedence keeps its space and the other is dropped; two "
+     "`force` spaces add up.",
+     "2",
+     "<fo:block space-after=\"12pt\" space-after.precedence=\"1\">Before</fo:block><fo:block space-before=\"6pt\" "
+     "@>Text</fo:block>"},
+    {"space-before.conditionality", "`retain` keeps the space at the start of the file, a cell or a page break.",
+     "retain", "<fo:block space-before=\"12pt\" @>Text</fo:block>"},
+    {"space-after.precedence", "Against the next block's space-before (see `space-before.precedence`).", "1",
+     "<fo:block space-after=\"6pt\" @>Before</fo:block><fo:block space-before=\"12pt\">Text</fo:block>"},
+    {"space-after.conditionality", "Ignored: every space-after is kept.", {}, {}},
     {"margin-top", "Through space-before: `margin-top`.", "12pt", {}},
     {"margin-bottom", "Through space-after: `margin-bottom`.", "12pt", {}},
     {"margin-left", "Through start-indent: `margin-left`.", "24pt", {}},
@@ -188,11 +199,22 @@ constexpr PropertyNote kNotes[] = {
      "<fo:table><fo:table-body>" CELL("@", "A") CELL("", "B") "</fo:table-body></fo:table>"},
     {"border-collapse", "Tables: `border-collapse: separate`.", "separate",
      "<fo:table @><fo:table-body><fo:table-row>" CELL("", "A") "</fo:table-row></fo:table-body></fo:table>"},
+    {"table-layout", "`fixed`: `table-layout: fixed`, and long words break inside their columns.", "fixed",
+     "<fo:table @><fo:table-body><fo:table-row>" CELL("", "A") "</fo:table-row></fo:table-body></fo:table>"},
     {"leader-pattern", "A rule becomes a line; dots, space and use-content a space.", "rule", LEADER("@")},
+    {"leader-length",
+     "A rule's width as a share of the body width; a rule that no element gives a length fills the "
+     "line.",
+     "2in", LEADER("leader-pattern=\"rule\" @")},
     {"rule-thickness", "The rule's thickness.", "3pt", LEADER("leader-pattern=\"rule\" @")},
     {"rule-style", "The rule's style.", "dashed", LEADER("leader-pattern=\"rule\" @")},
     {"text-altitude", "Ignored: line spacing is the reader's.", {}, {}},
     {"caption-side", "`caption-side: bottom` for after, bottom and end.", "after", CAPTIONED},
+    {"page-width",
+     "On the first `fo:simple-page-master`: with the page's and its body region's side margins, the body width that "
+     "percentages and column widths are measured against.",
+     {},
+     {}},
 };
 
 #undef INLINE

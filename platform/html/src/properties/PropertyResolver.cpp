@@ -29,8 +29,6 @@ double fontSizeKeyword(std::string_view k, double parent)
     return parent;
 }
 
-bool isBorderWidth(P id) { return id >= P::BorderTopWidth && id <= P::BorderEndWidth; }
-
 }  // namespace
 
 double borderWidthKeyword(std::string_view keyword)
@@ -42,11 +40,11 @@ double borderWidthKeyword(std::string_view keyword)
 
 namespace {
 
-// The computed form of a value, or None when the property cannot take it.
+// The computed form of a value, or None when the property's type cannot take it.
 PropertyValue normalizeValue(P id, const PropertyValue& v, const ComputedValues& parent)
 {
-    switch (id) {
-    case P::FontWeight:
+    switch (propertyInfo(id).type) {
+    case ValueType::Weight:
         // 7.9.9: numeric weights; bolder and lighter relative to the parent.
         if (v.is("normal")) return PropertyValue::plainNumber(400);
         if (v.is("bold")) return PropertyValue::plainNumber(700);
@@ -55,65 +53,39 @@ PropertyValue normalizeValue(P id, const PropertyValue& v, const ComputedValues&
         if (v.kind == K::Number)
             return PropertyValue::plainNumber(std::clamp(std::round(v.number / 100) * 100, 100.0, 900.0));
         return {};
-    case P::LineHeight:
+    case ValueType::LineHeight:
         // 7.16.4: a number inherits as a number; a length or percentage as an absolute value.
         if (v.is("normal") || v.kind == K::Number || v.isLength()) return v;
         return {};
-    case P::Color:
-    case P::BackgroundColor:
-    case P::BorderTopColor:
-    case P::BorderBottomColor:
-    case P::BorderLeftColor:
-    case P::BorderRightColor:
-    case P::BorderBeforeColor:
-    case P::BorderAfterColor:
-    case P::BorderStartColor:
-    case P::BorderEndColor:
+    case ValueType::Color:
         if (v.kind == K::Color) return v;
         if (v.is("transparent") || v.is("currentColor")) return v;
         return {};
-    case P::LetterSpacing:
-    case P::WordSpacing:
+    case ValueType::NormalOrLength:
         if (v.is("normal") || v.isLength()) return v;
         return {};
-    case P::TextIndent:
-    case P::SpaceBefore:
-    case P::SpaceAfter:
-    case P::MarginTop:
-    case P::MarginBottom:
-    case P::MarginLeft:
-    case P::MarginRight:
-    case P::PaddingTop:
-    case P::PaddingBottom:
-    case P::PaddingLeft:
-    case P::PaddingRight:
-    case P::PaddingBefore:
-    case P::PaddingAfter:
-    case P::PaddingStart:
-    case P::PaddingEnd:
-    case P::ProvisionalDistanceBetweenStarts:
-    case P::ProvisionalLabelSeparation:
-    case P::RuleThickness:
+    case ValueType::Length:
+    case ValueType::Margin:
         if (v.isLength()) return v;
         if (v.kind == K::Number && v.number == 0) return PropertyValue::length(0);
-        if (v.is("auto") && id >= P::MarginTop && id <= P::MarginRight) return PropertyValue::length(0);
+        if (v.is("auto") && propertyInfo(id).type == ValueType::Margin) return PropertyValue::length(0);
         return {};
-    case P::Orphans:
-    case P::Widows:
-    case P::NumberColumnsSpanned:
-    case P::NumberRowsSpanned:
-    case P::NumberColumnsRepeated:
-    case P::ColumnNumber:
+    case ValueType::Integer:
         if (v.kind == K::Number && v.number >= 0) return PropertyValue::plainNumber(std::floor(v.number));
         return {};
-    default:
-        break;
-    }
-    if (isBorderWidth(id)) {
+    case ValueType::Precedence:
+        if (v.is("force")) return v;
+        if (v.kind == K::Number) return PropertyValue::plainNumber(std::trunc(v.number));
+        return {};
+    case ValueType::BorderWidth:
         if (v.isLength()) return PropertyValue::length(std::max(0.0, v.number));
         if (v.kind == K::Keyword) return PropertyValue::length(borderWidthKeyword(v.text));
         if (v.kind == K::Number && v.number == 0) return PropertyValue::length(0);
         return {};
+    case ValueType::Any:
+    case ValueType::Text:
+    case ValueType::FontSize:
+        break;
     }
     return v;
 }
@@ -125,6 +97,7 @@ struct ResolverTables {
     InheritanceTable inheritance;  // refers to initial and runs
     std::array<PropertyId, kPropertyCount> relativeOfLtr, relativeOfRtl;
     std::array<bool, kPropertyCount> relative{};
+    std::vector<PropertyId> mirrored;  // the relative properties whose value is their absolute one's
 
     ResolverTables()
     {
@@ -146,6 +119,7 @@ struct ResolverTables {
         for (std::size_t i = 0; i < kPropertyCount; ++i) {
             const PropertyInfo& info = propertyInfo(static_cast<P>(i));
             relative[i] = info.lrTbCorresponding != P::Count;
+            if (info.mirrorsCorresponding) mirrored.push_back(info.id);
             if (runs.empty() || runs.back().inherited != info.inherited) runs.push_back({i, 0, info.inherited});
             ++runs.back().count;
             inheritance.inherited[i] = info.inherited;
@@ -168,7 +142,8 @@ const ResolverTables& resolverTables()
 PropertyResolver::PropertyResolver(double referenceWidth)
     : referenceWidth_(referenceWidth), initial_(resolverTables().initial),
       relativeOfLtr_(resolverTables().relativeOfLtr), relativeOfRtl_(resolverTables().relativeOfRtl),
-      relative_(resolverTables().relative), inheritance_(resolverTables().inheritance)
+      relative_(resolverTables().relative), mirrored_(resolverTables().mirrored),
+      inheritance_(resolverTables().inheritance)
 {
     levels_.reserve(64);
 }
@@ -260,11 +235,7 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     });
 
     // The relative box properties in terms of the absolute ones they correspond to.
-    for (P rel :
-         {P::PaddingBefore, P::PaddingAfter, P::PaddingStart, P::PaddingEnd, P::BorderBeforeWidth, P::BorderAfterWidth,
-          P::BorderStartWidth, P::BorderEndWidth, P::BorderBeforeStyle, P::BorderAfterStyle, P::BorderStartStyle,
-          P::BorderEndStyle, P::BorderBeforeColor, P::BorderAfterColor, P::BorderStartColor, P::BorderEndColor})
-        values.overwrite(index(rel), values.values()[index(correspondingAbsolute(rel, rtl))]);
+    for (P rel : mirrored_) values.overwrite(index(rel), values.values()[index(correspondingAbsolute(rel, rtl))]);
 
     // 5.3.2: start-indent / end-indent. An explicit indent wins; else a margin on the
     // corresponding side adds to the inherited indent with this element's padding and border.
@@ -302,6 +273,28 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     }
 }
 
+PropertyValue PropertyResolver::peek(std::span<const Attribute> attributes, PropertyId id) const
+{
+    std::string_view text;
+    for (const Attribute& a : attributes)
+        if (propertyByName(a.name) == id) text = a.value;  // the last wins, as in push
+    if (text.empty()) return initial_[index(id)];
+    const ComputedValues& parent = depth_ > 0 ? top() : initial_;
+    EvaluationContext context;
+    context.fontSize = parent[index(P::FontSize)].number;
+    PropertyValue v = evaluateExpression(text, context);
+    if (v.is("inherit")) v = parent[index(id)];
+    v = normalizeValue(id, v, parent);
+    return v.isNone() ? initial_[index(id)] : v;
+}
+
+bool PropertyResolver::specifiedOnPath(PropertyId id) const
+{
+    for (std::size_t d = depth_; d-- > 0;)
+        if (!levels_[d].specified[index(id)].empty()) return true;
+    return false;
+}
+
 void PropertyResolver::pop()
 {
     if (depth_ > 0) --depth_;
@@ -332,7 +325,7 @@ PropertyValue PropertyResolver::evaluate(P id, std::string_view text, const Leve
     case PercentBase::None:
         break;
     }
-    if (id == P::FontFamily) return PropertyValue::string(text);
+    if (info.type == ValueType::Text) return PropertyValue::string(text);
     return evaluateExpression(text, context);
 }
 

@@ -33,6 +33,10 @@ public:
     // and makes them the top. `column` gives from-table-column() its values for a cell.
     void push(std::span<const Attribute> attributes, BoxRole role, const ComputedValues* column = nullptr);
     void pop();
+    // The value that push would give one property of an element about to be pushed, for a
+    // property that is not inherited and whose value refers to no ancestor's (a cell's
+    // column-number and starts-row, needed to choose its column before it is pushed).
+    PropertyValue peek(std::span<const Attribute> attributes, PropertyId id) const;
 
     const ComputedValues& top() const { return levels_[depth_ - 1].values.values(); }
     // The values the top's parent has (the initial values below the root).
@@ -47,6 +51,8 @@ public:
 
     // Whether the top element specified the property itself (not inherited, not initial).
     bool specifiedOnTop(PropertyId id) const { return !levels_[depth_ - 1].specified[index(id)].empty(); }
+    // Whether the top element or one of its ancestors specified it.
+    bool specifiedOnPath(PropertyId id) const;
 
 private:
     // The property a function's argument names (the one being computed when it names none);
@@ -75,6 +81,7 @@ private:
     const std::array<PropertyId, kPropertyCount>& relativeOfLtr_;
     const std::array<PropertyId, kPropertyCount>& relativeOfRtl_;
     const std::array<bool, kPropertyCount>& relative_;  // has a corresponding absolute property
+    const std::vector<PropertyId>& mirrored_;
     const InheritanceTable& inheritance_;
     std::uint64_t generations_ = 0;  // elements pushed so far
     ShorthandTexts shorthands_;      // the pushed element's

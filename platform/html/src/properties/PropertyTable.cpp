@@ -11,106 +11,126 @@ namespace {
 
 using P = PropertyId;
 using B = PercentBase;
+using T = ValueType;
 constexpr bool I = true;   // inherited
 constexpr bool N = false;  // not inherited
+constexpr bool M = true;   // mirrors its corresponding property
+constexpr bool O = false;  // has a value of its own
 
 // Order must follow PropertyId. Initial values from XSL 1.1 chapter 7.
 constexpr PropertyInfo kTable[] = {
-    {P::FontFamily, "font-family", I, "serif", B::None},
-    {P::FontSize, "font-size", I, "12pt", B::ParentFontSize},
-    {P::FontWeight, "font-weight", I, "normal", B::None},
-    {P::FontStyle, "font-style", I, "normal", B::None},
-    {P::FontVariant, "font-variant", I, "normal", B::None},
-    {P::Color, "color", I, "black", B::None},
-    {P::BackgroundColor, "background-color", N, "transparent", B::None},
-    {P::LineHeight, "line-height", I, "normal", B::OwnFontSize},
-    {P::TextAlign, "text-align", I, "start", B::None},
-    {P::TextAlignLast, "text-align-last", I, "relative", B::None},
-    {P::TextIndent, "text-indent", I, "0pt", B::ReferenceWidth},
-    {P::LetterSpacing, "letter-spacing", I, "normal", B::None},
-    {P::WordSpacing, "word-spacing", I, "normal", B::None},
-    {P::TextTransform, "text-transform", I, "none", B::None},
-    {P::TextDecoration, "text-decoration", N, "none", B::None},
-    {P::Visibility, "visibility", I, "visible", B::None},
-    {P::WhiteSpaceCollapse, "white-space-collapse", I, "true", B::None},
-    {P::LinefeedTreatment, "linefeed-treatment", I, "treat-as-space", B::None},
-    {P::WhiteSpaceTreatment, "white-space-treatment", I, "ignore-if-surrounding-linefeed", B::None},
-    {P::WrapOption, "wrap-option", I, "wrap", B::None},
-    {P::WritingMode, "writing-mode", I, "lr-tb", B::None},
-    {P::Direction, "direction", I, "ltr", B::None},
-    {P::Language, "language", I, "none", B::None},
-    {P::Country, "country", I, "none", B::None},
-    {P::Hyphenate, "hyphenate", I, "false", B::None},
-    {P::StartIndent, "start-indent", I, "0pt", B::ReferenceWidth},
-    {P::EndIndent, "end-indent", I, "0pt", B::ReferenceWidth},
-    {P::SpaceBefore, "space-before", N, "0pt", B::ReferenceWidth, P::MarginTop},
-    {P::SpaceAfter, "space-after", N, "0pt", B::ReferenceWidth, P::MarginBottom},
-    {P::MarginTop, "margin-top", N, "0pt", B::ReferenceWidth},
-    {P::MarginBottom, "margin-bottom", N, "0pt", B::ReferenceWidth},
-    {P::MarginLeft, "margin-left", N, "0pt", B::ReferenceWidth},
-    {P::MarginRight, "margin-right", N, "0pt", B::ReferenceWidth},
-    {P::PaddingTop, "padding-top", N, "0pt", B::ReferenceWidth},
-    {P::PaddingBottom, "padding-bottom", N, "0pt", B::ReferenceWidth},
-    {P::PaddingLeft, "padding-left", N, "0pt", B::ReferenceWidth},
-    {P::PaddingRight, "padding-right", N, "0pt", B::ReferenceWidth},
-    {P::PaddingBefore, "padding-before", N, "0pt", B::ReferenceWidth, P::PaddingTop},
-    {P::PaddingAfter, "padding-after", N, "0pt", B::ReferenceWidth, P::PaddingBottom},
-    {P::PaddingStart, "padding-start", N, "0pt", B::ReferenceWidth, P::PaddingLeft},
-    {P::PaddingEnd, "padding-end", N, "0pt", B::ReferenceWidth, P::PaddingRight},
-    {P::BorderTopWidth, "border-top-width", N, "medium", B::None},
-    {P::BorderBottomWidth, "border-bottom-width", N, "medium", B::None},
-    {P::BorderLeftWidth, "border-left-width", N, "medium", B::None},
-    {P::BorderRightWidth, "border-right-width", N, "medium", B::None},
-    {P::BorderBeforeWidth, "border-before-width", N, "medium", B::None, P::BorderTopWidth},
-    {P::BorderAfterWidth, "border-after-width", N, "medium", B::None, P::BorderBottomWidth},
-    {P::BorderStartWidth, "border-start-width", N, "medium", B::None, P::BorderLeftWidth},
-    {P::BorderEndWidth, "border-end-width", N, "medium", B::None, P::BorderRightWidth},
-    {P::BorderTopStyle, "border-top-style", N, "none", B::None},
-    {P::BorderBottomStyle, "border-bottom-style", N, "none", B::None},
-    {P::BorderLeftStyle, "border-left-style", N, "none", B::None},
-    {P::BorderRightStyle, "border-right-style", N, "none", B::None},
-    {P::BorderBeforeStyle, "border-before-style", N, "none", B::None, P::BorderTopStyle},
-    {P::BorderAfterStyle, "border-after-style", N, "none", B::None, P::BorderBottomStyle},
-    {P::BorderStartStyle, "border-start-style", N, "none", B::None, P::BorderLeftStyle},
-    {P::BorderEndStyle, "border-end-style", N, "none", B::None, P::BorderRightStyle},
-    {P::BorderTopColor, "border-top-color", N, "currentColor", B::None},
-    {P::BorderBottomColor, "border-bottom-color", N, "currentColor", B::None},
-    {P::BorderLeftColor, "border-left-color", N, "currentColor", B::None},
-    {P::BorderRightColor, "border-right-color", N, "currentColor", B::None},
-    {P::BorderBeforeColor, "border-before-color", N, "currentColor", B::None, P::BorderTopColor},
-    {P::BorderAfterColor, "border-after-color", N, "currentColor", B::None, P::BorderBottomColor},
-    {P::BorderStartColor, "border-start-color", N, "currentColor", B::None, P::BorderLeftColor},
-    {P::BorderEndColor, "border-end-color", N, "currentColor", B::None, P::BorderRightColor},
-    {P::BaselineShift, "baseline-shift", N, "baseline", B::LineHeight},
-    {P::BreakBefore, "break-before", N, "auto", B::None},
-    {P::BreakAfter, "break-after", N, "auto", B::None},
-    {P::KeepWithNext, "keep-with-next", N, "auto", B::None},
-    {P::KeepWithPrevious, "keep-with-previous", N, "auto", B::None},
-    {P::KeepTogether, "keep-together", I, "auto", B::None},
-    {P::Orphans, "orphans", I, "2", B::None},
-    {P::Widows, "widows", I, "2", B::None},
-    {P::ProvisionalDistanceBetweenStarts, "provisional-distance-between-starts", I, "24pt", B::ReferenceWidth},
-    {P::ProvisionalLabelSeparation, "provisional-label-separation", I, "6pt", B::ReferenceWidth},
-    {P::Width, "width", N, "auto", B::ReferenceWidth},
-    {P::Height, "height", N, "auto", B::None},
-    {P::ContentWidth, "content-width", N, "auto", B::None},
-    {P::ContentHeight, "content-height", N, "auto", B::None},
-    {P::Float, "float", N, "none", B::None},
-    {P::Clear, "clear", N, "none", B::None},
-    {P::DisplayAlign, "display-align", I, "auto", B::None},
-    {P::ColumnWidth, "column-width", N, "auto", B::ReferenceWidth},
-    {P::NumberColumnsSpanned, "number-columns-spanned", N, "1", B::None},
-    {P::NumberRowsSpanned, "number-rows-spanned", N, "1", B::None},
-    {P::NumberColumnsRepeated, "number-columns-repeated", N, "1", B::None},
-    {P::ColumnNumber, "column-number", N, "0", B::None},
-    {P::StartsRow, "starts-row", N, "false", B::None},
-    {P::EndsRow, "ends-row", N, "false", B::None},
-    {P::BorderCollapse, "border-collapse", I, "collapse", B::None},
-    {P::LeaderPattern, "leader-pattern", I, "space", B::None},
-    {P::RuleThickness, "rule-thickness", I, "1pt", B::None},
-    {P::RuleStyle, "rule-style", I, "solid", B::None},
-    {P::TextAltitude, "text-altitude", N, "use-font-metrics", B::None},
-    {P::CaptionSide, "caption-side", I, "before", B::None},
+    {P::FontFamily, "font-family", I, "serif", B::None, T::Text},
+    {P::FontSize, "font-size", I, "12pt", B::ParentFontSize, T::FontSize},
+    {P::FontWeight, "font-weight", I, "normal", B::None, T::Weight},
+    {P::FontStyle, "font-style", I, "normal", B::None, T::Any},
+    {P::FontVariant, "font-variant", I, "normal", B::None, T::Any},
+    {P::Color, "color", I, "black", B::None, T::Color},
+    {P::BackgroundColor, "background-color", N, "transparent", B::None, T::Color},
+    {P::LineHeight, "line-height", I, "normal", B::OwnFontSize, T::LineHeight},
+    {P::TextAlign, "text-align", I, "start", B::None, T::Any},
+    {P::TextAlignLast, "text-align-last", I, "relative", B::None, T::Any},
+    {P::TextIndent, "text-indent", I, "0pt", B::ReferenceWidth, T::Length},
+    {P::LetterSpacing, "letter-spacing", I, "normal", B::None, T::NormalOrLength},
+    {P::WordSpacing, "word-spacing", I, "normal", B::None, T::NormalOrLength},
+    {P::TextTransform, "text-transform", I, "none", B::None, T::Any},
+    {P::TextDecoration, "text-decoration", N, "none", B::None, T::Any},
+    {P::Visibility, "visibility", I, "visible", B::None, T::Any},
+    {P::WhiteSpaceCollapse, "white-space-collapse", I, "true", B::None, T::Any},
+    {P::LinefeedTreatment, "linefeed-treatment", I, "treat-as-space", B::None, T::Any},
+    {P::WhiteSpaceTreatment, "white-space-treatment", I, "ignore-if-surrounding-linefeed", B::None, T::Any},
+    {P::WrapOption, "wrap-option", I, "wrap", B::None, T::Any},
+    {P::WritingMode, "writing-mode", I, "lr-tb", B::None, T::Any},
+    {P::Direction, "direction", I, "ltr", B::None, T::Any},
+    {P::Language, "language", I, "none", B::None, T::Any},
+    {P::Country, "country", I, "none", B::None, T::Any},
+    {P::Hyphenate, "hyphenate", I, "false", B::None, T::Any},
+    {P::StartIndent, "start-indent", I, "0pt", B::ReferenceWidth, T::Any},
+    {P::EndIndent, "end-indent", I, "0pt", B::ReferenceWidth, T::Any},
+    {P::SpaceBefore, "space-before", N, "0pt", B::ReferenceWidth, T::Length, P::MarginTop, P::MarginTop, O},
+    {P::SpaceAfter, "space-after", N, "0pt", B::ReferenceWidth, T::Length, P::MarginBottom, P::MarginBottom, O},
+    {P::SpaceBeforePrecedence, "space-before.precedence", N, "0", B::None, T::Precedence},
+    {P::SpaceBeforeConditionality, "space-before.conditionality", N, "discard", B::None, T::Any},
+    {P::SpaceAfterPrecedence, "space-after.precedence", N, "0", B::None, T::Precedence},
+    {P::SpaceAfterConditionality, "space-after.conditionality", N, "discard", B::None, T::Any},
+    {P::MarginTop, "margin-top", N, "0pt", B::ReferenceWidth, T::Margin},
+    {P::MarginBottom, "margin-bottom", N, "0pt", B::ReferenceWidth, T::Margin},
+    {P::MarginLeft, "margin-left", N, "0pt", B::ReferenceWidth, T::Margin},
+    {P::MarginRight, "margin-right", N, "0pt", B::ReferenceWidth, T::Margin},
+    {P::PaddingTop, "padding-top", N, "0pt", B::ReferenceWidth, T::Length},
+    {P::PaddingBottom, "padding-bottom", N, "0pt", B::ReferenceWidth, T::Length},
+    {P::PaddingLeft, "padding-left", N, "0pt", B::ReferenceWidth, T::Length},
+    {P::PaddingRight, "padding-right", N, "0pt", B::ReferenceWidth, T::Length},
+    {P::PaddingBefore, "padding-before", N, "0pt", B::ReferenceWidth, T::Length, P::PaddingTop, P::PaddingTop, M},
+    {P::PaddingAfter, "padding-after", N, "0pt", B::ReferenceWidth, T::Length, P::PaddingBottom, P::PaddingBottom, M},
+    {P::PaddingStart, "padding-start", N, "0pt", B::ReferenceWidth, T::Length, P::PaddingLeft, P::PaddingRight, M},
+    {P::PaddingEnd, "padding-end", N, "0pt", B::ReferenceWidth, T::Length, P::PaddingRight, P::PaddingLeft, M},
+    {P::BorderTopWidth, "border-top-width", N, "medium", B::None, T::BorderWidth},
+    {P::BorderBottomWidth, "border-bottom-width", N, "medium", B::None, T::BorderWidth},
+    {P::BorderLeftWidth, "border-left-width", N, "medium", B::None, T::BorderWidth},
+    {P::BorderRightWidth, "border-right-width", N, "medium", B::None, T::BorderWidth},
+    {P::BorderBeforeWidth, "border-before-width", N, "medium", B::None, T::BorderWidth, P::BorderTopWidth,
+     P::BorderTopWidth, M},
+    {P::BorderAfterWidth, "border-after-width", N, "medium", B::None, T::BorderWidth, P::BorderBottomWidth,
+     P::BorderBottomWidth, M},
+    {P::BorderStartWidth, "border-start-width", N, "medium", B::None, T::BorderWidth, P::BorderLeftWidth,
+     P::BorderRightWidth, M},
+    {P::BorderEndWidth, "border-end-width", N, "medium", B::None, T::BorderWidth, P::BorderRightWidth,
+     P::BorderLeftWidth, M},
+    {P::BorderTopStyle, "border-top-style", N, "none", B::None, T::Any},
+    {P::BorderBottomStyle, "border-bottom-style", N, "none", B::None, T::Any},
+    {P::BorderLeftStyle, "border-left-style", N, "none", B::None, T::Any},
+    {P::BorderRightStyle, "border-right-style", N, "none", B::None, T::Any},
+    {P::BorderBeforeStyle, "border-before-style", N, "none", B::None, T::Any, P::BorderTopStyle, P::BorderTopStyle, M},
+    {P::BorderAfterStyle, "border-after-style", N, "none", B::None, T::Any, P::BorderBottomStyle, P::BorderBottomStyle,
+     M},
+    {P::BorderStartStyle, "border-start-style", N, "none", B::None, T::Any, P::BorderLeftStyle, P::BorderRightStyle, M},
+    {P::BorderEndStyle, "border-end-style", N, "none", B::None, T::Any, P::BorderRightStyle, P::BorderLeftStyle, M},
+    {P::BorderTopColor, "border-top-color", N, "currentColor", B::None, T::Color},
+    {P::BorderBottomColor, "border-bottom-color", N, "currentColor", B::None, T::Color},
+    {P::BorderLeftColor, "border-left-color", N, "currentColor", B::None, T::Color},
+    {P::BorderRightColor, "border-right-color", N, "currentColor", B::None, T::Color},
+    {P::BorderBeforeColor, "border-before-color", N, "currentColor", B::None, T::Color, P::BorderTopColor,
+     P::BorderTopColor, M},
+    {P::BorderAfterColor, "border-after-color", N, "currentColor", B::None, T::Color, P::BorderBottomColor,
+     P::BorderBottomColor, M},
+    {P::BorderStartColor, "border-start-color", N, "currentColor", B::None, T::Color, P::BorderLeftColor,
+     P::BorderRightColor, M},
+    {P::BorderEndColor, "border-end-color", N, "currentColor", B::None, T::Color, P::BorderRightColor,
+     P::BorderLeftColor, M},
+    {P::BaselineShift, "baseline-shift", N, "baseline", B::LineHeight, T::Any},
+    {P::BreakBefore, "break-before", N, "auto", B::None, T::Any},
+    {P::BreakAfter, "break-after", N, "auto", B::None, T::Any},
+    {P::KeepWithNext, "keep-with-next", N, "auto", B::None, T::Any},
+    {P::KeepWithPrevious, "keep-with-previous", N, "auto", B::None, T::Any},
+    {P::KeepTogether, "keep-together", I, "auto", B::None, T::Any},
+    {P::Orphans, "orphans", I, "2", B::None, T::Integer},
+    {P::Widows, "widows", I, "2", B::None, T::Integer},
+    {P::ProvisionalDistanceBetweenStarts, "provisional-distance-between-starts", I, "24pt", B::ReferenceWidth,
+     T::Length},
+    {P::ProvisionalLabelSeparation, "provisional-label-separation", I, "6pt", B::ReferenceWidth, T::Length},
+    {P::Width, "width", N, "auto", B::ReferenceWidth, T::Any},
+    {P::Height, "height", N, "auto", B::None, T::Any},
+    {P::ContentWidth, "content-width", N, "auto", B::None, T::Any},
+    {P::ContentHeight, "content-height", N, "auto", B::None, T::Any},
+    {P::Float, "float", N, "none", B::None, T::Any},
+    {P::Clear, "clear", N, "none", B::None, T::Any},
+    {P::DisplayAlign, "display-align", I, "auto", B::None, T::Any},
+    {P::ColumnWidth, "column-width", N, "auto", B::ReferenceWidth, T::Any},
+    {P::NumberColumnsSpanned, "number-columns-spanned", N, "1", B::None, T::Integer},
+    {P::NumberRowsSpanned, "number-rows-spanned", N, "1", B::None, T::Integer},
+    {P::NumberColumnsRepeated, "number-columns-repeated", N, "1", B::None, T::Integer},
+    {P::ColumnNumber, "column-number", N, "0", B::None, T::Integer},
+    {P::StartsRow, "starts-row", N, "false", B::None, T::Any},
+    {P::EndsRow, "ends-row", N, "false", B::None, T::Any},
+    {P::BorderCollapse, "border-collapse", I, "collapse", B::None, T::Any},
+    {P::TableLayout, "table-layout", N, "auto", B::None, T::Any},
+    {P::LeaderPattern, "leader-pattern", I, "space", B::None, T::Any},
+    {P::LeaderLength, "leader-length", I, "12pt", B::ReferenceWidth, T::Length},
+    {P::RuleThickness, "rule-thickness", I, "1pt", B::None, T::Length},
+    {P::RuleStyle, "rule-style", I, "solid", B::None, T::Any},
+    {P::TextAltitude, "text-altitude", N, "use-font-metrics", B::None, T::Any},
+    {P::CaptionSide, "caption-side", I, "before", B::None, T::Any},
+    {P::PageWidth, "page-width", N, "auto", B::None, T::Any},
 };
 static_assert(std::size(kTable) == kPropertyCount, "one row per PropertyId");
 
@@ -121,6 +141,16 @@ constexpr bool inOrder()
     return true;
 }
 static_assert(inOrder(), "rows follow PropertyId order");
+
+constexpr bool correspondencesComplete()
+{
+    for (const PropertyInfo& row : kTable) {
+        if ((row.lrTbCorresponding == P::Count) != (row.rlTbCorresponding == P::Count)) return false;
+        if (row.mirrorsCorresponding && row.lrTbCorresponding == P::Count) return false;
+    }
+    return true;
+}
+static_assert(correspondencesComplete(), "a relative property corresponds to an absolute one in both directions");
 
 struct NameIndex {
     NameLookup<PropertyId> properties{kPropertyCount};
@@ -165,35 +195,15 @@ const PropertyInfo& propertyInfo(PropertyId id) { return kTable[index(id)]; }
 
 PropertyId correspondingAbsolute(PropertyId relative, bool rightToLeft)
 {
-    PropertyId lrTb = kTable[index(relative)].lrTbCorresponding;
-    if (!rightToLeft) return lrTb;
-    // In rl-tb the inline-progression direction flips: start <-> right, end <-> left.
-    switch (lrTb) {
-    case P::PaddingLeft:
-        return P::PaddingRight;
-    case P::PaddingRight:
-        return P::PaddingLeft;
-    case P::BorderLeftWidth:
-        return P::BorderRightWidth;
-    case P::BorderRightWidth:
-        return P::BorderLeftWidth;
-    case P::BorderLeftStyle:
-        return P::BorderRightStyle;
-    case P::BorderRightStyle:
-        return P::BorderLeftStyle;
-    case P::BorderLeftColor:
-        return P::BorderRightColor;
-    case P::BorderRightColor:
-        return P::BorderLeftColor;
-    default:
-        return lrTb;
-    }
+    const PropertyInfo& info = kTable[index(relative)];
+    return rightToLeft ? info.rlTbCorresponding : info.lrTbCorresponding;
 }
 
 std::optional<PropertyId> propertyByName(std::string_view name)
 {
     std::size_t dot = name.find('.');
     if (dot != std::string_view::npos) {
+        if (const PropertyId* component = names().properties.find(name)) return *component;
         std::string_view component = name.substr(dot + 1);
         // A <space> or <keep> is represented by its optimum or its within-* strength.
         if (component != "optimum" && component != "within-page" && component != "within-line" &&

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 namespace HTML {
 
@@ -19,15 +18,14 @@ bool isPageBreak(const PropertyValue& v) { return v.is("page") || v.is("odd-page
 
 }  // namespace
 
-BlockWriter::Precedence BlockWriter::precedenceOf(std::string_view text)
+BlockWriter::Precedence BlockWriter::precedenceOf(const PropertyValue& v)
 {
-    // 7.11.x <space> precedence: an integer or "force"; the initial value is 0.
+    // 7.11.x <space> precedence: an integer or "force".
     Precedence p;
-    if (text == "force")
+    if (v.is("force"))
         p.force = true;
-    else if (!text.empty())
-        p.value =
-            static_cast<int>(std::clamp<long>(std::strtol(std::string(text).c_str(), nullptr, 10), INT_MIN, INT_MAX));
+    else
+        p.value = clampedInt(v.number, INT_MIN, INT_MAX);
     return p;
 }
 
@@ -119,13 +117,13 @@ void BlockWriter::enter(Frame& f)
     {
         const ComputedValues& v = c_.resolver.top();
         bool pageStart = isPageBreak(v[index(P::BreakBefore)]) || breakPending_;
-        bool retained = c_.ownAttribute("space-before.conditionality") == "retain";
+        bool retained = v[index(P::SpaceBeforeConditionality)].is("retain");
         space.discard = (!out.areaHasContent || pageStart) && !retained;
         // 4.3.1: this space-before meets the space-after of the block just closed. CSS
         // collapsing keeps the larger of the two; FO lets a higher precedence win and adds
         // forced spaces, so adjust this side for what CSS would get wrong.
         if (lastSpaceAfter_.valid && !space.discard) {
-            Precedence mine = precedenceOf(c_.ownAttribute("space-before.precedence"));
+            Precedence mine = precedenceOf(v[index(P::SpaceBeforePrecedence)]);
             if (mine.force && lastSpaceAfter_.precedence.force)
                 space.points = v[index(P::SpaceBefore)].number + lastSpaceAfter_.points;
             else if (lastSpaceAfter_.precedence.force || lastSpaceAfter_.precedence.value > mine.value)
@@ -168,7 +166,7 @@ void BlockWriter::exit(Frame& f)
     if (f.open < 0) return;
     if (isCellTag(f.tag)) {
         out.closeDownTo(f.open);
-        c_.tables.exitCell(f);
+        c_.tables.exitCell();
         return;
     }
     if (f.tag == Tag::Thead || f.tag == Tag::Tfoot || f.tag == Tag::Tbody) c_.tables.closeImplicitRow();
@@ -202,8 +200,7 @@ void BlockWriter::exit(Frame& f)
     if (structural) c_.tables.groupWritten(f.tag);
     out.closeDownTo(f.open);
     out.areaHasContent = true;  // a kept box takes space, even an empty one
-    lastSpaceAfter_ = {c_.resolver.top()[index(P::SpaceAfter)].number,
-                       precedenceOf(f.node.attribute("space-after.precedence").value()), true};
+    lastSpaceAfter_ = {v[index(P::SpaceAfter)].number, precedenceOf(v[index(P::SpaceAfterPrecedence)]), true};
 }
 
 void BlockWriter::enterFlow(Frame& f)

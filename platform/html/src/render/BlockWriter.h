@@ -47,7 +47,7 @@ private:
         Precedence precedence;
         bool valid = false;  // the last thing written was a block with this space after it
     };
-    static Precedence precedenceOf(std::string_view text);
+    static Precedence precedenceOf(const PropertyValue& v);
 
     CssRole roleOf(const Frame& f) const;
     // p, div, h1-h6 or a table element.

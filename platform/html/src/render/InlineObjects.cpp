@@ -95,16 +95,11 @@ void InlineWriter::writeLeader(Frame& f)
     // A rule: a line of the leader's length across the text.
     if (!ensureInline()) return;
     w.flushSpace();
+    // A rule whose length nobody gave fills the line, as its maximum (100%) allows: the
+    // line a reader sets is no longer the line whose leader print would have stretched.
     double length = 100;
-    const char* text = f.node.attribute("leader-length").value();
-    if (!*text) text = f.node.attribute("leader-length.optimum").value();
-    if (*text) {
-        EvaluationContext context;
-        context.fontSize = v[index(P::FontSize)].number;
-        context.percentBase = c_.resolver.referenceWidth();
-        PropertyValue l = evaluateExpression(text, context);
-        if (l.isLength()) length = std::clamp(l.number / c_.resolver.referenceWidth() * 100, 1.0, 100.0);
-    }
+    if (c_.resolver.specifiedOnPath(P::LeaderLength))
+        length = std::clamp(v[index(P::LeaderLength)].number / c_.resolver.referenceWidth() * 100, 1.0, 100.0);
     c_.declarations = "display:inline-block;vertical-align:middle;width:";
     appendNumber(c_.declarations, length);
     c_.declarations += "%;border-top:";

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <vector>
 
 namespace HTML {
@@ -16,19 +18,16 @@ namespace {
 
 using P = PropertyId;
 
-double lengthOf(const std::string& text, double fallback)
+// The attributes that are given, as the resolver takes them.
+std::vector<Attribute> given(std::initializer_list<Attribute> all)
 {
-    if (text.empty()) return fallback;
-    EvaluationContext context;
-    PropertyValue v = evaluateExpression(text.c_str(), context);
-    return v.isLength() ? v.number : fallback;
+    std::vector<Attribute> out;
+    for (const Attribute& a : all)
+        if (!a.value.empty()) out.push_back(a);
+    return out;
 }
 
-double sideMargin(const std::string& margin, const std::string& side)
-{
-    // The margin shorthand's first value is enough for a width estimate.
-    return lengthOf(side, lengthOf(margin.substr(0, margin.find(' ')), 0));
-}
+double sideMargins(const ComputedValues& v) { return v[index(P::MarginLeft)].number + v[index(P::MarginRight)].number; }
 
 // The wrapped chapters' letter page with its 0.7in margins.
 constexpr double kLetterBodyWidth = 7.1 * 72;
@@ -37,10 +36,22 @@ constexpr double kLetterBodyWidth = 7.1 * 72;
 
 double bodyWidthOf(const PageMasterLengths& lengths)
 {
-    double width = lengthOf(lengths.pageWidth, 8.5 * 72);
-    width -= sideMargin(lengths.margin, lengths.marginLeft) + sideMargin(lengths.margin, lengths.marginRight);
-    width -= sideMargin(lengths.bodyMargin, lengths.bodyMarginLeft) +
-             sideMargin(lengths.bodyMargin, lengths.bodyMarginRight);
+    // The page master, then its body region: the margin shorthand sets the four sides as
+    // CSS does, and an explicit side wins. No width is known yet, so percentages count
+    // for nothing.
+    PropertyResolver resolver(std::numeric_limits<double>::quiet_NaN());
+    resolver.push(given({{"page-width", lengths.pageWidth},
+                         {"margin", lengths.margin},
+                         {"margin-left", lengths.marginLeft},
+                         {"margin-right", lengths.marginRight}}),
+                  BoxRole::Block);
+    const PropertyValue& pageWidth = resolver.top()[index(P::PageWidth)];
+    double width = (pageWidth.isLength() ? pageWidth.number : 8.5 * 72) - sideMargins(resolver.top());
+    resolver.push(given({{"margin", lengths.bodyMargin},
+                         {"margin-left", lengths.bodyMarginLeft},
+                         {"margin-right", lengths.bodyMarginRight}}),
+                  BoxRole::Block);
+    width -= sideMargins(resolver.top());
     return std::isfinite(width) && width > 72 ? width : kLetterBodyWidth;
 }
 

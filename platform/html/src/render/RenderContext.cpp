@@ -92,7 +92,7 @@ std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role
     // Under a label that stands above it, the body keeps a modest indent only: 1em shows
     // the definition belongs to its term and leaves a phone its width.
     if (f.kind == FoKind::ListItemBody && stacksLabels(values)) base.startMarginCap = values[index(P::FontSize)].number;
-    base.fixedLayout = role == CssRole::Table && std::string_view(f.node.attribute("table-layout").value()) == "fixed";
+    base.fixedLayout = role == CssRole::Table && values[index(P::TableLayout)].is("fixed");
     base.discardSpaceBefore = space.discard;
     base.spaceBefore = space.points;
     base.shortBox = f.textLength <= kShortBoxText;

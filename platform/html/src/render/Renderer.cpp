@@ -138,7 +138,7 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     f.reset(node, kind, number < facts_.size() ? facts_[number] : ElementFacts{});
 
     collectAttributes(node);
-    const ComputedValues* column = kind == FoKind::TableCell ? c_.tables.columnForCell(node) : nullptr;
+    const ComputedValues* column = kind == FoKind::TableCell ? c_.tables.columnForCell() : nullptr;
     BoxRole boxRole = f.role == Role::Block ? BoxRole::Block : BoxRole::Inline;
     if (kind == FoKind::ListBlock) boxRole = BoxRole::ListBlock;
     if (kind == FoKind::Flow || kind == FoKind::Root || kind == FoKind::PageSequence) boxRole = BoxRole::Block;

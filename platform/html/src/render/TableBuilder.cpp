@@ -6,8 +6,6 @@
 #include "render/RenderContext.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 
 namespace HTML {
 
@@ -15,16 +13,11 @@ namespace {
 
 using P = PropertyId;
 
-int intAttribute(pugi::xml_node node, const char* name, int fallback)
-{
-    const char* text = node.attribute(name).value();
-    if (!*text) return fallback;
-    long v = std::strtol(text, nullptr, 10);  // saturates where atoi would overflow
-    return v > 0 ? static_cast<int>(std::min<long>(v, INT_MAX)) : fallback;
-}
-
 // Columns and spans beyond this are malformed input, not tables.
 constexpr int kMaxColumns = 1000;
+
+// A column-number (0 where none is given), past kMaxColumns where it is out of range.
+int columnNumber(const PropertyValue& v) { return clampedInt(v.number, 0, kMaxColumns + 1); }
 
 }  // namespace
 
@@ -117,7 +110,7 @@ void TableBuilder::enterColumn()
     if (!t || t->columnsWritten) return;
     const ComputedValues& v = c_.resolver.top();
     int repeated = clampedInt(v[index(P::NumberColumnsRepeated)].number, 1, kMaxColumns);
-    int number = intAttribute(c_.frames.top().node, "column-number", 0);
+    int number = columnNumber(v[index(P::ColumnNumber)]);
     std::size_t at = number > 0 ? static_cast<std::size_t>(number - 1) : t->columns.size();
     if (at + repeated > static_cast<std::size_t>(kMaxColumns)) return;
     if (t->columns.size() < at + repeated)
@@ -198,18 +191,18 @@ void TableBuilder::writeColumns(TableState& t)
     if (grouped) out += "</colgroup>";
 }
 
-const ComputedValues* TableBuilder::columnForCell(pugi::xml_node cell)
+const ComputedValues* TableBuilder::columnForCell()
 {
     TableState* t = current();
     if (!t) return nullptr;
     // Cells without rows: starts-row closes the row before the cell.
-    if (std::string_view(cell.attribute("starts-row").value()) == "true" && t->implicitRow >= 0) closeImplicitRow();
+    if (c_.resolver.peek(c_.attributes, P::StartsRow).is("true") && t->implicitRow >= 0) closeImplicitRow();
     if (t->implicitRow < 0 && !c_.out.empty() && c_.out.top().tag != Tag::Tr) {
         // A new implicit row starts with a fresh cursor.
         t->cursor = 0;
         for (int& r : t->rowsSpanned) r = std::max(0, r - 1);
     }
-    int number = intAttribute(cell, "column-number", 0);
+    int number = columnNumber(c_.resolver.peek(c_.attributes, P::ColumnNumber));
     int column = number > 0 ? number - 1 : t->cursor;
     if (number <= 0) {
         while (column < static_cast<int>(t->rowsSpanned.size()) && t->rowsSpanned[column] > 0) ++column;
@@ -272,12 +265,12 @@ const ComputedValues& TableBuilder::placeCell()
 
 double TableBuilder::cellWidth() const { return tables_.empty() ? 0 : tables_.back().cellWidth; }
 
-void TableBuilder::exitCell(Frame& f)
+void TableBuilder::exitCell()
 {
     TableState* t = current();
     if (!t || t->implicitRow < 0) return;
     // ends-row, or a row that has used up the table's columns, ends the implicit row.
-    bool ends = std::string_view(f.node.attribute("ends-row").value()) == "true";
+    bool ends = c_.resolver.top()[index(P::EndsRow)].is("true");
     if (!t->columns.empty() && t->cursor >= static_cast<int>(t->columns.size())) ends = true;
     if (ends) closeImplicitRow();
 }

@@ -32,15 +32,17 @@ public:
     // A group or row has been written (and kept).
     void groupWritten(Tag tag);
 
-    // Before a cell's properties are resolved: where it falls and which column's values
-    // from-table-column() reads (null for none). starts-row ends the implicit row before it.
-    const ComputedValues* columnForCell(pugi::xml_node cell);
+    // Before a cell's properties are resolved (its attributes collected): where it falls and
+    // which column's values from-table-column() reads (null for none). starts-row ends the
+    // implicit row before it.
+    const ComputedValues* columnForCell();
     // A cell straight in a group opens an implicit row; false when no row may open.
     bool openCellRow();
     // The cell's values with its column's background and borders (7.28, 6.7.4), and its
     // spans as colspan/rowspan for its start tag.
     const ComputedValues& placeCell();
-    void exitCell(Frame& f);
+    // While the cell's values are the resolver's top.
+    void exitCell();
     void closeImplicitRow();
     // Content that needs a body where none is open: the columns go first.
     void anonymousBody();
