@@ -77,6 +77,8 @@ std::string_view percentBase(HTML::PercentBase base)
         return "font-size";
     case HTML::PercentBase::ReferenceWidth:
         return "containing width";
+    case HTML::PercentBase::ReferenceShare:
+        return "containing width, kept as a share";
     case HTML::PercentBase::LineHeight:
         return "line-height";
     }

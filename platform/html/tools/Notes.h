@@ -24,7 +24,7 @@ struct ObjectName {
 };
 std::span<const ObjectName> objectNames();
 
-// How a property reaches the XHTML. The mapping is code (render/CssMapping.cpp and the
+// How a property reaches the XHTML. The mapping is code (render/css/, by group, and the
 // emitters), so it is described here and shown by rendering `context` twice: with '@'
 // replaced by name="sample" and by nothing.
 struct PropertyNote {

@@ -319,9 +319,9 @@ PropertyValue PropertyResolver::evaluate(P id, std::string_view text, const Leve
         context.percentBase = own[index(P::FontSize)].number * 1.2;
         break;
     case PercentBase::ReferenceWidth:
-        // Widths keep their percentage so that they can stay relative in CSS.
-        if (id != P::Width && id != P::ColumnWidth) context.percentBase = referenceWidth_;
+        context.percentBase = referenceWidth_;
         break;
+    case PercentBase::ReferenceShare:
     case PercentBase::None:
         break;
     }

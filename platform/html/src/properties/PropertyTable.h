@@ -117,7 +117,9 @@ constexpr std::size_t kPropertyCount = static_cast<std::size_t>(PropertyId::Coun
 constexpr std::size_t index(PropertyId id) { return static_cast<std::size_t>(id); }
 
 // What a percentage of the property refers to (XSL 1.1 7.x "Percentages").
-enum class PercentBase : std::uint8_t { None, ParentFontSize, OwnFontSize, ReferenceWidth, LineHeight };
+// ReferenceShare: of the reference width too, but kept as the percentage, so that the width
+// stays relative in CSS.
+enum class PercentBase : std::uint8_t { None, ParentFontSize, OwnFontSize, ReferenceWidth, ReferenceShare, LineHeight };
 
 // What a property's computed value may be (the "Value" of each property in XSL 1.1
 // chapter 7); a specified value of another kind is ignored, so that the inherited or
