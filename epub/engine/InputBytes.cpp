@@ -35,7 +35,10 @@ std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input, std::uint64_t l
     for (;;) {
         const std::size_t had = bytes.size();
         // Never more than one byte past the limit, which is enough to know it is passed.
-        const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, limit + 1 - had));
+        std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, limit + 1 - had));
+        // A file of known length is read within its reservation, its end seen in the spare
+        // byte: a chunk past it would move the whole input into a buffer twice the size.
+        if (length && bytes.capacity() > had) room = std::min(room, bytes.capacity() - had);
         bytes.resize(had + room);
         const std::size_t got = input->read(bytes.data() + had, room);
         bytes.resize(had + got);
