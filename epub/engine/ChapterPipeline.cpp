@@ -5,6 +5,10 @@
 #include <chrono>
 #include <utility>
 
+#if defined(__GLIBC__)
+#  include <malloc.h>
+#endif
+
 namespace EPUB::engine {
 namespace {
 
@@ -15,10 +19,22 @@ bool isReady(const std::future<Result>& future)
     return !future.valid() || future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+// glibc keeps an arena per thread, each holding on to the pages its thread freed: on many
+// threads, a book of large chapters would keep many chapters' pages. A trim costs up to a
+// few milliseconds, so it comes once per `releaseEvery` bytes of chapters written.
+void releaseFreedPages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
-ChapterPipeline::ChapterPipeline(EPUBDocument& document, const RenderContext& context, unsigned threads)
-    : document_(document), context_(context), window_(threads <= 1 ? 0 : 2 * std::size_t{threads}), pool_(threads)
+ChapterPipeline::ChapterPipeline(EPUBDocument& document, const RenderContext& context, unsigned threads,
+                                 std::size_t releaseEvery)
+    : document_(document), context_(context), window_(threads <= 1 ? 0 : 2 * std::size_t{threads}),
+      releaseEvery_(releaseEvery), pool_(threads)
 {
 }
 
@@ -64,6 +80,7 @@ void ChapterPipeline::registerNext()
     warnIfTooLarge(Core::String(chapter.fileName), xhtml->view().size(), context_);
     chapter.file = document_.registerFile(xhtml->view(), Core::String(chapter.fileName), chapter.index, chapter.front,
                                           chapter.continuation);
+    chapter.bytes = xhtml->view().size();
     ++registered_;
     if (chapter.file.entryName.empty()) return;  // its place was taken: nothing to store
     chapter.entry = pool_.submit(
@@ -77,8 +94,13 @@ void ChapterPipeline::writeOldest()
 {
     Chapter& chapter = chapters_.front();
     if (chapter.entry.valid()) document_.storeRegistered(chapter.entry.get(), chapter.file);
+    written_ += chapter.bytes;
     chapters_.pop_front();
     --registered_;
+    if (window_ > 0 && written_ > releaseEvery_) {  // one thread has one arena
+        releaseFreedPages();
+        written_ = 0;
+    }
 }
 
 }  // namespace EPUB::engine

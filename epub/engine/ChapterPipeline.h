@@ -18,11 +18,13 @@ namespace EPUB::engine {
 // Carries each chapter fragment, in spine order, to the archive: rendered and deflated on a
 // pool of worker threads, registered with the package and written on the caller's thread in
 // the order the fragments came, so the book's bytes do not depend on the thread count. At
-// most a few chapters per thread are held at once. With one thread every fragment is done
-// before add() returns.
+// most two chapters per thread are held at once; on more than one thread, the pages the
+// workers freed are given back to the system after each `releaseEvery` bytes of XHTML
+// written, so that the threads' allocators do not each keep the largest chapters they saw.
+// With one thread every fragment is done before add() returns.
 class ChapterPipeline {
 public:
-    ChapterPipeline(EPUBDocument& document, const RenderContext& context, unsigned threads);
+    ChapterPipeline(EPUBDocument& document, const RenderContext& context, unsigned threads, std::size_t releaseEvery);
     ChapterPipeline(const ChapterPipeline&) = delete;
     ChapterPipeline& operator=(const ChapterPipeline&) = delete;
 
@@ -38,6 +40,7 @@ private:
     struct Chapter {
         std::string fileName;
         int index = 0;
+        std::size_t bytes = 0;  // of its XHTML
         bool front = false;
         bool continuation = false;
         std::future<Core::SmartPtr<Core::IO::MemoryStream>> xhtml;  // while it renders
@@ -54,6 +57,8 @@ private:
     EPUBDocument& document_;
     const RenderContext& context_;
     std::size_t window_;
+    std::size_t releaseEvery_;
+    std::size_t written_ = 0;  // XHTML bytes written since freed pages were last given back
     // Its tasks hold what they work on; the pool drops or finishes them as it goes.
     WorkerPool<WorkerState> pool_;
     std::deque<Chapter> chapters_;

@@ -178,7 +178,8 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
 
     Xml::Element* bookmarkTree = engine::firstChildNamed(root, "bookmark-tree");
     if (bookmarkTree)
-        engine::writeChapteredBook(root, bookmarkTree, document, context, engine::resolvedThreadCount(options.threads));
+        engine::writeChapteredBook(root, bookmarkTree, document, context, engine::resolvedThreadCount(options.threads),
+                                   inputSize);
     else
         engine::writeSingleFileBook(root, inputSize, document, context);
     dropped.report(options.warning);

@@ -40,7 +40,7 @@ void writeSingleFileBook(const Xml::Element* root, std::size_t sourceBytes, Core
     options.extension = std::string(context.fileExtension());
     options.frontFileName = name;
     if (!planChapters(pageSequences, noBookmarks, options).starts.empty()) {
-        writePlannedBook(pageSequences, noBookmarks, options, *document, context, 1);
+        writePlannedBook(pageSequences, noBookmarks, options, *document, context, 1, sourceBytes);
         return;
     }
     recordIdLocations(root, name, *context.idLocations);
