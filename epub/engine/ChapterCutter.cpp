@@ -136,6 +136,8 @@ private:
     // reads as the same table there.
     void repeatTableParts(Xml::ElementView table)
     {
+        // Not a walk over the children of every open element: a flow may have a million.
+        if (table.localNameUtf8() != "table") return;
         for (Xml::ElementView child = table.firstChildElement(); child; child = child.nextSiblingElement())
             if (repeatsAfterCut(table, child.localNameUtf8())) writeWithoutIds(child);
     }
