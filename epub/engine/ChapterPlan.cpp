@@ -5,6 +5,9 @@
 #include "engine/XhtmlEstimate.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <limits>
 
 namespace EPUB::engine {
 namespace {
@@ -49,13 +52,20 @@ private:
         std::size_t repeatedBytes = 0;
     };
 
-    // What the walk knows of each element it visits, in the order it visits them.
+    // What the walk knows of each element it visits, in the order it visits them. Four bytes
+    // a count, saturated, are enough against a target of kilobytes, and halve what a flow of
+    // a million elements costs.
     struct Measure {
-        std::size_t own = 0;  // its estimated bytes without its children's
+        std::uint32_t own = 0;  // its estimated bytes without its children's
         // With those of its content up to the first place inside it where a continuation or
         // a chapter may begin: what a part must take in with it.
-        std::size_t unit = 0;
+        std::uint32_t unit = 0;
     };
+
+    static std::uint32_t saturated(std::size_t bytes)
+    {
+        return static_cast<std::uint32_t>(std::min<std::size_t>(bytes, std::numeric_limits<std::uint32_t>::max()));
+    }
 
     void visitFlow(const Xml::Element* flow)
     {
@@ -148,7 +158,7 @@ private:
                 open.childSeen = true;
                 bool keeps = keepsLinefeeds(child, open.keeps);
                 std::size_t own = estimatedBytes(child, keeps);
-                measures_.push_back(Measure{own, own});
+                measures_.push_back(Measure{saturated(own), saturated(own)});
                 stack.push_back(Open{child, child.firstChildElement(), measures_.size() - 1,
                                      open.blockContext && isBlockContainer(name), open.cutContext && isCuttable(name),
                                      keeps, isStart});
@@ -163,7 +173,8 @@ private:
                 parent.closed = true;
                 continue;
             }
-            measures_[parent.index].unit += measures_[done.index].unit;
+            std::uint32_t& unit = measures_[parent.index].unit;
+            unit = saturated(std::size_t{unit} + measures_[done.index].unit);
             parent.closed = done.closed;
         }
     }
@@ -227,7 +238,9 @@ private:
     int partNumber_ = 1;
     std::size_t partBytes_ = kFileBytes;
     int chapterSlot_ = kFrontSlot;
-    std::vector<Measure> measures_;  // of the flow being walked
+    // Of the flow being walked, one an element: a deque grows without moving them, so a flow of
+    // a million elements is never held twice while it is measured.
+    std::deque<Measure> measures_;
 };
 
 }  // namespace
