@@ -8,7 +8,7 @@ Generates the books into WORK_DIR (once), then measures, each run a whole proces
 - the tool, `fo2epub IN -o OUT --threads 1`, with its peak resident memory: the standard
   book 5 runs, the others 3,
 - the standard book with 2, 4, 8 and every hardware thread (5 runs each), and the other
-  books with 8 threads (3 runs each),
+  books with 8 threads (3 runs each) and with every hardware thread (once, for the peak),
 and prints the medians with their spread: the ratio to the floor on one core and on more
 threads, the time for twice the input (with about 4,400, 100 and 10,000 bookmarks) at 1
 and at 8 threads, the peak memory against the input size, the time for twice each shape of
@@ -57,7 +57,7 @@ SCALING = {"svg-ids": (10000, 20000), "svg-repeat": (2500, 5000, 10000), "links"
 SCALING_QUICK = {"svg-ids": (2500, 5000), "svg-repeat": (625, 1250, 2500), "links": (5000, 10000),
                  "case-links": (1000, 2000)}
 # shape: (count, quick count, limit, whether the limit is on peak / input or on the peak in MB)
-MEMORY = {"blocks": (1000000, 100000, 4.0, "x"), "image": (2000, 500, 100.0, " MB")}
+MEMORY = {"blocks": (1000000, 100000, 3.0, "x"), "image": (2000, 500, 100.0, " MB")}
 SHAPE_LABELS = {"svg-ids": "ids in one inline SVG", "svg-repeat": "one SVG id in many SVGs",
                 "links": "relative external-destination links", "blocks": "sibling blocks, no bookmarks",
                 "case-links": "chapters linked by ids of another case",
@@ -236,6 +236,10 @@ def main(argv):
         if name != "standard":
             pairs[name] = tool_run(build, paths[name], work, 8, RUNS)
     pairs["standard"] = threaded[8]
+    # Every book once more on every hardware thread, for its peak: more threads hold more
+    # chapters at once.
+    widest = {name: tool_run(build, path, work, 0, 1) for name, path in paths.items() if name != "standard"}
+    widest["standard"] = threaded[0]
 
     verdicts = []
 
@@ -264,8 +268,9 @@ def main(argv):
     target("peak RSS / input, standard book, 1 thread", max(results["standard"][1]) / size["standard"], 3.0)
     target("peak RSS / input, standard book, any threads",
            max(max(threaded[t][1]) for t in THREADS) / size["standard"], 3.0)
-    target("peak RSS / input, worst book, 1 or 8 threads",
-           max(max(max(r[n][1]) / size[n] for n in paths) for r in (results, pairs)), 3.0)
+    worst = max(((max(r[n][1]) / size[n], n, t) for n in paths for r, t in ((results, "1"), (pairs, "8"),
+                                                                            (widest, "all"))))
+    target("peak RSS / input, worst book (%s, %s threads)" % worst[1:], worst[0], 3.0)
     print("\nscaling and memory of single shapes (%d runs each):" % RUNS)
     for shape, counts in (SCALING_QUICK if quick else SCALING).items():
         previous = None
