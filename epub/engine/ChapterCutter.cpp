@@ -57,7 +57,8 @@ class Cutter {
 public:
     Cutter(const ChapterPlan& plan, const FragmentSink& sink) : plan_(plan), sink_(sink)
     {
-        begin(ChapterFragment{plan.fileOfChapter(0), std::string(), 0, true, false, FragmentMarkup()});
+        begin(ChapterFragment{plan.fileOfChapter(0), std::string(), 0, true, false, FragmentMarkup(),
+                              plan.estimateOf(0)});
     }
 
     void visitPageSequence(const Xml::Element* pageSequence)
@@ -125,7 +126,8 @@ private:
         for (std::size_t i = 0; i < open_.size(); ++i) writer().endElement();
         end();
         const ChapterStart& start = plan_.starts[nextStart_++];
-        begin(ChapterFragment{start.fileName, start.id, start.index, false, start.continuation, FragmentMarkup()});
+        begin(ChapterFragment{start.fileName, start.id, start.index, false, start.continuation, FragmentMarkup(),
+                              plan_.estimateOf(nextStart_)});
         for (const Frame& frame : open_) {
             openElement(frame.element, frame.element == open_.front().element, true);
             repeatTableParts(frame.element->view());

@@ -21,6 +21,7 @@ struct ChapterFragment {
     bool front = false;
     bool continuation = false;
     FragmentMarkup xml;
+    std::size_t estimatedBytes = 0;  // of its XHTML, as the plan estimated them
 };
 
 // Receives each fragment as soon as it is complete, in document order.

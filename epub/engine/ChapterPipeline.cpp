@@ -21,7 +21,7 @@ bool isReady(const std::future<Result>& future)
 
 // glibc keeps an arena per thread, each holding on to the pages its thread freed: on many
 // threads, a book of large chapters would keep many chapters' pages. A trim costs up to a
-// few milliseconds, so it comes once per `releaseEvery` bytes of chapters written.
+// few milliseconds, so it comes once per `heldBytes` of chapters written.
 void releaseFreedPages()
 {
 #if defined(__GLIBC__)
@@ -32,9 +32,9 @@ void releaseFreedPages()
 }  // namespace
 
 ChapterPipeline::ChapterPipeline(EPUBDocument& document, const RenderContext& context, unsigned threads,
-                                 std::size_t releaseEvery)
+                                 std::size_t heldBytes)
     : document_(document), context_(context), window_(threads <= 1 ? 0 : 2 * std::size_t{threads}),
-      releaseEvery_(releaseEvery), pool_(threads)
+      heldBytes_(heldBytes), pool_(threads)
 {
 }
 
@@ -43,6 +43,8 @@ void ChapterPipeline::add(ChapterFragment& fragment)
     Chapter chapter;
     chapter.fileName = std::move(fragment.fileName);
     chapter.index = fragment.index;
+    chapter.estimate = fragment.estimatedBytes;
+    held_ += chapter.estimate;
     chapter.front = fragment.front;
     chapter.continuation = fragment.continuation;
     chapter.xhtml =
@@ -62,7 +64,8 @@ void ChapterPipeline::add(ChapterFragment& fragment)
 void ChapterPipeline::advance(bool drain)
 {
     for (;;) {
-        const bool full = drain ? !chapters_.empty() : chapters_.size() > window_;
+        const bool full =
+            drain ? !chapters_.empty() : chapters_.size() > window_ || (chapters_.size() > 1 && held_ > heldBytes_);
         while (registered_ < chapters_.size() && (isReady(chapters_[registered_].xhtml) || (full && registered_ == 0)))
             registerNext();
         if (registered_ > 0 && (full || isReady(chapters_.front().entry))) {
@@ -94,10 +97,11 @@ void ChapterPipeline::writeOldest()
 {
     Chapter& chapter = chapters_.front();
     if (chapter.entry.valid()) document_.storeRegistered(chapter.entry.get(), chapter.file);
+    held_ -= chapter.estimate;
     written_ += chapter.bytes;
     chapters_.pop_front();
     --registered_;
-    if (window_ > 0 && written_ > releaseEvery_) {  // one thread has one arena
+    if (window_ > 0 && written_ > heldBytes_) {  // one thread has one arena
         releaseFreedPages();
         written_ = 0;
     }

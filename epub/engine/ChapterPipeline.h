@@ -18,13 +18,15 @@ namespace EPUB::engine {
 // Carries each chapter fragment, in spine order, to the archive: rendered and deflated on a
 // pool of worker threads, registered with the package and written on the caller's thread in
 // the order the fragments came, so the book's bytes do not depend on the thread count. At
-// most two chapters per thread are held at once; on more than one thread, the pages the
-// workers freed are given back to the system after each `releaseEvery` bytes of XHTML
-// written, so that the threads' allocators do not each keep the largest chapters they saw.
-// With one thread every fragment is done before add() returns.
+// most two chapters per thread are held at once, and no more than `heldBytes` of estimated
+// XHTML (but always one chapter): a chapter on its way costs a few times that, so on many
+// threads a book of large chapters would otherwise hold a good part of itself again. The
+// pages the workers freed are given back after each `heldBytes` of XHTML written, so that
+// the threads' allocators do not each keep the largest chapters they saw. With one thread
+// every fragment is done before add() returns.
 class ChapterPipeline {
 public:
-    ChapterPipeline(EPUBDocument& document, const RenderContext& context, unsigned threads, std::size_t releaseEvery);
+    ChapterPipeline(EPUBDocument& document, const RenderContext& context, unsigned threads, std::size_t heldBytes);
     ChapterPipeline(const ChapterPipeline&) = delete;
     ChapterPipeline& operator=(const ChapterPipeline&) = delete;
 
@@ -40,7 +42,8 @@ private:
     struct Chapter {
         std::string fileName;
         int index = 0;
-        std::size_t bytes = 0;  // of its XHTML
+        std::size_t estimate = 0;  // of its XHTML, by the plan
+        std::size_t bytes = 0;     // of its XHTML, once rendered
         bool front = false;
         bool continuation = false;
         std::future<Core::SmartPtr<Core::IO::MemoryStream>> xhtml;  // while it renders
@@ -57,7 +60,8 @@ private:
     EPUBDocument& document_;
     const RenderContext& context_;
     std::size_t window_;
-    std::size_t releaseEvery_;
+    std::size_t heldBytes_;
+    std::size_t held_ = 0;     // the estimates of the chapters on their way
     std::size_t written_ = 0;  // XHTML bytes written since freed pages were last given back
     // Its tasks hold what they work on; the pool drops or finishes them as it goes.
     WorkerPool<WorkerState> pool_;

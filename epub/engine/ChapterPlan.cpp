@@ -37,7 +37,11 @@ public:
         for (Xml::Element* flow : childElementsNamed(pageSequence, "flow")) visitFlow(flow);
     }
 
-    ChapterPlan finish() { return std::move(plan_); }
+    ChapterPlan finish()
+    {
+        plan_.estimatedBytes.push_back(partBytes_);  // the last part's
+        return std::move(plan_);
+    }
 
 private:
     struct Frame {
@@ -208,6 +212,7 @@ private:
 
     void beginPart(const std::string& chapterFile)
     {
+        plan_.estimatedBytes.push_back(partBytes_);  // of the part that ends here
         partFile_ = chapterFile;
         partNumber_ = 1;
         partBytes_ = kFileBytes;

@@ -51,9 +51,16 @@ struct ChapterPlan {
     // Every id rendered from the flows -> 0 for the front file, k + 1 for starts[k].
     StringMap<std::size_t> chapterOfId;
     std::string frontFileName;
+    // The estimated XHTML bytes of each chapter, numbered as below (none in a plan made by
+    // hand).
+    std::vector<std::size_t> estimatedBytes;
 
     // The file that chapter number (0 front, k + 1 for starts[k]) is written to.
     const std::string& fileOfChapter(std::size_t chapter) const;
+    std::size_t estimateOf(std::size_t chapter) const
+    {
+        return chapter < estimatedBytes.size() ? estimatedBytes[chapter] : 0;
+    }
 };
 
 // Targets that may start a chapter: blocks whose start is also a line break in the flow.

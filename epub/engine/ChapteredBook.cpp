@@ -14,10 +14,11 @@
 namespace EPUB::engine {
 namespace {
 
-// Freed pages are given back after each eighth of the input written (a megabyte at least):
-// about eight times a book, so the threads' allocators keep no more than a few chapters.
-constexpr std::size_t kReleaseShareOfInput = 8;
-constexpr std::size_t kLeastReleaseBytes = std::size_t{1} << 20;
+// The chapters on their way hold at most an eighth of the input in estimated XHTML (a
+// megabyte at least, enough to keep every thread of a small book busy), a few times that in
+// memory; freed pages are given back as often, about eight times a book.
+constexpr std::size_t kHeldShareOfInput = 8;
+constexpr std::size_t kLeastHeldBytes = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -32,8 +33,7 @@ void writePlannedBook(const std::vector<Xml::Element*>& pageSequences, const Boo
 
     // Each chapter is handed on as soon as it is cut, so only the pipeline's window of
     // fragments is held at a time.
-    ChapterPipeline chapters(document, context, threads,
-                             std::max(inputBytes / kReleaseShareOfInput, kLeastReleaseBytes));
+    ChapterPipeline chapters(document, context, threads, std::max(inputBytes / kHeldShareOfInput, kLeastHeldBytes));
     cutChapters(pageSequences, plan, [&](ChapterFragment& fragment) { chapters.add(fragment); });
     chapters.finish();
 }

@@ -19,7 +19,7 @@ namespace EPUB::engine {
 // The book cut into chapters at the targets of its bookmarks: plans the cuts, tells the
 // renderer and the package where every id lives, then writes, wraps, renders and registers
 // each chapter, on `threads` threads (see ChapterPipeline). `inputBytes`, the document's
-// size, paces how often freed memory is given back.
+// size, bounds what the chapters on their way may hold.
 void writeChapteredBook(const Xml::Element* root, const Xml::Element* bookmarkTree,
                         Core::SmartPtr<EPUBDocument> document, const RenderContext& context, unsigned threads,
                         std::size_t inputBytes);
