@@ -1,10 +1,14 @@
 #include "RenderFixture.h"
 
+#include <support/ScratchFolder.h>
+
 #include <core/io/MemoryStream.h>
 
 #include <pugixml.hpp>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -169,6 +173,27 @@ bool isWellFormed(const std::string& xhtml)
 {
     pugi::xml_document doc;
     return static_cast<bool>(doc.load_string(xhtml.c_str()));
+}
+
+std::optional<std::string> epubcheckFindings(const std::vector<std::string>& documents, bool epub3)
+{
+    const std::string epubcheck = "/usr/bin/epubcheck";
+    if (!std::filesystem::exists(epubcheck) || std::system("java -version > /dev/null 2>&1") != 0) return std::nullopt;
+    // Other build trees run these tests at the same time: a folder of its own.
+    TestSupport::ScratchFolder dir;
+    std::string files;
+    for (std::size_t i = 0; i < documents.size(); ++i)
+        files += " \"" + dir.write("case" + std::to_string(i + 1) + ".xhtml", documents[i]).string() + "\"";
+    std::string epub = dir.file("cases.epub");
+    std::string wrap = "python3 \"" FO2EPUB_SOURCE_DIR "/tests/html/wrap_epub.py\"" +
+                       std::string(epub3 ? " --epub3" : "") + " \"" + epub + "\"" + files;
+    if (std::system(wrap.c_str()) != 0) return "could not pack the book: " + wrap;
+    std::string log = dir.file("epubcheck.txt");
+    std::string check = "java -jar " + epubcheck + " \"" + epub + "\" > \"" + log + "\" 2>&1";
+    int status = std::system(check.c_str());
+    std::string report = readFile(log);
+    if (status == 0 && report.find("No errors or warnings detected") != std::string::npos) return "";
+    return report.empty() ? "epubcheck failed without a report" : report;
 }
 
 }  // namespace HtmlTest

@@ -2,8 +2,10 @@
 
 #include <html/HTMLEngine.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace HtmlTest {
 
@@ -27,5 +29,9 @@ std::string missingFlowText(const std::string& fo, const std::string& xhtml);
 std::string readFile(const std::string& path);
 // Whether the output is well-formed XML.
 bool isWellFormed(const std::string& xhtml);
+// epubcheck's verdict on XHTML documents packed as one book (EPUB 3, for the XHTML5 form, when
+// `epub3`): "" when it passes without an error or warning, else its report; nullopt when
+// epubcheck cannot run on this machine.
+std::optional<std::string> epubcheckFindings(const std::vector<std::string>& documents, bool epub3);
 
 }  // namespace HtmlTest

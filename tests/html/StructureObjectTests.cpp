@@ -3,13 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
-
-#include <unistd.h>
+#include <vector>
 
 using namespace HtmlTest;
 
@@ -319,36 +315,12 @@ TEST(Malformed, ContentWhereFoForbidsItKeepsItsText)
 // epubcheck is the judge of validity: every case above, packed as one book, must pass.
 TEST(Validity, EpubcheckAcceptsEveryCase)
 {
-    const std::filesystem::path epubcheck = "/usr/bin/epubcheck";
-    if (!std::filesystem::exists(epubcheck) || std::system("java -version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "epubcheck is not installed";
-    // Other build trees run this test at the same time: a directory of its own.
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("fo2epub-html-validity-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::string files;
-    int n = 0;
-    for (const ObjectCase& c : kObjects) {
-        std::filesystem::path file = dir / ("case" + std::to_string(++n) + ".xhtml");
-        std::ofstream(file, std::ios::binary) << renderFlow(c.flow);
-        files += " \"" + file.string() + "\"";
-    }
-    std::filesystem::path malformed = dir / "malformed.xhtml";
-    std::ofstream(malformed, std::ios::binary)
-        << renderDocument(readFile(FO2EPUB_SOURCE_DIR "/tests/html/fixtures/malformed-structure.fo"));
-    files += " \"" + malformed.string() + "\"";
-    std::string epub = (dir / "cases.epub").string();
-    std::string wrap = "python3 \"" FO2EPUB_SOURCE_DIR "/tests/html/wrap_epub.py\" \"" + epub + "\"" + files;
-    ASSERT_EQ(std::system(wrap.c_str()), 0) << wrap;
-    std::string log = (dir / "epubcheck.txt").string();
-    std::string check = "java -jar " + epubcheck.string() + " \"" + epub + "\" > \"" + log + "\" 2>&1";
-    int status = std::system(check.c_str());
-    std::ifstream in(log);
-    std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(status, 0) << report;
-    EXPECT_NE(report.find("No errors or warnings detected"), std::string::npos) << report;
-    std::filesystem::remove_all(dir);
+    std::vector<std::string> documents;
+    for (const ObjectCase& c : kObjects) documents.push_back(renderFlow(c.flow));
+    documents.push_back(renderDocument(readFile(FO2EPUB_SOURCE_DIR "/tests/html/fixtures/malformed-structure.fo")));
+    std::optional<std::string> findings = epubcheckFindings(documents, false);
+    if (!findings) GTEST_SKIP() << "epubcheck is not installed";
+    EXPECT_EQ(*findings, "");
 }
 
 }  // namespace

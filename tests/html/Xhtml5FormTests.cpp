@@ -5,15 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace HtmlTest;
 
@@ -155,31 +150,11 @@ TEST(Xhtml5Math, DeepFormulaKeepsItsText)
 // epubcheck judges EPUB 3 content: every case above in the XHTML5 form, as one book.
 TEST(Xhtml5Validity, EpubcheckAcceptsEveryCase)
 {
-    const std::filesystem::path epubcheck = "/usr/bin/epubcheck";
-    if (!std::filesystem::exists(epubcheck) || std::system("java -version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "epubcheck is not installed";
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("fo2epub-html-xhtml5-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::string files;
-    int n = 0;
-    for (const FormCase& c : kCases) {
-        std::filesystem::path file = dir / ("case" + std::to_string(++n) + ".xhtml");
-        std::ofstream(file, std::ios::binary) << renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml5));
-        files += " \"" + file.string() + "\"";
-    }
-    std::string epub = (dir / "cases.epub").string();
-    std::string wrap = "python3 \"" FO2EPUB_SOURCE_DIR "/tests/html/wrap_epub.py\" --epub3 \"" + epub + "\"" + files;
-    ASSERT_EQ(std::system(wrap.c_str()), 0) << wrap;
-    std::string log = (dir / "epubcheck.txt").string();
-    std::string check = "java -jar " + epubcheck.string() + " \"" + epub + "\" > \"" + log + "\" 2>&1";
-    int status = std::system(check.c_str());
-    std::ifstream in(log);
-    std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(status, 0) << report;
-    EXPECT_NE(report.find("No errors or warnings detected"), std::string::npos) << report;
-    std::filesystem::remove_all(dir);
+    std::vector<std::string> documents;
+    for (const FormCase& c : kCases) documents.push_back(renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml5)));
+    std::optional<std::string> findings = epubcheckFindings(documents, true);
+    if (!findings) GTEST_SKIP() << "epubcheck is not installed";
+    EXPECT_EQ(*findings, "");
 }
 
 }  // namespace
