@@ -19,13 +19,7 @@ constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
 // Deeper formulas are malformed input: their text is kept, flat, in one mtext.
 constexpr int kMaxDepth = 64;
 
-std::string_view prefixOf(std::string_view qname)
-{
-    std::size_t colon = qname.find(':');
-    return colon == std::string_view::npos ? std::string_view() : qname.substr(0, colon);
-}
-
-std::string_view namespaceOf(pugi::xml_node element) { return namespaceOfPrefix(element, prefixOf(element.name())); }
+std::string_view namespaceOf(pugi::xml_node element) { return namespaceOfPrefix(element, namePrefix(element.name())); }
 
 using Core::trimXmlSpace;
 

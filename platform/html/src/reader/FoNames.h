@@ -80,6 +80,12 @@ inline std::string_view localName(std::string_view qname)
     std::size_t colon = qname.find(':');
     return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
 }
+// The prefix of a qualified name ("" without one).
+inline std::string_view namePrefix(std::string_view qname)
+{
+    std::size_t colon = qname.find(':');
+    return colon == std::string_view::npos ? std::string_view() : qname.substr(0, colon);
+}
 
 // The namespace a prefix is bound to at the element ("" when unbound).
 std::string_view namespaceOfPrefix(pugi::xml_node element, std::string_view prefix);

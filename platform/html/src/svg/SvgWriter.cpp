@@ -1,6 +1,7 @@
 #include "svg/SvgWriter.h"
 
 #include "output/HtmlText.h"
+#include "reader/FoNames.h"
 
 namespace HTML::svg {
 
@@ -9,18 +10,6 @@ namespace {
 constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
 constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
-
-std::string_view prefixOf(std::string_view qname)
-{
-    std::size_t colon = qname.find(':');
-    return colon == std::string_view::npos ? std::string_view() : qname.substr(0, colon);
-}
-
-std::string_view localOf(std::string_view qname)
-{
-    std::size_t colon = qname.find(':');
-    return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
-}
 
 // The prefix an xmlns attribute declares ("" for the default), or nothing for another attribute.
 bool declaredPrefix(std::string_view attribute, std::string_view& prefix)
@@ -48,7 +37,7 @@ bool SvgWriter::hasAllowedReference(pugi::xml_node element, std::string_view loc
 {
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         std::string_view name = a.name();
-        bool href = name == "href" || (localOf(name) == "href" && namespaceOf(name) == kXlinkNamespace);
+        bool href = name == "href" || (localName(name) == "href" && namespaceOf(name) == kXlinkNamespace);
         if (href && attributeFault(local, name == "href" ? "href" : "xlink:href", expand(a.value()), ids).empty())
             return true;
     }
@@ -60,7 +49,7 @@ void SvgWriter::dropReferences(pugi::xml_node element, std::string_view local, c
     bool any = false;
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         std::string_view name = a.name();
-        bool href = name == "href" || (localOf(name) == "href" && namespaceOf(name) == kXlinkNamespace);
+        bool href = name == "href" || (localName(name) == "href" && namespaceOf(name) == kXlinkNamespace);
         if (!href) continue;
         any = true;
         drop(attributeFault(local, name == "href" ? "href" : "xlink:href", expand(a.value()), ids));
@@ -129,7 +118,7 @@ void SvgWriter::undeclare(const std::vector<std::string>& prefixes)
 
 std::string_view SvgWriter::namespaceOf(std::string_view qname)
 {
-    std::string_view prefix = prefixOf(qname);
+    std::string_view prefix = namePrefix(qname);
     auto found = scopes_.find(std::string(prefix));
     if (found == scopes_.end() || found->second.empty()) return prefix.empty() && emptyIsSvg_ ? kSvgNamespace : "";
     return found->second.back();
@@ -146,13 +135,13 @@ void SvgWriter::writeAttributes(pugi::xml_node element, std::string_view local, 
 {
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         std::string_view name = a.name();
-        std::string_view prefix = prefixOf(name);
+        std::string_view prefix = namePrefix(name);
         if (name == "xmlns" || prefix == "xmlns") continue;
         std::string written;
         if (prefix.empty() || prefix == "xml") {
             written = std::string(name);
         } else if (namespaceOf(name) == kXlinkNamespace) {
-            written = "xlink:" + std::string(localOf(name));
+            written = "xlink:" + std::string(localName(name));
         } else {
             changed_ = true;  // another vocabulary's annotation
             continue;
@@ -197,7 +186,7 @@ bool SvgWriter::write(pugi::xml_node root, const IdMap& ids, std::string& out)
     {
         std::vector<std::string> rootPrefixes = declare(root);
         emptyIsSvg_ =
-            localOf(root.name()) == "svg" && namespaceOf(root.name()).empty() && prefixOf(root.name()).empty();
+            localName(root.name()) == "svg" && namespaceOf(root.name()).empty() && namePrefix(root.name()).empty();
         undeclare(rootPrefixes);
     }
     struct Step {
@@ -215,7 +204,7 @@ bool SvgWriter::write(pugi::xml_node root, const IdMap& ids, std::string& out)
         pugi::xml_node n = step.node;
         if (step.close) {
             out += "</";
-            out += step.regrouped ? std::string_view("g") : localOf(n.name());
+            out += step.regrouped ? std::string_view("g") : localName(n.name());
             out += '>';
             undeclare(step.prefixes);
             continue;
@@ -231,7 +220,7 @@ bool SvgWriter::write(pugi::xml_node root, const IdMap& ids, std::string& out)
         }
         std::vector<std::string> prefixes = declare(n);
         std::string_view ns = namespaceOf(n.name());
-        std::string_view local = localOf(n.name());
+        std::string_view local = localName(n.name());
         bool allowed = ns == kSvgNamespace && isAllowedElement(local);
         if (allowed && local == "style") {
             std::string css;
