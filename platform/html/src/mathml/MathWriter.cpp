@@ -126,6 +126,17 @@ void MathWriter::writeAttributes(pugi::xml_node element, std::string& out)
     }
 }
 
+bool MathWriter::writeText(std::string_view text, std::string& out)
+{
+    text = trimXmlSpace(text);
+    if (text.empty()) return false;
+    noteText(text);
+    out += "<mtext>";
+    appendEscapedText(out, text);
+    out += "</mtext>";
+    return true;
+}
+
 void MathWriter::writeToken(pugi::xml_node token, std::string_view name, std::string& out)
 {
     // A token holds text only: its elements (mglyph, malignmark) give their text, if any.
@@ -166,12 +177,7 @@ void MathWriter::writeContent(const std::vector<pugi::xml_node>& nodes, std::str
         pugi::xml_node n = step.node;
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
             // Text outside a token: MathML holds it only in one.
-            std::string_view text = trimXmlSpace(n.value());
-            if (text.empty()) continue;
-            noteText(text);
-            out += "<mtext>";
-            appendEscapedText(out, text);
-            out += "</mtext>";
+            writeText(n.value(), out);
             continue;
         }
         if (n.type() != pugi::node_element) continue;
@@ -185,11 +191,7 @@ void MathWriter::writeContent(const std::vector<pugi::xml_node>& nodes, std::str
             continue;
         }
         if (step.depth > kMaxDepth) {
-            std::string text = textOf(n);
-            noteText(text);
-            out += "<mtext>";
-            appendEscapedText(out, trimXmlSpace(text));
-            out += "</mtext>";
+            if (!writeText(textOf(n), out)) out += "<mtext></mtext>";
             continue;
         }
         if (name == "mfenced") {
@@ -229,13 +231,7 @@ void MathWriter::writeContent(const std::vector<pugi::xml_node>& nodes, std::str
                 out += "<mrow>";
                 steps.push_back({{}, 0, {}, "</mrow>"});
                 pushChildren(n, step.depth + 1, "mrow");
-            } else if (!trimXmlSpace(textOf(n)).empty()) {
-                std::string text = textOf(n);
-                noteText(text);
-                out += "<mtext>";
-                appendEscapedText(out, trimXmlSpace(text));
-                out += "</mtext>";
-            } else if (keepsPlace) {
+            } else if (!writeText(textOf(n), out) && keepsPlace) {
                 out += "<mrow></mrow>";
             }
             continue;

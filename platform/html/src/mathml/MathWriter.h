@@ -29,6 +29,8 @@ private:
     void writeContent(const std::vector<pugi::xml_node>& nodes, std::string& out);
     void writeAttributes(pugi::xml_node element, std::string& out);
     void writeToken(pugi::xml_node token, std::string_view name, std::string& out);
+    // Text outside a token, or flattened, as one mtext; false, writing nothing, for white space.
+    bool writeText(std::string_view text, std::string& out);
     void noteText(std::string_view text);
     bool isMath(pugi::xml_node element) const;
 
