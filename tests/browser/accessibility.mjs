@@ -7,6 +7,7 @@
 // usage: node accessibility.mjs FO2EPUB SAMPLE.fo CORPUS_DIR WORK_DIR
 // CORPUS_DIR may be missing; its books are then skipped with a note.
 import { chromium } from 'playwright-core';
+import { executablePath, chromiumArgs } from './chromium.mjs';
 import { execFileSync, execFile } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { pathToFileURL, fileURLToPath } from 'node:url';
@@ -15,7 +16,6 @@ import path from 'node:path';
 
 const [tool, sample, corpus, work] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const executablePath = execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
 const run = promisify(execFile);
 const gating = new Set(['critical', 'serious', 'moderate']);
 const known = JSON.parse(readFileSync(path.join(here, 'ace-known.json'), 'utf8'));
@@ -93,9 +93,7 @@ const structure = convert(path.join(here, 'structure.fo'), 'structure');
 const unpacked = path.join(work, 'structure');
 mkdirSync(unpacked, { recursive: true });
 execFileSync('unzip', ['-q', '-o', structure, '-d', unpacked]);
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const args = chromiumArgs();
 const browser = await chromium.launch({ executablePath, args, headless: true });
 try {
   const page = await browser.newPage();

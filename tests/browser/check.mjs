@@ -1,15 +1,12 @@
 // Layout facts of the rendered fixture, checked in headless Chromium.
 // usage: node check.mjs FIXTURE.xhtml WORK_DIR
 import { chromium } from 'playwright-core';
-import { execSync } from 'node:child_process';
+import { executablePath, chromiumArgs } from './chromium.mjs';
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
 
 const [file, work] = process.argv.slice(2);
-const executablePath = execSync('command -v chromium').toString().trim();
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const args = chromiumArgs();
 
 // Each check runs in the page and returns null when it holds, else what it saw.
 const checks = [

@@ -3,7 +3,7 @@
 // order, and each entry resolves to a spine section that holds its fragment.
 // usage: node epub3.mjs BOOK.epub...
 import { chromium } from 'playwright-core';
-import { execSync } from 'node:child_process';
+import { executablePath, chromiumArgs } from './chromium.mjs';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 
@@ -13,10 +13,7 @@ if (!bookPaths.length) {
   process.exit(2);
 }
 const require = createRequire(import.meta.url);
-const executablePath = execSync('command -v chromium').toString().trim();
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const args = chromiumArgs();
 
 const browser = await chromium.launch({ executablePath, args });
 let failed = 0;

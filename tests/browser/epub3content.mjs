@@ -3,7 +3,7 @@
 // holds all its text (each piece as wide as it is and the box of its token inside).
 // usage: node epub3content.mjs FOLDER (an unzipped book; at least one note and one formula expected)
 import { chromium } from 'playwright-core';
-import { execSync } from 'node:child_process';
+import { executablePath, chromiumArgs } from './chromium.mjs';
 import { readdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -14,10 +14,7 @@ if (!folder) {
   process.exit(2);
 }
 const files = readdirSync(folder, { recursive: true }).filter(f => f.endsWith('.xhtml') && !f.endsWith('nav.xhtml'));
-const executablePath = execSync('command -v chromium').toString().trim();
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const args = chromiumArgs();
 
 const browser = await chromium.launch({ executablePath, args });
 const problems = [];

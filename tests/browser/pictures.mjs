@@ -2,7 +2,7 @@
 // shows it (a WIDTH x HEIGHT CSS-pixel viewport at SCALE device pixels per CSS pixel), for
 // the README. Run by tests/browser/pictures, which says what it needs.
 import { chromium } from 'playwright-core';
-import { execSync } from 'node:child_process';
+import { executablePath, chromiumArgs } from './chromium.mjs';
 import { pathToFileURL } from 'node:url';
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -14,11 +14,9 @@ if (!file || !out) {
   process.exit(2);
 }
 const profile = mkdtempSync(path.join(os.tmpdir(), 'fo2epub-pictures-'));
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync', '--hide-scrollbars'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const args = chromiumArgs('--hide-scrollbars');
 const context = await chromium.launchPersistentContext(profile, {
-  executablePath: execSync('command -v chromium').toString().trim(), args, headless: true,
+  executablePath, args, headless: true,
   viewport: { width: Number(width), height: Number(height) }, deviceScaleFactor: Number(scale),
 });
 try {

@@ -1,7 +1,7 @@
 // node screenshot.mjs PAGE.xhtml OUT.png [WIDTH] [SCROLL_TO_ID]: a look at rendered output,
 // for comparing with FOP's PNG rendering of the same FO by eye.
 import { chromium } from 'playwright-core';
-import { execSync } from 'node:child_process';
+import { executablePath, chromiumArgs } from './chromium.mjs';
 import { pathToFileURL } from 'node:url';
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -9,11 +9,9 @@ import path from 'node:path';
 
 const [file, out, width = '640', anchor] = process.argv.slice(2);
 const profile = mkdtempSync(path.join(os.tmpdir(), 'fo2epub-shot-'));
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const args = chromiumArgs();
 const context = await chromium.launchPersistentContext(profile, {
-  executablePath: execSync('command -v chromium').toString().trim(), args, headless: true,
+  executablePath, args, headless: true,
   viewport: { width: Number(width), height: 1000 },
 });
 try {
