@@ -206,9 +206,14 @@ const StyleCase kStyles[] = {
     {"BreaksAndKeeps", "<fo:block break-before=\"page\" keep-with-next.within-page=\"always\">W</fo:block>", "W",
      "page-break-before:always;page-break-after:avoid"},
     {"PageBreakShorthand", "<fo:block page-break-inside=\"avoid\">W</fo:block>", "W", "page-break-inside:avoid"},
-    {"PreservedWhiteSpace",
+    // A listing's lines hang under their start; one that holds a block keeps its text as it is.
+    {"ListingLineHangs",
      "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" "
      "white-space-treatment=\"preserve\">W</fo:block>",
+     "W", "display:inline-block;max-width:100%;text-indent:-1.8em"},
+    {"PreservedWhiteSpace",
+     "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" "
+     "white-space-treatment=\"preserve\">W<fo:block>x</fo:block></fo:block>",
      "W", "white-space:pre-wrap;word-wrap:break-word"},
     {"NoWrap", "<fo:block wrap-option=\"no-wrap\">W</fo:block>", "W", "white-space:nowrap"},
     {"InheritedNotRepeated", "<fo:block font-weight=\"bold\"><fo:block>W</fo:block></fo:block>", "W", ""},

@@ -29,7 +29,7 @@ const StructureCase kStructureCases[] = {
     {"VerbatimKeepsSpaces",
      "<fo:block white-space-collapse=\"false\" linefeed-treatment=\"preserve\" white-space-treatment=\"preserve\">a  "
      "b\n c</fo:block>",
-     "a  b\n c", "<br/>"},
+     "<span class=\"c2\"><span class=\"c3\">a  b</span>\n<span class=\"c3\"> c</span></span>", "<br/>"},
     {"BlockInsideInlineSplitsParagraph",
      "<fo:block>x <fo:inline font-style=\"italic\">i1<fo:block>mid</fo:block>i2</fo:inline></fo:block>",
      "x <span class=\"c1\">i1</span><p class=\"c1\">mid</p><span class=\"c1\">i2</span>", ""},

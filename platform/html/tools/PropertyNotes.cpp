@@ -23,7 +23,9 @@ namespace {
 
 constexpr std::string_view kWhiteSpace =
     "With linefeed-treatment, white-space-treatment and wrap-option, `white-space`: `pre-wrap` where spaces or "
-    "line feeds are kept (even a no-wrap listing wraps: readers clip long lines), else `nowrap` or `normal`.";
+    "line feeds are kept (even a no-wrap listing wraps: readers clip long lines), else `nowrap` or `normal`. Where "
+    "line feeds are kept as characters, each line of the block is an inline-block that hangs under its start when "
+    "it wraps (a negative `text-indent`, in a box whose `padding-left` gives the room).";
 
 constexpr PropertyNote kNotes[] = {
     {"font-family",

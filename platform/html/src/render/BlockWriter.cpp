@@ -1,5 +1,7 @@
 #include "render/BlockWriter.h"
 
+#include "output/ListingLines.h"
+
 #include "render/Headings.h"
 #include "render/Lists.h"
 #include "render/PageGeometry.h"
@@ -198,9 +200,30 @@ void BlockWriter::exit(Frame& f)
         return;
     }
     if (structural) c_.tables.groupWritten(f.tag);
+    if (!structural && !list && keepsLinefeedsAsText(v)) lineListing(f);
     out.closeDownTo(f.open);
     out.areaHasContent = true;  // a kept box takes space, even an empty one
     lastSpaceAfter_ = {v[index(P::SpaceAfter)].number, precedenceOf(v[index(P::SpaceAfterPrecedence)]), true};
+}
+
+void BlockWriter::lineListing(const Frame& f)
+{
+    std::string& html = c_.out.out;
+    // Only the block's own content, which follows its start tag where it was written.
+    const std::string_view name = tagName(f.tag);
+    if (!mayContain(f.tag, Tag::Span) || html.compare(f.startOffset, name.size() + 1, "<" + std::string(name)) != 0)
+        return;
+    const std::size_t content = html.find('>', f.startOffset);
+    if (content == std::string::npos) return;
+    auto startTag = [this](std::string_view declarations) {
+        std::string tag = "<span class=\"";
+        StyleSheet::appendClassName(tag, c_.styles.classFor(declarations));
+        return tag + "\">";
+    };
+    // In this order, so that the class numbers do not hang on the compiler's order of arguments.
+    const std::string listing = startTag(listingDeclarations());
+    const std::string line = startTag(listingLineDeclarations());
+    HTML::splitListingLines(html, content + 1, listing, line);
 }
 
 void BlockWriter::enterFlow(Frame& f)

@@ -53,6 +53,8 @@ private:
     // p, div, h1-h6 or a table element.
     Tag tagOf(Frame& f);
     void considerTitle(const Frame& f);
+    // A listing's lines, each an element of its own (see ListingLines.h).
+    void lineListing(const Frame& f);
 
     RenderContext& c_;
     SpaceAfter lastSpaceAfter_;

@@ -65,6 +65,12 @@ void appendDeclarations(std::string& out, const ComputedValues& own, const CssBa
 // beside its bodies on a phone: print's 2in term columns would leave a few words a line.
 bool stacksLabels(const ComputedValues& values);
 
+// Whether a block's linefeeds reach the XHTML as characters: a listing, whose content goes
+// into a box with listingDeclarations() and whose lines each become an element with
+// listingLineDeclarations(), hanging under its start when it wraps.
+bool keepsLinefeedsAsText(const ComputedValues& values);
+std::string_view listingDeclarations();
+std::string_view listingLineDeclarations();
 // The generic family (serif, sans-serif, monospace) an FO font-family list maps to.
 std::string_view genericFamily(std::string_view families);
 

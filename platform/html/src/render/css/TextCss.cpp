@@ -132,3 +132,23 @@ void appendBaselineCss(std::string& out, const Input& in)
 }
 
 }  // namespace HTML::Css
+
+namespace HTML {
+
+bool keepsLinefeedsAsText(const ComputedValues& v)
+{
+    using Css::get;
+    return get(v, PropertyId::WhiteSpaceCollapse).is("false") && get(v, PropertyId::LinefeedTreatment).is("preserve");
+}
+
+// Each line an inline-block, as wide as the listing's box at most (a long token breaks
+// inside it), its first line pulled back to the listing's edge by a negative text-indent;
+// the box's padding is the room the later lines hang in. The linefeeds between lines stay
+// text and the box is a block of its own, so a copy keeps the source lines. 1.8em lies
+// between a two- and a four-space indent of a monospace font, so a continuation is not taken
+// for an indented line. A reader without inline-block shows the lines as before, the whole
+// listing 1.8em in.
+std::string_view listingDeclarations() { return "display:block;padding-left:1.8em;text-indent:0"; }
+std::string_view listingLineDeclarations() { return "display:inline-block;max-width:100%;text-indent:-1.8em"; }
+
+}  // namespace HTML
