@@ -147,7 +147,7 @@ struct PropertyInfo {
     PercentBase percentBase;
     ValueType type;
     // For a relative property (start, end, before, after): its corresponding absolute
-    // property in lr-tb and in rl-tb (5.3), where start is right and end is left;
+    // property in lr-tb and in rl-tb (5.3; in rl-tb start is right and end is left);
     // PropertyId::Count for the others.
     PropertyId lrTbCorresponding = PropertyId::Count;
     PropertyId rlTbCorresponding = PropertyId::Count;
