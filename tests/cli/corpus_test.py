@@ -1,6 +1,7 @@
 """Converts one real book of the shared corpus: epubcheck must find no error (as EPUB 3, no warning
-either), no content file may pass 300 KB, no word of the flow text may go missing, and the structure a screen reader announces
-(lists, header cells, heading levels, a named link to every destination) must be there.
+either), no content file may pass 300 KB, no word of the flow text may go missing, and the
+structure a screen reader announces (lists, header cells, heading levels, a named link to every
+destination) must be there.
 Usage: corpus_test.py BOOK [EPUB_VERSION] (BOOK a folder name of the corpus, EPUB_VERSION 2 or
 3, 2 by default).
 Exits 77 (skipped) when the corpus or epubcheck is not on this machine."""
