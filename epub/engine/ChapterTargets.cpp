@@ -1,5 +1,7 @@
 #include "engine/ChapterTargets.h"
 
+#include "engine/SectionTypes.h"
+
 namespace EPUB::engine {
 
 void recordIdLocations(const ChapterPlan& plan, const BookmarkIndex& bookmarks, HTML::IdLocations& locations)
@@ -9,6 +11,7 @@ void recordIdLocations(const ChapterPlan& plan, const BookmarkIndex& bookmarks, 
     for (const std::string& destination : bookmarks.destinations())
         if (plan.chapterOfId.find(destination) != plan.chapterOfId.end())
             locations.bookmarkDepth.emplace(destination, bookmarks.depthOf(destination));
+    locations.sectionType = sectionTypes(bookmarks.navigation());
     for (const ChapterStart& start : plan.starts) {
         // A page-sequence's id is not rendered; its chapter is still the bookmark's section.
         locations.bookmarkDepth.emplace(start.id, bookmarks.depthOf(start.id));

@@ -11,7 +11,8 @@
 namespace EPUB::engine {
 
 // Tells the renderer which file holds every id of the flows, so links cross files, how deep
-// each bookmark target's bookmark sits, and the title of each chapter's file.
+// each bookmark target's bookmark sits and what kind of section it starts, and the title of
+// each chapter's file.
 void recordIdLocations(const ChapterPlan& plan, const BookmarkIndex& bookmarks, HTML::IdLocations& locations);
 
 // Where each bookmark destination that exists is: "file.html" where the id starts its file,

@@ -63,6 +63,7 @@ std::string navDocument(const NavigationMap& toc, const std::vector<Landmark>& l
     return xhtmlPage(HTML::DocumentForm::Xhtml5, heading, language, {}, [&](Core::IO::XmlWriter& writer) {
         writer.beginElement("nav");
         writer.addAttribute("epub:type", "toc");
+        writer.addAttribute("role", "doc-toc");  // the role of the type, as accessibility checkers ask
         writer.addAttribute("id", "toc");
         writer.beginElement("h1");
         writer.addText(heading);

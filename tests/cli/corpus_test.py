@@ -65,7 +65,7 @@ class CorpusBookTest(unittest.TestCase):
         book = self.convert()
         counts, destinations = flow_structure(self.source.read_bytes())
         items = header_cells = notes = 0
-        skips, unreferenced = [], []
+        skips, unreferenced, mismatched = [], [], []
         reached = set()
         for name, xhtml in content_documents(book):
             text = xhtml.decode("utf-8")
@@ -81,6 +81,11 @@ class CorpusBookTest(unittest.TestCase):
                 refs = set(re.findall(r'<a [^>]*epub:type="noteref" role="doc-noteref" href="#([^"]+)"', text))
                 notes += len(asides)
                 unreferenced += [f"{name}#{note}" for note in asides if note not in refs]
+                # Accessibility checkers ask for the role of every epub:type that has one.
+                for tag in re.findall(r'<[a-z]+ [^>]*epub:type="[^>]*>', text):
+                    kind, role = re.search(r'epub:type="([^"]*)"', tag)[1], re.search(r'role="([^"]*)"', tag)
+                    if not role or role[1] != "doc-" + kind:
+                        mismatched.append(f"{name}: {tag}")
             levels = [int(level) for level in re.findall(r"<h([1-6])[ >]", text)]
             skips += [f"{name}: h{a} then h{b}" for a, b in zip(levels, levels[1:]) if b > a + 1]
         self.assertGreaterEqual(items, counts["list-item"], "list items that are no li or dt")
@@ -89,6 +94,7 @@ class CorpusBookTest(unittest.TestCase):
         if self.epub_version == "3":
             self.assertEqual(notes, counts["footnote"], "footnotes that are no aside")
             self.assertEqual(unreferenced[:10], [], "asides no noteref leads to")
+            self.assertEqual(mismatched[:10], [], "an epub:type without its role")
         # Ids that are no NCName take a derived XHTML id; the unit tests cover those.
         unreached = sorted(d for d in destinations if NCNAME.fullmatch(d) and d not in reached)
         self.assertEqual(unreached[:10], [], f"{len(unreached)} link destinations no named link reaches")

@@ -148,10 +148,30 @@ class Epub3Test(BookTestCase):
             maths += len(found)
         self.assertEqual((maths, notes), (2, 2), "the fixture's formulas, prefixed and not, and its notes")
 
+    def test_bookmark_targets_are_sections_typed_only_where_certain(self):
+        book = self.convert3(FIXTURES / "notes-and-math.fo")
+        _, folder = package_file(book)
+        kinds = {}
+        for name in ["preface", "ch1", "ch1-squares", "appendix"]:
+            # A chapter's file is its section, whatever its first element holds.
+            body = ET.fromstring(read_entry(book, folder, name + ".xhtml")).find(XHTML_NS + "body")
+            section = body[0]
+            self.assertEqual(section.tag, XHTML_NS + "section")
+            self.assertIsNotNone(section.find(f".//*[@id='{name}']"))
+            kinds[name] = (section.get(EPUB_NS + "type"), section.get("role"))
+        self.assertEqual(kinds, {"preface": ("preface", "doc-preface"), "ch1": ("chapter", "doc-chapter"),
+                                 "ch1-squares": (None, None), "appendix": ("appendix", "doc-appendix")})
+        _, nav, _ = self.navigation(book)
+        self.assertEqual(nav_of_type(nav, "toc").get("role"), "doc-toc")
+
     def test_the_same_input_gives_the_same_book(self):
         first = self.convert3(SAMPLE, "--cover", str(COVER), name="first")
         second = self.convert3(SAMPLE, "--cover", str(COVER), name="second")
         self.assertEqual(first.read_bytes(), second.read_bytes())
+        # Notes, formulas and sections too, on any number of threads.
+        notes = [self.convert3(FIXTURES / "notes-and-math.fo", "--threads", threads, name=f"notes{threads}")
+                 for threads in ["1", "4"]]
+        self.assertEqual(notes[0].read_bytes(), notes[1].read_bytes())
 
     def test_a_book_without_bookmarks_passes_epubcheck(self):
         self.assert_clean_epubcheck(self.convert3(FIXTURES / "plain.fo"))

@@ -2,6 +2,8 @@
 // both forms, and every XHTML5 case, packed as one EPUB 3, must pass epubcheck.
 #include "RenderFixture.h"
 
+#include <html/IdLocations.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@ struct FormCase {
     std::vector<const char*> xhtml5;        // all of these in the XHTML5 body, in this order
     std::vector<const char*> xhtml11;       // all of these in the XHTML 1.1 body, in this order
     std::vector<const char*> absent5 = {};  // none of these in the XHTML5 body
+    const char* chapterId = nullptr;        // rendered as a chapter of a bookmarked book, with this id
 };
 
 const FormCase kCases[] = {
@@ -77,14 +80,50 @@ const FormCase kCases[] = {
      {},
      {"href", "javascript", "onclick", "onload", "id=", "style=", "mglyph", "src=", "script", "annotation-xml", "<b",
       "bold<"}},
+    // A chapter's document is its section; another bookmark target in it that holds blocks
+    // is a section too, typed with its role when its kind is known; a target that is only
+    // its title stays a heading.
+    {"BookmarkTargetsAreSections",
+     "<fo:block id=\"ch\"><fo:block font-size=\"20pt\">Chapter 1. Sums</fo:block><fo:block id=\"sub\">"
+     "<fo:block font-size=\"16pt\">Parts</fo:block><fo:block>Text</fo:block></fo:block></fo:block>"
+     "<fo:block id=\"gl\"><fo:block>Glossary</fo:block><fo:block>Term</fo:block></fo:block>"
+     "<fo:block id=\"title\">Only a title</fo:block><fo:block id=\"other\"><fo:block>Not a "
+     "target</fo:block></fo:block>",
+     {"<section epub:type=\"chapter\" role=\"doc-chapter\"><div id=\"ch\"><h1 class=\"c1\">Chapter 1. "
+      "Sums</h1><section "
+      "id=\"sub\"><h2 class=\"c2\">Parts</h2><p>Text</p></section></div>",
+      "<section id=\"gl\" epub:type=\"glossary\" role=\"doc-glossary\"><h1>Glossary</h1><p>Term</p></section>",
+      "<h1 id=\"title\">Only a title</h1><div id=\"other\"><p>Not a target</p></div></section>"},
+     {"<div id=\"ch\"><h1 class=\"c1\">Chapter 1. Sums</h1><div id=\"sub\"><h2", "<div id=\"gl\">"},
+     {},
+     "ch"},
+    // A chapter that starts at its page-sequence (no element carries its id): the whole
+    // document is the section too, its notes after it.
+    {"ChapterAtItsPageSequenceIsOneSection",
+     "<fo:block font-size=\"20pt\">Preface</fo:block><fo:block>Text<fo:footnote><fo:inline>1</fo:inline>"
+     "<fo:footnote-body><fo:block>Note.</fo:block></fo:footnote-body></fo:footnote></fo:block>",
+     {"<section epub:type=\"preface\" role=\"doc-preface\"><h1 class=\"c1\">Preface</h1><p>Text<a",
+      "</p></section><div class=\"c2\"><aside"},
+     {"<h1 class=\"c1\">Preface</h1><p>Text<a"},
+     {},
+     "preface"},
 };
 
 class Forms : public testing::TestWithParam<FormCase> {};
 
-HTML::HtmlOuptSettings formSettings(HTML::DocumentForm form)
+HTML::HtmlOuptSettings formSettings(HTML::DocumentForm form, const char* chapterId = nullptr)
 {
     HTML::HtmlOuptSettings settings;
     settings.form = form;
+    if (!chapterId) return settings;
+    // As the engine tells a chapter of a book with bookmarks where its targets are.
+    auto locations = Core::makeObject<HTML::IdLocations>();
+    for (const char* id : {"ch", "sub", "gl", "title", "other", "preface"}) locations->add(id, "c.xhtml");
+    locations->bookmarkDepth = {{"ch", 1}, {"sub", 2}, {"gl", 1}, {"title", 1}, {"preface", 1}};
+    locations->sectionType = {{"ch", "chapter"}, {"gl", "glossary"}, {"preface", "preface"}};
+    settings.idLocations = locations;
+    settings.chapterId = chapterId;
+    settings.fileName = "c.xhtml";
     return settings;
 }
 
@@ -103,11 +142,11 @@ void expectInOrder(const std::string& xhtml, const std::vector<const char*>& fac
 TEST_P(Forms, EachFormWritesItsOwnMarkup)
 {
     const FormCase& c = GetParam();
-    const std::string xhtml5 = renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml5));
+    const std::string xhtml5 = renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml5, c.chapterId));
     expectInOrder(xhtml5, c.xhtml5);
     for (const char* absent : c.absent5)
         EXPECT_EQ(bodyOf(xhtml5).find(absent), std::string::npos) << absent << "\n" << bodyOf(xhtml5);
-    const std::string xhtml11 = renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml11));
+    const std::string xhtml11 = renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml11, c.chapterId));
     expectInOrder(xhtml11, c.xhtml11);
     for (const char* only5 : {"<aside", "epub:", "role=", "<section", "<math"})
         EXPECT_EQ(xhtml11.find(only5), std::string::npos) << only5 << "\n" << bodyOf(xhtml11);
@@ -151,7 +190,8 @@ TEST(Xhtml5Math, DeepFormulaKeepsItsText)
 TEST(Xhtml5Validity, EpubcheckAcceptsEveryCase)
 {
     std::vector<std::string> documents;
-    for (const FormCase& c : kCases) documents.push_back(renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml5)));
+    for (const FormCase& c : kCases)
+        documents.push_back(renderFlow(c.flow, formSettings(HTML::DocumentForm::Xhtml5, c.chapterId)));
     std::optional<std::string> findings = epubcheckFindings(documents, true);
     if (!findings) GTEST_SKIP() << "epubcheck is not installed";
     EXPECT_EQ(*findings, "");

@@ -51,6 +51,9 @@ public:
     // FO id of a bookmark target -> the depth of its bookmark (1 directly below the tree):
     // the level of the heading its title block becomes.
     std::unordered_map<std::string, int> bookmarkDepth;
+    // FO id of a bookmark target -> the kind of section it starts, in EPUB 3's structural
+    // semantics ("chapter", "appendix", "index"), where the bookmarks tell it for certain.
+    std::unordered_map<std::string, std::string> sectionType;
     // File name -> the title of the section it holds, the text of a link that would show
     // nothing else (one that held only a page number).
     std::unordered_map<std::string, std::string> titleOfFile;

@@ -63,11 +63,16 @@ std::string_view tagName(Tag tag)
         return "h6";
     case Tag::Aside:
         return "aside";
+    case Tag::Section:
+        return "section";
     }
     return "div";
 }
 
-bool existsIn(Tag tag, DocumentForm form) { return tag != Tag::Aside || form == DocumentForm::Xhtml5; }
+bool existsIn(Tag tag, DocumentForm form)
+{
+    return (tag != Tag::Aside && tag != Tag::Section) || form == DocumentForm::Xhtml5;
+}
 
 bool isBlockTag(Tag tag)
 {
@@ -79,6 +84,7 @@ bool isBlockTag(Tag tag)
     case Tag::Ul:
     case Tag::Ol:
     case Tag::Aside:
+    case Tag::Section:
         return true;
     default:
         return isHeadingTag(tag);
@@ -103,7 +109,10 @@ bool isInlineTag(Tag tag)
 namespace {
 
 // Elements whose content model is %Flow; (blocks, inlines and text).
-bool takesFlow(Tag tag) { return tag == Tag::Div || tag == Tag::Aside || tag == Tag::Li || isCellTag(tag); }
+bool takesFlow(Tag tag)
+{
+    return tag == Tag::Div || tag == Tag::Aside || tag == Tag::Section || tag == Tag::Li || isCellTag(tag);
+}
 // Elements whose content model is %Inline; (inlines and text).
 bool takesInline(Tag tag)
 {

@@ -38,7 +38,8 @@ enum class Tag : std::uint8_t {
     H6,
     Th,  // a header cell: written where Td is, with scope
     Ol,
-    Aside,  // XHTML5: a footnote, which EPUB 3 readers pop up
+    Aside,    // XHTML5: a footnote, which EPUB 3 readers pop up
+    Section,  // XHTML5: where a bookmark target starts a part of the text
 };
 
 // A table cell, data or header.
@@ -49,7 +50,7 @@ constexpr bool isHeadingTag(Tag tag) { return tag >= Tag::H1 && tag <= Tag::H6; 
 
 std::string_view tagName(Tag tag);
 
-// Whether the element exists in the document form: aside only in XHTML5.
+// Whether the element exists in the document form: aside and section only in XHTML5.
 bool existsIn(Tag tag, DocumentForm form);
 
 // The one rule of what may contain what (XHTML 1.1 modules, as epubcheck checks them):

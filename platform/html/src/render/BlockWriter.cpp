@@ -69,7 +69,7 @@ Tag BlockWriter::tagOf(Frame& f)
     Tag tag = c_.tables.tagFor(f);
     const XhtmlWriter& out = c_.out;
     if (tag == Tag::P && !c_.footnotes.inNote() && !c_.captions.writing() && !out.empty() &&
-        (out.top().tag == Tag::Div || out.top().tag == Tag::Body)) {
+        (out.top().tag == Tag::Div || out.top().tag == Tag::Section || out.top().tag == Tag::Body)) {
         // Titles of the text itself: the first block of a bookmark target, and large bold
         // lines; one in a cell, list or float is not one.
         bool boxed = false;
@@ -110,6 +110,9 @@ void BlockWriter::enter(Frame& f)
         if (!f.id.empty()) c_.inlines.writeAnchor(f);
         return;
     }
+    // A bookmark target that holds blocks is a section of the text (XHTML5 only).
+    const bool section = tag == Tag::Div && c_.sections.starts(c_.ownAttribute("id")) && out.mayOpen(Tag::Section);
+    if (section) tag = Tag::Section;
     f.tag = tag;
     f.element = true;
     headingsWritten_ = headingsWritten_ || isHeadingTag(tag);
@@ -147,9 +150,10 @@ void BlockWriter::enter(Frame& f)
     }
     if (tag == Tag::Table) c_.tables.startTable(f);
     if (tag == Tag::Thead || tag == Tag::Tfoot || tag == Tag::Tbody) c_.tables.enterGroup();
-    if (title_.empty() && (tag == Tag::P || tag == Tag::Div || isHeadingTag(tag))) considerTitle(f);
+    if (title_.empty() && (tag == Tag::P || tag == Tag::Div || section || isHeadingTag(tag))) considerTitle(f);
     f.startOffset = out.out.size();
     bool hadId = !f.id.empty();
+    if (section) c_.sections.appendAttributes(c_.ownAttribute("id"), out.extraAttributes);
     out.openElement(tag, self, f.classId, f.id, {});
     f.id.clear();
     f.contentOffset = hadId ? std::string::npos : out.out.size();
@@ -157,7 +161,7 @@ void BlockWriter::enter(Frame& f)
     if (isCellTag(tag) || f.kind == FoKind::BlockContainer) out.areaHasContent = false;  // a new reference area
     // A body under its stacked label starts right below it, as it started beside it.
     if (f.kind == FoKind::ListItemBody && stacksLabels(c_.resolver.top())) out.areaHasContent = false;
-    if (tag == Tag::P || tag == Tag::Div || isCellTag(tag)) c_.inlines.flushKeptAnchors();
+    if (tag == Tag::P || tag == Tag::Div || section || isCellTag(tag)) c_.inlines.flushKeptAnchors();
 }
 
 void BlockWriter::exit(Frame& f)
@@ -263,7 +267,7 @@ bool BlockWriter::makeRoomFor(Tag tag)
     auto fits = [&] { return out.mayOpen(tag); };
     // Elements opened only to hold stray content give way to the real structure.
     while (out.openCount() > 1 && out.top().frame < 0 && !fits() && !isInlineTag(out.top().tag) &&
-           out.top().tag != Tag::P)
+           out.top().tag != Tag::P && out.top().tag != Tag::Section)
         out.closeTop();
     if (fits()) return true;
     if (tag != Tag::Div && tag != Tag::P && tag != Tag::Span && tag != Tag::Table) return false;

@@ -11,6 +11,7 @@
 #include "render/IdRegistry.h"
 #include "render/InlineWriter.h"
 #include "render/LinkResolver.h"
+#include "render/Sections.h"
 #include "render/TableBuilder.h"
 #include "render/XhtmlWriter.h"
 
@@ -68,6 +69,7 @@ struct RenderContext {
     CaptionHolder captions{*this};
     LinkResolver links{settings, ids.documentIds()};
     HeadingOutline headings{settings};
+    Sections sections{settings};
 
 private:
     int cssParent(int frame, bool blockLevel) const;

@@ -233,6 +233,11 @@ void Renderer::render(std::string& head, std::string& body, std::string& tail)
     c_.bodyValues = c_.resolver.initialValues();
     // The body is the outermost box.
     out.restart(Tag::Body);
+    if (c_.sections.isWholeDocument()) {
+        // A chapter: the whole document is its section.
+        c_.sections.appendAttributes(c_.sections.chapterId(), out.extraAttributes);
+        out.openElement(Tag::Section, -1, 0, {}, {});
+    }
     FoIterator it(root_);
     for (FoEvent e; it.next(e);) {
         switch (e.type) {
