@@ -6,16 +6,13 @@
 // start, loses its leading spaces, or copies as other text than the listing's lines.
 // usage: node screen.mjs WORK_DIR NAME=UNPACKED_BOOK_DIR[=listing]...
 import { chromium } from 'playwright-core';
-import { execSync } from 'node:child_process';
+import { executablePath, chromiumArgs } from './chromium.mjs';
 import { pathToFileURL } from 'node:url';
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 
 const [work, ...books] = process.argv.slice(2);
-const executablePath = execSync('command -v chromium').toString().trim();
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const args = chromiumArgs();
 // Enough files to see every kind of chapter, few enough to stay quick on a 4,000-file book.
 const kFilesPerBook = 60;
 // Paragraphs counted per file, evenly spread: an index or a glossary, with hundreds of
