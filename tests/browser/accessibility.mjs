@@ -1,7 +1,9 @@
 // Accessibility of the books as assistive technology meets them:
-//  1. Ace by DAISY on the sample and every corpus book; any critical, serious or moderate
-//     violation fails, except those ace-known.json still allows for a book (a list that only
-//     shrinks: a count above it fails, and one below it is reported so it can be lowered);
+//  1. Ace by DAISY on the sample and every corpus book, each as an EPUB 2 and as an EPUB 3
+//     book, and on the footnotes and formulas fixture as EPUB 3; any critical, serious or moderate violation fails, except those ace-known.json
+//     still allows for a book (a list that only shrinks: a count above it fails, and one
+//     below it is reported so it can be lowered). A book that claims EPUB Accessibility
+//     conformance (dcterms:conformsTo) fails on any violation at all, minor ones included;
 //  2. the accessibility tree Chromium builds for a chapter of structure.fo, which must show
 //     headings, a list with its items and a table with column headers.
 // usage: node accessibility.mjs FO2EPUB SAMPLE.fo CORPUS_DIR WORK_DIR
@@ -21,14 +23,21 @@ const gating = new Set(['critical', 'serious', 'moderate']);
 const known = JSON.parse(readFileSync(path.join(here, 'ace-known.json'), 'utf8'));
 let failed = 0;
 
-function convert(fo, name) {
+function convert(fo, name, options = []) {
   const epub = path.join(work, `${name}.epub`);
-  execFileSync(tool, [fo, '-o', epub], { stdio: ['ignore', 'ignore', 'inherit'] });
+  execFileSync(tool, [fo, '-o', epub, ...options], { stdio: ['ignore', 'ignore', 'inherit'] });
   return epub;
 }
 
-// Violations of the gating impacts, counted by rule.
-async function aceViolations(epub, name) {
+// Whether the book's package claims a conformance: then nothing may be violated.
+function claimsConformance(epub) {
+  const opf = execFileSync('unzip', ['-p', epub, 'OEBPS/epb.opf']).toString();
+  return /<meta property="dcterms:conformsTo">/.test(opf);
+}
+
+// Violations of the gating impacts (of every impact for a book that claims conformance),
+// counted by rule.
+async function aceViolations(epub, name, strict) {
   const out = path.join(work, `ace-${name}`);
   // A file of a megabyte (Linux-Dictionary's) takes axe minutes on a busy machine: Ace's
   // 4 minutes per document would fail the book for the machine's load.
@@ -41,14 +50,14 @@ async function aceViolations(epub, name) {
   for (const subject of report.assertions || [])
     for (const assertion of subject.assertions || []) {
       const test = assertion['earl:test'];
-      if (!gating.has(test['earl:impact'])) continue;
+      if (!strict && !gating.has(test['earl:impact'])) continue;
       const rule = test['dct:title'];
       counts[rule] = (counts[rule] || 0) + 1;
     }
   return counts;
 }
 
-function judge(name, counts) {
+function judge(name, counts, remark = '') {
   const allowed = known[name] || {};
   const problems = [], progress = [];
   for (const [rule, count] of Object.entries(counts))
@@ -56,10 +65,10 @@ function judge(name, counts) {
   for (const [rule, count] of Object.entries(allowed))
     if ((counts[rule] || 0) < count) progress.push(`${rule} ${counts[rule] || 0} (known ${count}: lower it)`);
   if (problems.length) {
-    console.log(`FAIL ace ${name}: ${problems.join(', ')}`);
+    console.log(`FAIL ace ${name}${remark}: ${problems.join(', ')}`);
     failed++;
   } else {
-    console.log(`ok   ace ${name}` + (progress.length ? `; ${progress.join(', ')}` : ''));
+    console.log(`ok   ace ${name}${remark}` + (progress.length ? `; ${progress.join(', ')}` : ''));
   }
 }
 
@@ -74,11 +83,19 @@ if (corpus && existsSync(corpus)) {
 }
 
 // Ace drives one Chromium per book; a few at once keep the run short without swamping the machine.
-const queue = books.map(([fo, name]) => ({ name, epub: convert(fo, name) }));
+const queue = books.flatMap(([fo, name]) => [
+  { name, epub: convert(fo, name) },
+  { name: `${name} (EPUB 3)`, epub: convert(fo, `${name}-3`, ['--epub-version', '3']) },
+]);
+// Pop-up footnotes and native MathML, which only EPUB 3 books have.
+const notesAndMath = path.join(here, '..', 'cli', 'fixtures', 'notes-and-math.fo');
+queue.push({ name: 'notes-and-math (EPUB 3)', epub: convert(notesAndMath, 'notes-and-math-3', ['--epub-version', '3']) });
 const workers = Array.from({ length: Math.min(4, queue.length) }, async () => {
   for (let book; (book = queue.shift());) {
     try {
-      judge(book.name, await aceViolations(book.epub, book.name));
+      const strict = claimsConformance(book.epub);
+      judge(book.name, await aceViolations(book.epub, path.basename(book.epub, '.epub'), strict),
+            strict ? ', which claims conformance' : '');
     } catch (error) {
       const detail = `${error.stderr || ''}${error.stdout || ''}`.trim().split('\n').slice(-5).join(' | ');
       console.log(`FAIL ace ${book.name}: ${error.message.split('\n')[0]}${detail ? ` (${detail})` : ''}`);
