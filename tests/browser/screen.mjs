@@ -125,8 +125,8 @@ const context = await chromium.launchPersistentContext(path.join(work, 'screen-p
 let failed = 0;
 try {
   const page = await context.newPage();
-  for (const spec of books) {
-    const [name, folder, kind] = spec.split('=');
+  for (const argument of books) {
+    const [name, folder, kind] = argument.split('=');
     const oebps = path.join(folder, 'OEBPS');
     const all = readdirSync(oebps).filter(f => f.endsWith('.html')).sort();
     const step = Math.max(1, Math.ceil(all.length / kFilesPerBook));
