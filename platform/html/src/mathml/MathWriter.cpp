@@ -13,9 +13,6 @@ namespace HTML::mathml {
 
 namespace {
 
-constexpr std::string_view kMathNamespace = "http://www.w3.org/1998/Math/MathML";
-constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
-
 // Deeper formulas are malformed input: their text is kept, flat, in one mtext.
 constexpr int kMaxDepth = 64;
 

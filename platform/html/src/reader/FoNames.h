@@ -69,6 +69,11 @@ enum class FoKind : std::uint8_t {
 };
 
 inline constexpr std::string_view kFoNamespace = "http://www.w3.org/1999/XSL/Format";
+// The vocabularies a foreign object may hold, and the two their writers must recognise.
+inline constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
+inline constexpr std::string_view kMathNamespace = "http://www.w3.org/1998/Math/MathML";
+inline constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
+inline constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
 
 // The kind of an element: FO when its prefix is "fo" or empty or bound to the XSL-FO
 // namespace; any other prefix, declared or not, makes it NotFo.

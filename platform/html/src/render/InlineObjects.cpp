@@ -21,9 +21,6 @@ namespace {
 
 using P = PropertyId;
 
-constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
-constexpr std::string_view kMathNamespace = "http://www.w3.org/1998/Math/MathML";
-
 std::string_view prefixOf(std::string_view qname)
 {
     std::size_t colon = qname.find(':');

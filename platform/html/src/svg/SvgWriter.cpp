@@ -7,10 +7,6 @@ namespace HTML::svg {
 
 namespace {
 
-constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
-constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
-constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
-
 // The prefix an xmlns attribute declares ("" for the default), or nothing for another attribute.
 bool declaredPrefix(std::string_view attribute, std::string_view& prefix)
 {
