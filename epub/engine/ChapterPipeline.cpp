@@ -47,15 +47,15 @@ void ChapterPipeline::add(ChapterFragment& fragment)
     held_ += chapter.estimate;
     chapter.front = fragment.front;
     chapter.continuation = fragment.continuation;
-    chapter.xhtml =
+    chapter.rendered =
         pool_.submit([xml = std::move(fragment.xml), fileName = Core::String(chapter.fileName),
                       chapterId = Core::String(fragment.chapterId), &context = context_](WorkerState&) mutable {
             auto fo = Core::makeObject<Core::IO::MemoryStream>();
             wrapXmlIntoFo(xml, *fo);
             xml = FragmentMarkup();
-            auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
-            renderFoToHtml(fo, xhtml, fileName, context, chapterId);
-            return xhtml;
+            Rendered rendered{Core::makeObject<Core::IO::MemoryStream>(), {}};
+            rendered.facts = renderFoToHtml(fo, rendered.xhtml, fileName, context, chapterId);
+            return rendered;
         });
     chapters_.push_back(std::move(chapter));
     advance(false);
@@ -66,7 +66,8 @@ void ChapterPipeline::advance(bool drain)
     for (;;) {
         const bool full =
             drain ? !chapters_.empty() : chapters_.size() > window_ || (chapters_.size() > 1 && held_ > heldBytes_);
-        while (registered_ < chapters_.size() && (isReady(chapters_[registered_].xhtml) || (full && registered_ == 0)))
+        while (registered_ < chapters_.size() &&
+               (isReady(chapters_[registered_].rendered) || (full && registered_ == 0)))
             registerNext();
         if (registered_ > 0 && (full || isReady(chapters_.front().entry))) {
             writeOldest();
@@ -79,13 +80,15 @@ void ChapterPipeline::advance(bool drain)
 void ChapterPipeline::registerNext()
 {
     Chapter& chapter = chapters_[registered_];
-    Core::SmartPtr<Core::IO::MemoryStream> xhtml = chapter.xhtml.get();  // rethrows a rendering failure
+    Rendered rendered = chapter.rendered.get();  // rethrows a rendering failure
+    const Core::SmartPtr<Core::IO::MemoryStream>& xhtml = rendered.xhtml;
     warnIfTooLarge(Core::String(chapter.fileName), xhtml->view().size(), context_);
     chapter.file = document_.registerFile(xhtml->view(), Core::String(chapter.fileName), chapter.index, chapter.front,
                                           chapter.continuation);
     chapter.bytes = xhtml->view().size();
     ++registered_;
     if (chapter.file.entryName.empty()) return;  // its place was taken: nothing to store
+    document_.noteRendered(rendered.facts);
     chapter.entry = pool_.submit(
         [xhtml, rewritten = std::move(chapter.file.rewritten), name = chapter.file.entryName](WorkerState& state) {
             std::string_view bytes = rewritten ? std::string_view(*rewritten) : xhtml->view();

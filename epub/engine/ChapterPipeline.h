@@ -39,6 +39,11 @@ private:
         Zip::EntryPreparer preparer;
     };
 
+    struct Rendered {
+        Core::SmartPtr<Core::IO::MemoryStream> xhtml;
+        HTML::RenderedFacts facts;  // for the package, with the file
+    };
+
     struct Chapter {
         std::string fileName;
         int index = 0;
@@ -46,9 +51,9 @@ private:
         std::size_t bytes = 0;     // of its XHTML, once rendered
         bool front = false;
         bool continuation = false;
-        std::future<Core::SmartPtr<Core::IO::MemoryStream>> xhtml;  // while it renders
-        EPUBDocument::RegisteredFile file;                          // once registered
-        std::future<Zip::PreparedEntry> entry;                      // while it deflates
+        std::future<Rendered> rendered;         // while it renders
+        EPUBDocument::RegisteredFile file;      // once registered
+        std::future<Zip::PreparedEntry> entry;  // while it deflates
     };
 
     // Registers the rendered chapters and writes the deflated ones, in order; waits for the

@@ -10,7 +10,6 @@
 #include "engine/ImageEmbedder.h"
 #include "engine/InputBytes.h"
 #include "engine/OptionChecks.h"
-#include "engine/PageReferences.h"
 #include "engine/SingleFileBook.h"
 #include "engine/WorkerPool.h"
 
@@ -82,9 +81,9 @@ Core::SmartPtr<Xml::DomParser> parseInput(Input& input, const Core::SmartPtr<Cor
     throw Core::IOException("the input changed while it was read");
 }
 
-// What the book lost of its document, which rules out an accessibility conformance claim.
-void noteLostContent(EPUBDocument& document, int imagesLeftOut, const engine::DroppedContent& dropped,
-                     const engine::PageReferences& pages)
+// What the book lost of its document, which rules out an accessibility conformance claim;
+// the page numbers it lost the renderer tells the package with each file.
+void noteLostContent(EPUBDocument& document, int imagesLeftOut, const engine::DroppedContent& dropped)
 {
     auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); };
     if (imagesLeftOut > 0)
@@ -92,11 +91,6 @@ void noteLostContent(EPUBDocument& document, int imagesLeftOut, const engine::Dr
             count(imagesLeftOut, " image that could not be embedded", " images that could not be embedded"));
     if (const std::string kinds = dropped.kinds(); !kinds.empty())
         document.noteLostContent("what could run in a reader or reach outside the book (" + kinds + ")");
-    if (pages.unlinked > 0)
-        document.noteLostContent(count(pages.unlinked, " page number it cites", " page numbers it cites"));
-    if (pages.unnamedLinks > 0)
-        document.noteLostContent(
-            count(pages.unnamedLinks, " link that showed only a page number", " links that showed only a page number"));
 }
 
 }  // namespace
@@ -184,7 +178,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
         engine::writeSingleFileBook(root, inputSize, document, context);
     dropped.report(options.warning);
     if (version == EpubVersion::Three) {
-        noteLostContent(*document, imagesLeftOut, dropped, engine::pageReferencesOf(root, *context.idLocations));
+        noteLostContent(*document, imagesLeftOut, dropped);
         document->setNote(options.note);
     }
     document->finalize();

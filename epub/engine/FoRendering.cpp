@@ -30,10 +30,10 @@ HTML::HtmlOuptSettings settingsFor(const Core::String& fileName, const RenderCon
 
 // A renderer failure is re-raised naming the file, so the user learns which chapter broke.
 template <class Render>
-void namingTheFile(const Core::String& fileName, Render render)
+HTML::RenderedFacts namingTheFile(const Core::String& fileName, Render render)
 {
     try {
-        render();
+        return render();
     } catch (const Core::Exception& failure) {
         throw Core::Exception("could not render OEBPS/" + fileName.toUtf8() + ": " + failure.message());
     }
@@ -63,18 +63,20 @@ void warnIfTooLarge(const Core::String& fileName, std::size_t bytes, const Rende
                     " KB readers open whole: it holds a paragraph, list item or table row too large to cut");
 }
 
-void renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
-                    const Core::String& fileName, const RenderContext& context, const Core::String& chapterId)
+HTML::RenderedFacts renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo,
+                                   Core::SmartPtr<Core::IO::MemoryStream> xhtml, const Core::String& fileName,
+                                   const RenderContext& context, const Core::String& chapterId)
 {
-    namingTheFile(fileName,
-                  [&] { HTML::HTMLEngine::generateHTML(fo, xhtml, settingsFor(fileName, context, chapterId)); });
+    return namingTheFile(
+        fileName, [&] { return HTML::HTMLEngine::generateHTML(fo, xhtml, settingsFor(fileName, context, chapterId)); });
 }
 
-void renderTreeToHtml(Xml::ElementView root, std::size_t sourceBytes, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
-                      const Core::String& fileName, const RenderContext& context)
+HTML::RenderedFacts renderTreeToHtml(Xml::ElementView root, std::size_t sourceBytes,
+                                     Core::SmartPtr<Core::IO::MemoryStream> xhtml, const Core::String& fileName,
+                                     const RenderContext& context)
 {
-    namingTheFile(fileName, [&] {
-        HTML::HTMLEngine::generateHTML(root, sourceBytes, xhtml, settingsFor(fileName, context, Core::String()));
+    return namingTheFile(fileName, [&] {
+        return HTML::HTMLEngine::generateHTML(root, sourceBytes, xhtml, settingsFor(fileName, context, Core::String()));
     });
 }
 

@@ -41,14 +41,16 @@ void warnIfTooLarge(const Core::String& fileName, std::size_t bytes, const Rende
 // The body width of the document's first simple-page-master, as the renderer measures it.
 double sourceBodyWidth(const Xml::Element* root);
 
-// Renders the FO document in `fo` as the XHTML file `fileName` into the empty `xhtml`.
-// A renderer failure is re-raised naming the file, so the user learns which chapter broke.
-void renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
-                    const Core::String& fileName, const RenderContext& context,
-                    const Core::String& chapterId = Core::String());
+// Renders the FO document in `fo` as the XHTML file `fileName` into the empty `xhtml`, and
+// tells what the XHTML could not show, for the package. A renderer failure is re-raised
+// naming the file, so the user learns which chapter broke.
+HTML::RenderedFacts renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo,
+                                   Core::SmartPtr<Core::IO::MemoryStream> xhtml, const Core::String& fileName,
+                                   const RenderContext& context, const Core::String& chapterId = Core::String());
 // Renders the engine's own tree below `root` (the whole document) where it lies, as the file
 // `fileName`; `sourceBytes` is the size of the document's text.
-void renderTreeToHtml(Xml::ElementView root, std::size_t sourceBytes, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
-                      const Core::String& fileName, const RenderContext& context);
+HTML::RenderedFacts renderTreeToHtml(Xml::ElementView root, std::size_t sourceBytes,
+                                     Core::SmartPtr<Core::IO::MemoryStream> xhtml, const Core::String& fileName,
+                                     const RenderContext& context);
 
 }  // namespace EPUB::engine

@@ -48,9 +48,10 @@ void writeSingleFileBook(const Xml::Element* root, std::size_t sourceBytes, Core
     // to parse again would hold a second tree of the whole book, 64 bytes a node.
     auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
     Core::String fileName(name);
-    renderTreeToHtml(root->view(), sourceBytes, xhtml, fileName, context);
+    const HTML::RenderedFacts facts = renderTreeToHtml(root->view(), sourceBytes, xhtml, fileName, context);
     warnIfTooLarge(fileName, xhtml->view().size(), context);
     document->addContentFile(xhtml, fileName, 0);
+    document->noteRendered(facts);
 }
 
 }  // namespace EPUB::engine

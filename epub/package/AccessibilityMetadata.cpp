@@ -1,5 +1,7 @@
 #include "package/AccessibilityMetadata.h"
 
+#include <string_view>
+
 namespace EPUB {
 namespace {
 
@@ -16,6 +18,12 @@ std::string imagesPhrase(const AccessibilityFacts& facts)
                                  : "none of its " + std::to_string(facts.images) + " images has a text alternative";
     return std::to_string(facts.imagesWithoutText) + " of its " + std::to_string(facts.images) +
            (facts.imagesWithoutText == 1 ? " images has" : " images have") + " no text alternative";
+}
+
+// "1 page number", "2 page numbers".
+std::string count(int n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + std::string(n == 1 ? one : many);
 }
 
 std::string summaryOf(const AccessibilityFacts& facts)
@@ -64,6 +72,12 @@ std::vector<std::string> conformanceGaps(const AccessibilityFacts& facts)
                            : std::to_string(facts.headingLevelSkips) + " headings skip a level");
     if (!facts.languageKnown) gaps.push_back("the document names no language");
     for (const std::string& lost : facts.lostContent) gaps.push_back("it lost " + lost);
+    if (facts.unlinkedPageCitations > 0)
+        gaps.push_back("it lost " +
+                       count(facts.unlinkedPageCitations, " page number it cites", " page numbers it cites"));
+    if (facts.unnamedPageLinks > 0)
+        gaps.push_back("it lost " + count(facts.unnamedPageLinks, " link that showed only a page number",
+                                          " links that showed only a page number"));
     return gaps;
 }
 

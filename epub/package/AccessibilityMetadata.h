@@ -17,6 +17,10 @@ struct AccessibilityFacts {
     // What the book lost of its document that a reader would miss, a phrase each ("2 images
     // that could not be embedded"); see EPUBDocument::noteLostContent.
     std::vector<std::string> lostContent;
+    // Page numbers an e-book cannot show (HTML::RenderedFacts): cited outside any link, and
+    // links that showed only one and found no title to show instead.
+    int unlinkedPageCitations = 0;
+    int unnamedPageLinks = 0;
 };
 
 // One schema.org accessibility property, for the package metadata: the EPUB 2 form writes
@@ -37,7 +41,7 @@ inline constexpr const char* kAccessibilityConformance = "EPUB Accessibility 1.1
 
 // Why the facts do not support that claim, a phrase each; empty when they do: every image
 // has a text alternative, headings structure the text without skipping a level, the
-// language is known and nothing the reader needs was lost.
+// language is known and nothing the reader needs was lost, page numbers included.
 std::vector<std::string> conformanceGaps(const AccessibilityFacts& facts);
 
 }  // namespace EPUB

@@ -114,6 +114,8 @@ public:
     // The bookmark destination of the table-of-contents chapter, named in the guide.
     void setTableOfContents(std::string destination) { tableOfContents_ = std::move(destination); }
 
+    // What the renderer told of a content file stored, which its XHTML cannot show.
+    void noteRendered(const HTML::RenderedFacts& facts) { facts_.add(facts); }
     // Something of the document the book does not hold that a reader would miss, as a
     // phrase ("2 images that could not be embedded"): an EPUB 3 book that lost anything
     // claims no accessibility conformance.

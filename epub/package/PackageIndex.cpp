@@ -104,6 +104,8 @@ void EPUBDocument::writeOPF(bool tableOfContents)
     facts.headingLevelSkips = facts_.headingLevelSkips();
     facts.languageKnown = !language_.empty();
     facts.lostContent = lostContent_;
+    facts.unlinkedPageCitations = facts_.rendered().unlinkedPageCitations;
+    facts.unnamedPageLinks = facts_.rendered().unnamedPageLinks;
     metadata.accessibility = accessibilityProperties(facts);
     if (epub3) {
         const std::vector<std::string> gaps = conformanceGaps(facts);

@@ -1,6 +1,6 @@
 // What an EPUB 3 conversion tells Options::note about its accessibility conformance claim:
-// the facts the engine gathers (the language, what was left out, page citations) reach the
-// package's decision.
+// the facts the engine and the renderer gather (the language, what was left out, page
+// citations) reach the package's decision.
 #include "BookFixture.h"
 #include "FoFixture.h"
 
@@ -75,6 +75,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "xmlns:fox=\"http://xmlgraphics.apache.org/fop/extensions\"/></fo:block>",
                  kEnglish, "it lost 1 image that could not be embedded"}),
     [](const ::testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.label); });
+
+// Each chapter's renderer counts the page-only links it could not name, on whichever thread it
+// runs; the package adds them up for the book.
+TEST(ConformanceNote, CountsPageOnlyLinksOfEveryChapterOnAnyThreadCount)
+{
+    auto pageLink = [](const char* destination) {
+        return std::string("<fo:basic-link internal-destination=\"") + destination +
+               "\"><fo:page-number-citation ref-id=\"" + destination + "\"/></fo:basic-link>";
+    };
+    // "bare" starts a section whose bookmark has no title to name a link by.
+    const std::string fo =
+        foBook(bookmark("one") + "<fo:bookmark internal-destination=\"bare\"><fo:bookmark-title/></fo:bookmark>" +
+                   bookmark("three"),
+               pageSequence("<fo:block id=\"one\">One</fo:block><fo:block>see " + pageLink("bare") +
+                            "</fo:block><fo:block id=\"bare\">Bare</fo:block><fo:block>see " + pageLink("one") +
+                            "</fo:block><fo:block id=\"three\">Three</fo:block><fo:block>see " + pageLink("bare") +
+                            " and page <fo:page-number-citation ref-id=\"one\"/></fo:block>"),
+               kEnglish);
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        testing::ScratchFolder folder;
+        std::vector<std::string> notes;
+        EPUBEngine::Options options;
+        options.epubVersion = 3;
+        options.threads = threads;
+        options.note = [&notes](const std::string& note) { notes.push_back(note); };
+        const testing::Book book = testing::convert(fo, folder.path(), options);
+        EXPECT_EQ(book.file("OEBPS/epb.opf").find("dcterms:conformsTo"), std::string::npos);
+        EXPECT_EQ(notes, std::vector<std::string>{"the book claims no accessibility conformance (EPUB Accessibility "
+                                                  "1.1 - WCAG 2.1 Level AA): it lost 1 page number it cites; it "
+                                                  "lost 2 links that showed only a page number"});
+    }
+}
 
 }  // namespace
 }  // namespace EPUB::engine

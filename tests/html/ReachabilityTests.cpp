@@ -1,8 +1,13 @@
 // Every destination stays reachable and every link has a name: links that held only page
-// numbers, images in links, ids on objects the book drops; and foreign objects kept whole.
+// numbers (and what the renderer tells of those it could not name), images in links, ids on
+// objects the book drops; and foreign objects kept whole.
 #include "RenderFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
 
 using namespace HtmlTest;
 
@@ -53,6 +58,77 @@ TEST(LinkNames, AnImageWithoutAltTextNamesItsLinkAfterTheDestination)
     EXPECT_NE(body.find("alt=\"4. Names\""), std::string::npos) << body;
     EXPECT_NE(body.find("alt=\"link\""), std::string::npos) << body;
 }
+
+// What the book loses of the print page numbers, which its accessibility claim weighs: a
+// number cited outside any link, and a link that showed only one and found no title.
+struct PageReferenceCase {
+    const char* name;
+    std::string flow;
+    int unlinked, unnamedLinks;
+};
+
+// Named by its label in test names and failures.
+void PrintTo(const PageReferenceCase& c, std::ostream* os) { *os << c.name; }
+
+class PageReferences : public testing::TestWithParam<PageReferenceCase> {};
+
+TEST_P(PageReferences, CountWhatTheBookCannotShow)
+{
+    const PageReferenceCase& c = GetParam();
+    const HTML::RenderedFacts facts = renderedFactsOfFlow(c.flow, chapterSettings());
+    EXPECT_EQ(facts.unlinkedPageCitations, c.unlinked);
+    EXPECT_EQ(facts.unnamedPageLinks, c.unnamedLinks);
+}
+
+const std::string kCite = "<fo:page-number-citation ref-id=\"x\"/>";
+
+// A link into ch4.html, titled "4. Names", or ch9.html, without a title; "nowhere" is no id.
+std::string link(std::string_view destination, std::string_view content)
+{
+    return "<fo:basic-link internal-destination=\"" + std::string(destination) + "\">" + std::string(content) +
+           "</fo:basic-link>";
+}
+
+std::string note(std::string_view body)
+{
+    return "<fo:block>text<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>" + std::string(body) +
+           "</fo:block></fo:footnote-body></fo:footnote></fo:block>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, PageReferences,
+    testing::Values(
+        PageReferenceCase{"CitedInText", "<fo:block>see page " + kCite + "</fo:block>", 1, 0},
+        PageReferenceCase{"LastPageCitedInText",
+                          "<fo:block>to page <fo:page-number-citation-last ref-id=\"x\"/></fo:block>", 1, 0},
+        PageReferenceCase{"CitedInARunningHead",
+                          "<fo:block><fo:marker marker-class-name=\"h\"><fo:inline>" + kCite +
+                              "</fo:inline></fo:marker>text</fo:block>",
+                          0, 0},
+        // A note is written apart from its marker, which is a link of its own.
+        PageReferenceCase{"CitedInANote", note("see page " + kCite), 1, 0},
+        PageReferenceCase{"LinkInANote", note("see " + link("x", kCite)), 0, 1},
+        PageReferenceCase{"LinkToATitledSection", "<fo:block>see " + link("dns", kCite) + "</fo:block>", 0, 0},
+        PageReferenceCase{"LinkToAnUntitledSection", "<fo:block>see " + link("x", kCite) + "</fo:block>", 0, 1},
+        PageReferenceCase{"LinkWithTextOfItsOwn",
+                          "<fo:block>" + link("x", "<fo:inline>page </fo:inline>" + kCite) + "</fo:block>", 0, 0},
+        PageReferenceCase{"LinkWithAPicture",
+                          "<fo:block>" +
+                              link("x", "<fo:external-graphic src=\"data:image/png;base64,iVBORw0KGgo=\"/>" + kCite) +
+                              "</fo:block>",
+                          0, 0},
+        // A table of contents line: the entry's own link, then its page number, left out.
+        PageReferenceCase{"PageNumberRepeatingTheEntry",
+                          "<fo:block>" + link("x", "Two") + "<fo:leader/>" + link("x", kCite) +
+                              "</fo:block><fo:block>" + link("dns", "One") + link("x", kCite) + "</fo:block>",
+                          0, 1},
+        PageReferenceCase{"ExternalLink",
+                          "<fo:block><fo:basic-link external-destination=\"url(https://example.org/)\">" + kCite +
+                              "</fo:basic-link></fo:block>",
+                          0, 0},
+        // No link is written: what it held is plain text, its page number gone.
+        PageReferenceCase{"LinkToNoIdOfTheBook", "<fo:block>see " + link("nowhere", kCite) + "</fo:block>", 1, 0}),
+    [](const testing::TestParamInfo<PageReferenceCase>& info) { return std::string(info.param.name); });
 
 TEST(DroppedObjects, LeaveTheirIdsWhereTheyStood)
 {

@@ -15,15 +15,18 @@
 
 namespace HtmlTest {
 
-std::string renderDocument(std::string_view fo, const HTML::HtmlOuptSettings& settings)
+namespace {
+
+HTML::RenderedFacts render(std::string_view fo, const HTML::HtmlOuptSettings& settings, std::string& xhtml)
 {
     Core::SmartPtr<Core::IO::MemoryStream> in(new Core::IO::MemoryStream(fo));
     Core::SmartPtr<Core::IO::MemoryStream> out(new Core::IO::MemoryStream());
-    HTML::HTMLEngine::generateHTML(in, out, settings);
-    return std::string(out->view());
+    const HTML::RenderedFacts facts = HTML::HTMLEngine::generateHTML(in, out, settings);
+    xhtml = out->view();
+    return facts;
 }
 
-std::string renderFlow(std::string_view flowContent, const HTML::HtmlOuptSettings& settings)
+std::string documentOfFlow(std::string_view flowContent)
 {
     std::string fo =
         "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" "
@@ -33,7 +36,27 @@ std::string renderFlow(std::string_view flowContent, const HTML::HtmlOuptSetting
         "<fo:page-sequence master-reference=\"p\"><fo:flow flow-name=\"xsl-region-body\">";
     fo += flowContent;
     fo += "</fo:flow></fo:page-sequence></fo:root>";
-    return renderDocument(fo, settings);
+    return fo;
+}
+
+}  // namespace
+
+std::string renderDocument(std::string_view fo, const HTML::HtmlOuptSettings& settings)
+{
+    std::string xhtml;
+    render(fo, settings, xhtml);
+    return xhtml;
+}
+
+std::string renderFlow(std::string_view flowContent, const HTML::HtmlOuptSettings& settings)
+{
+    return renderDocument(documentOfFlow(flowContent), settings);
+}
+
+HTML::RenderedFacts renderedFactsOfFlow(std::string_view flowContent, const HTML::HtmlOuptSettings& settings)
+{
+    std::string xhtml;
+    return render(documentOfFlow(flowContent), settings, xhtml);
 }
 
 std::string bodyOf(const std::string& xhtml)

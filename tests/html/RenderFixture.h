@@ -13,6 +13,8 @@ namespace HtmlTest {
 std::string renderDocument(std::string_view fo, const HTML::HtmlOuptSettings& settings = {});
 // Wraps flow content (blocks) into an FO document with a letter page and renders it.
 std::string renderFlow(std::string_view flowContent, const HTML::HtmlOuptSettings& settings = {});
+// What rendering the flow content that way tells besides its XHTML.
+HTML::RenderedFacts renderedFactsOfFlow(std::string_view flowContent, const HTML::HtmlOuptSettings& settings = {});
 // The XHTML between <body> and </body>.
 std::string bodyOf(const std::string& xhtml);
 // The declarations of the class rule named by the innermost element whose own text

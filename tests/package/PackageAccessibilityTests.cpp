@@ -187,6 +187,29 @@ INSTANTIATE_TEST_SUITE_P(
             "somethingLost", {"<h1>One</h1>"}, true, "2 page numbers it cites", "it lost 2 page numbers it cites"}),
     [](const testing::TestParamInfo<ConformanceCase>& info) { return std::string(info.param.label); });
 
+// The page numbers each file lost, as the renderer told them, add up for the book and come
+// after the other losses.
+TEST(PackageConformance, PageNumbersTheRendererCouldNotCarryOverAddUp)
+{
+    std::vector<std::string> notes;
+    BookParts parts(buildPackage([&](EPUB::EPUBDocument& document) {
+        document.setEpubVersion(EPUB::EpubVersion::Three);
+        document.setTitle("A");
+        document.setLanguage("en");
+        document.noteLostContent("1 image that could not be embedded");
+        document.setNote([&notes](const std::string& note) { notes.push_back(note); });
+        for (int i = 0; i < 2; ++i) {
+            document.addContentFile(streamOf(xhtml5Page("c", "<h1>One</h1>")), "c" + std::to_string(i) + ".xhtml", i);
+            document.noteRendered({1, i});
+        }
+    }));
+    EXPECT_FALSE(parts.metadata().find_child_by_attribute("meta", "property", "dcterms:conformsTo"));
+    EXPECT_EQ(notes, std::vector<std::string>{"the book claims no accessibility conformance (EPUB Accessibility 1.1 - "
+                                              "WCAG 2.1 Level AA): it lost 1 image that could not be embedded; it "
+                                              "lost 2 page numbers it cites; it lost 1 link that showed only a page "
+                                              "number"});
+}
+
 TEST(PackageConformance, Epub2BooksClaimNothingAndSayNothing)
 {
     std::vector<std::string> notes;

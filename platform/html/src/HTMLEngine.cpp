@@ -8,7 +8,8 @@
 namespace HTML {
 namespace {
 
-void render(pugi::xml_node root, std::size_t sourceBytes, Core::IO::Stream& out, const HtmlOuptSettings& settings)
+RenderedFacts render(pugi::xml_node root, std::size_t sourceBytes, Core::IO::Stream& out,
+                     const HtmlOuptSettings& settings)
 {
     Renderer renderer(root, settings);
     renderer.expectBytes(sourceBytes / 2);
@@ -20,23 +21,24 @@ void render(pugi::xml_node root, std::size_t sourceBytes, Core::IO::Stream& out,
     out.write(head.data(), head.size());
     out.write(body.data(), body.size());
     out.write(tail.data(), tail.size());
+    return renderer.facts();
 }
 
 }  // namespace
 
-void HTMLEngine::generateHTML(Core::SmartPtr<Core::IO::Stream> in, Core::SmartPtr<Core::IO::Stream> out,
-                              HtmlOuptSettings settings)
+RenderedFacts HTMLEngine::generateHTML(Core::SmartPtr<Core::IO::Stream> in, Core::SmartPtr<Core::IO::Stream> out,
+                                       HtmlOuptSettings settings)
 {
     if (!in || !out) Core::throwNullPointer();
     FoDocument document(in);
-    render(document.root(), document.byteCount(), *out, settings);
+    return render(document.root(), document.byteCount(), *out, settings);
 }
 
-void HTMLEngine::generateHTML(Xml::ElementView root, std::size_t sourceBytes, Core::SmartPtr<Core::IO::Stream> out,
-                              HtmlOuptSettings settings)
+RenderedFacts HTMLEngine::generateHTML(Xml::ElementView root, std::size_t sourceBytes,
+                                       Core::SmartPtr<Core::IO::Stream> out, HtmlOuptSettings settings)
 {
     if (!root || !out) Core::throwNullPointer();
-    render(pugi::xml_node(root.handle()), sourceBytes, *out, settings);
+    return render(pugi::xml_node(root.handle()), sourceBytes, *out, settings);
 }
 
 }  // namespace HTML

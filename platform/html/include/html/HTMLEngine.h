@@ -4,6 +4,7 @@
 #include <core/String.h>
 #include <core/io/Stream.h>
 #include <html/IdLocations.h>
+#include <html/RenderedFacts.h>
 #include <xml/Dom.h>
 
 #include <functional>
@@ -64,15 +65,16 @@ double bodyWidthOf(const PageMasterLengths& lengths);
 class HTMLEngine {
 public:
     // Renders the XSL-FO document held in `in` (read from its first byte) as one XHTML 1.1
-    // document into `out`. Throws Core::Exception (Xml::ParseException for malformed FO).
-    static void generateHTML(Core::SmartPtr<Core::IO::Stream> in, Core::SmartPtr<Core::IO::Stream> out,
-                             HtmlOuptSettings settings);
+    // document into `out`, and tells what the XHTML could not show. Throws Core::Exception
+    // (Xml::ParseException for malformed FO).
+    static RenderedFacts generateHTML(Core::SmartPtr<Core::IO::Stream> in, Core::SmartPtr<Core::IO::Stream> out,
+                                      HtmlOuptSettings settings);
     // The same for a document the caller has parsed and checked already (an Xml::DomParser
     // tree, which parses as the renderer does): the tree below `root` is rendered where it
     // lies, not written out and parsed again. `sourceBytes`, the size of its text, sizes
     // the output buffers.
-    static void generateHTML(Xml::ElementView root, std::size_t sourceBytes, Core::SmartPtr<Core::IO::Stream> out,
-                             HtmlOuptSettings settings);
+    static RenderedFacts generateHTML(Xml::ElementView root, std::size_t sourceBytes,
+                                      Core::SmartPtr<Core::IO::Stream> out, HtmlOuptSettings settings);
 };
 
 // The XHTML id an FO id becomes: the id itself when it is an NCName, else a derived NCName.

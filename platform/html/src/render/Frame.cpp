@@ -67,6 +67,7 @@ void Frame::reset(pugi::xml_node entered, FoKind enteredKind, const ElementFacts
     holdsUrl = facts.holdsUrl;
     link = false;
     shown = false;
+    pageCitation = false;
     classId = 0;
     open = -1;
     id.clear();

@@ -40,7 +40,8 @@ struct Frame {
     std::uint8_t blockDepth = 0;
     bool holdsUrl = false;
     bool link = false;
-    bool shown = false;  // a link: a piece of its a was written
+    bool shown = false;         // a link: a piece of its a was written
+    bool pageCitation = false;  // a link: it held a page-number-citation, which the book drops
     std::size_t classId = 0;
     int open = -1;   // index in the writer's open elements while its element is open
     std::string id;  // XHTML id still to write (empty once written)

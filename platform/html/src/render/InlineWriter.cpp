@@ -73,12 +73,30 @@ void InlineWriter::nameEmptyLink(Frame& f)
     } else {
         sameNameCount_ = 1;
     }
+    // A link that held a page number and shows no title now (a number, or nothing when
+    // its name finds no place) no longer says where it leads.
+    const bool titled = !Core::isXmlSpaceOnly(title);
     lastLinkName_ = std::move(title);
     c_.out.reopenPending = true;
-    if (!ensureInline() || f.open < 0) return;
+    const bool written = ensureInline() && f.open >= 0;
+    if (f.pageCitation && !(titled && written)) ++facts_.unnamedPageLinks;
+    if (!written) return;
     c_.out.flushSpace();
     appendEscapedText(c_.out.out, name);
     c_.out.lineStart = false;
+}
+
+void InlineWriter::dropPageCitation()
+{
+    for (int i = static_cast<int>(c_.frames.depth()) - 1; i >= 0; --i) {
+        Frame& f = c_.frames[i];
+        if (f.link) {
+            f.pageCitation = true;
+            return;
+        }
+        if (f.kind == FoKind::FootnoteBody && f.footnote >= 0) break;  // a note is written apart from its link
+    }
+    ++facts_.unlinkedPageCitations;
 }
 
 bool InlineWriter::insideLink(int frame) const

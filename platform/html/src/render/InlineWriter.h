@@ -2,6 +2,8 @@
 
 #include "render/Frame.h"
 
+#include <html/RenderedFacts.h>
+
 #include <pugixml.hpp>
 
 #include <string>
@@ -27,6 +29,12 @@ public:
     void writeGraphic(Frame& f);
     void writeForeignObject(Frame& f);
     void writeLeader(Frame& f);
+
+    // A page-number-citation, which the book drops, stands here: the link around it shows a
+    // name instead, else its number is lost.
+    void dropPageCitation();
+    // The page references this document could not carry over.
+    const RenderedFacts& facts() const { return facts_; }
 
     // Makes the open elements ready for inline content (opens an anonymous paragraph and
     // re-opens split inlines); false when none may stand here.
@@ -59,6 +67,7 @@ private:
     pugi::xml_node lastLinkEntry_;             // the block it stood in
     int unnamedLinks_ = 0;
     int sameNameCount_ = 1;  // links named alike so far in the entry
+    RenderedFacts facts_;
 };
 
 }  // namespace HTML

@@ -253,8 +253,10 @@ void Renderer::render(std::string& head, std::string& body, std::string& tail)
             break;
         case FoEvent::Type::Dropped:
             // Whatever links to the dropped object or into it lands where it stood.
-            if (!c_.frames.empty())
-                forEachId(e.node, [&](std::string_view id) { c_.inlines.writeAnchor(c_.ids.take(id)); });
+            if (c_.frames.empty()) break;
+            forEachId(e.node, [&](std::string_view id) { c_.inlines.writeAnchor(c_.ids.take(id)); });
+            if (e.kind == FoKind::PageNumberCitation || e.kind == FoKind::PageNumberCitationLast)
+                c_.inlines.dropPageCitation();
             break;
         }
     }

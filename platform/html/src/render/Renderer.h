@@ -24,6 +24,8 @@ public:
     // The same in three pieces (head, body content, end), so that nothing large is copied;
     // head and end are empty when no full document is wanted.
     void render(std::string& head, std::string& body, std::string& tail);
+    // What the rendered document could not show, once rendered.
+    const RenderedFacts& facts() const { return c_.inlines.facts(); }
     // A hint for the output buffer: XHTML is usually about half the size of its FO.
     void expectBytes(std::size_t bytes) { expectedBytes_ = bytes; }
 
