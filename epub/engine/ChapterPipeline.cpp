@@ -47,16 +47,32 @@ void ChapterPipeline::add(ChapterFragment& fragment)
     held_ += chapter.estimate;
     chapter.front = fragment.front;
     chapter.continuation = fragment.continuation;
-    chapter.rendered =
-        pool_.submit([xml = std::move(fragment.xml), fileName = Core::String(chapter.fileName),
-                      chapterId = Core::String(fragment.chapterId), &context = context_](WorkerState&) mutable {
-            auto fo = Core::makeObject<Core::IO::MemoryStream>();
-            wrapXmlIntoFo(xml, *fo);
-            xml = FragmentMarkup();
-            Rendered rendered{Core::makeObject<Core::IO::MemoryStream>(), {}};
-            rendered.facts = renderFoToHtml(fo, rendered.xhtml, fileName, context, chapterId);
-            return rendered;
-        });
+    chapter.rendered = pool_.submit([xml = std::move(fragment.xml), fileName = Core::String(chapter.fileName),
+                                     chapterId = Core::String(fragment.chapterId), &context = context_,
+                                     form = document_.contentForm()](WorkerState& state) mutable {
+        auto fo = Core::makeObject<Core::IO::MemoryStream>();
+        wrapXmlIntoFo(xml, *fo);
+        xml = FragmentMarkup();
+        auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
+        Rendered done;
+        done.facts = renderFoToHtml(fo, xhtml, fileName, context, chapterId);
+        fo = nullptr;
+        done.bytes = xhtml->view().size();
+        if (ImageStore::holdsDataUri(xhtml->view())) {
+            done.xhtml = std::move(xhtml);
+            return done;
+        }
+        done.stored = form.store(xhtml->view());
+        try {
+            const std::string_view bytes =
+                done.stored.rewritten ? std::string_view(*done.stored.rewritten) : xhtml->view();
+            done.entry = state.preparer.prepare(EPUBDocument::contentEntryName(fileName), bytes, -1);
+        } catch (...) {
+            done.entryFailure = std::current_exception();
+        }
+        done.stored.rewritten.reset();
+        return done;
+    });
     chapters_.push_back(std::move(chapter));
     advance(false);
 }
@@ -80,15 +96,19 @@ void ChapterPipeline::advance(bool drain)
 void ChapterPipeline::registerNext()
 {
     Chapter& chapter = chapters_[registered_];
-    Rendered rendered = chapter.rendered.get();  // rethrows a rendering failure
-    const Core::SmartPtr<Core::IO::MemoryStream>& xhtml = rendered.xhtml;
-    warnIfTooLarge(Core::String(chapter.fileName), xhtml->view().size(), context_);
-    chapter.file = document_.registerFile(xhtml->view(), Core::String(chapter.fileName), chapter.index, chapter.front,
-                                          chapter.continuation);
-    chapter.bytes = xhtml->view().size();
+    chapter.done = chapter.rendered.get();  // rethrows a rendering failure
+    chapter.bytes = chapter.done.bytes;
+    warnIfTooLarge(Core::String(chapter.fileName), chapter.bytes, context_);
     ++registered_;
+    Core::SmartPtr<Core::IO::MemoryStream> xhtml = std::move(chapter.done.xhtml);
+    const Core::String name(chapter.fileName);
+    chapter.file = xhtml
+                       ? document_.registerFile(xhtml->view(), name, chapter.index, chapter.front, chapter.continuation)
+                       : document_.registerStored(std::move(chapter.done.stored), name, chapter.index, chapter.front,
+                                                  chapter.continuation);
     if (chapter.file.entryName.empty()) return;  // its place was taken: nothing to store
-    document_.noteRendered(rendered.facts);
+    document_.noteRendered(chapter.done.facts);
+    if (!xhtml) return;  // deflated with its rendering
     chapter.entry = pool_.submit(
         [xhtml, rewritten = std::move(chapter.file.rewritten), name = chapter.file.entryName](WorkerState& state) {
             std::string_view bytes = rewritten ? std::string_view(*rewritten) : xhtml->view();
@@ -99,7 +119,12 @@ void ChapterPipeline::registerNext()
 void ChapterPipeline::writeOldest()
 {
     Chapter& chapter = chapters_.front();
-    if (chapter.entry.valid()) document_.storeRegistered(chapter.entry.get(), chapter.file);
+    if (chapter.entry.valid()) {
+        document_.storeRegistered(chapter.entry.get(), chapter.file);
+    } else if (!chapter.file.entryName.empty()) {  // deflated with its rendering
+        if (chapter.done.entryFailure) std::rethrow_exception(chapter.done.entryFailure);
+        document_.storeRegistered(std::move(chapter.done.entry), chapter.file);
+    }
     held_ -= chapter.estimate;
     written_ += chapter.bytes;
     chapters_.pop_front();

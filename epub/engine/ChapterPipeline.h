@@ -10,14 +10,18 @@
 
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <future>
 #include <string>
 
 namespace EPUB::engine {
 
-// Carries each chapter fragment, in spine order, to the archive: rendered and deflated on a
-// pool of worker threads, registered with the package and written on the caller's thread in
-// the order the fragments came, so the book's bytes do not depend on the thread count. At
+// Carries each chapter fragment, in spine order, to the archive: rendered, put in its stored
+// form and deflated on a pool of worker threads, one task a chapter, then registered with the
+// package and written on the caller's thread in the order the fragments came, so the book's
+// bytes do not depend on the thread count. A chapter that holds data: URIs takes the
+// package's image store, which only the caller may touch in spine order: it is registered
+// from its XHTML and deflated by a second task. At
 // most two chapters per thread are held at once, and no more than `heldBytes` of estimated
 // XHTML (but always one chapter): a chapter on its way costs a few times that, so on many
 // threads a book of large chapters would otherwise hold a good part of itself again. The
@@ -39,9 +43,14 @@ private:
         Zip::EntryPreparer preparer;
     };
 
+    // What a chapter's task gives: its entry, or its XHTML when the images need the caller.
     struct Rendered {
-        Core::SmartPtr<Core::IO::MemoryStream> xhtml;
-        HTML::RenderedFacts facts;  // for the package, with the file
+        std::size_t bytes = 0;                         // of its XHTML
+        Core::SmartPtr<Core::IO::MemoryStream> xhtml;  // holding data: URIs; else empty
+        StoredContent stored;                          // without its bytes, which went into the entry
+        Zip::PreparedEntry entry;
+        HTML::RenderedFacts facts;        // for the package, with the file
+        std::exception_ptr entryFailure;  // reported when the entry is written, as a deflate's
     };
 
     struct Chapter {
@@ -51,9 +60,10 @@ private:
         std::size_t bytes = 0;     // of its XHTML, once rendered
         bool front = false;
         bool continuation = false;
-        std::future<Rendered> rendered;         // while it renders
+        std::future<Rendered> rendered;         // while its task runs
         EPUBDocument::RegisteredFile file;      // once registered
-        std::future<Zip::PreparedEntry> entry;  // while it deflates
+        Rendered done;                          // once registered
+        std::future<Zip::PreparedEntry> entry;  // while it deflates, for one holding data: URIs
     };
 
     // Registers the rendered chapters and writes the deflated ones, in order; waits for the

@@ -80,6 +80,17 @@ void ContentFacts::scan(std::string_view xhtml)
     }
 }
 
+void ContentFacts::merge(const ContentFacts& file)
+{
+    images_ += file.images_;
+    imagesWithoutText_ += file.imagesWithoutText_;
+    hasHeadings_ = hasHeadings_ || file.hasHeadings_;
+    headingLevelSkips_ += file.headingLevelSkips_;  // counted within each file
+    hasMath_ = hasMath_ || file.hasMath_;
+    if (firstHeading_.empty()) firstHeading_ = file.firstHeading_;
+    rendered_ += file.rendered_;
+}
+
 // Collects the heading's text up to its end tag; returns where the scan goes on.
 std::size_t ContentFacts::scanHeading(std::string_view xhtml, std::size_t start, char level)
 {

@@ -14,6 +14,8 @@ class ContentFacts {
 public:
     void scan(std::string_view xhtml);
     void add(const HTML::RenderedFacts& rendered) { rendered_ += rendered; }
+    // Adds the facts of a file scanned on its own, as if it had been scanned here next.
+    void merge(const ContentFacts& file);
 
     int images() const { return images_; }  // img and inline svg elements
     int imagesWithoutText() const { return imagesWithoutText_; }

@@ -1,7 +1,6 @@
 #include "package/EPUBDocument.h"
 
 #include "package/BookIdentifier.h"
-#include "package/ContentProperties.h"
 #include "package/CoverPage.h"
 #include "package/PackageNames.h"
 #include "package/PlaceholderPage.h"
@@ -72,24 +71,43 @@ bool EPUBDocument::claimSpinePlace(const String& name, int index, bool front)
     return true;
 }
 
+bool EPUBDocument::claimRegisteredPlace(const String& name, int index, bool front, bool continuation)
+{
+    if (finalized_) throw Core::Exception("The package is complete: no content file can be added after finalize.");
+    if (!continuation) return claimSpinePlace(name, index, front);
+    const bool registered = index == kFrontIndex
+                                ? !frontFile_.empty()
+                                : index >= 0 && static_cast<std::size_t>(index) < contentFiles_.size() &&
+                                      !contentFiles_[static_cast<std::size_t>(index)].empty();
+    if (!registered) throw Core::ArgumentException("A continuation file needs its chapter registered first.");
+    claimFileName(name);
+    continuations_[index].push_back(name);
+    return true;
+}
+
+std::string EPUBDocument::contentEntryName(const String& name)
+{
+    return std::string(kContentFolder) + "/" + name.toUtf8();
+}
+
 EPUBDocument::RegisteredFile EPUBDocument::registerFile(std::string_view xhtml, String name, int index, bool front,
                                                         bool continuation)
 {
-    if (finalized_) throw Core::Exception("The package is complete: no content file can be added after finalize.");
     RegisteredFile file;
-    if (continuation) {
-        const bool registered = index == kFrontIndex
-                                    ? !frontFile_.empty()
-                                    : index >= 0 && static_cast<std::size_t>(index) < contentFiles_.size() &&
-                                          !contentFiles_[static_cast<std::size_t>(index)].empty();
-        if (!registered) throw Core::ArgumentException("A continuation file needs its chapter registered first.");
-        claimFileName(name);
-        continuations_[index].push_back(name);
-    } else if (!claimSpinePlace(name, index, front)) {
-        return file;
-    }
-    file.entryName = std::string(kContentFolder) + "/" + name.toUtf8();
+    if (!claimRegisteredPlace(name, index, front, continuation)) return file;
+    file.entryName = contentEntryName(name);
     file.rewritten = storedContent(name, xhtml, file.images);
+    return file;
+}
+
+EPUBDocument::RegisteredFile EPUBDocument::registerStored(StoredContent stored, String name, int index, bool front,
+                                                          bool continuation)
+{
+    RegisteredFile file;
+    if (!claimRegisteredPlace(name, index, front, continuation)) return file;
+    file.entryName = contentEntryName(name);
+    stored.rewritten.reset();  // the caller stores its own copy
+    noteStored(name, std::move(stored));
     return file;
 }
 
@@ -159,17 +177,14 @@ void EPUBDocument::storeContent(const String& name, SmartPtr<Stream> content)
 std::optional<std::string> EPUBDocument::storedContent(const String& name, std::string_view xhtml,
                                                        std::vector<ImageStore::NewImage>& added)
 {
-    std::optional<std::string> rewritten = images_.externalise(xhtml, added);
-    if (!userStylesheet_.empty()) {
-        if (!rewritten) rewritten.emplace(xhtml);
-        linkUserStylesheet(*rewritten);
-    }
-    const std::string_view stored = rewritten ? std::string_view(*rewritten) : xhtml;
-    facts_.scan(stored);
-    if (version_ == EpubVersion::Three)
-        if (std::string properties = contentPropertiesOf(stored); !properties.empty())
-            contentProperties_.emplace(name.toUtf8(), std::move(properties));
-    return rewritten;
+    return noteStored(name, contentForm().store(xhtml, images_.externalise(xhtml, added)));
+}
+
+std::optional<std::string> EPUBDocument::noteStored(const String& name, StoredContent stored)
+{
+    facts_.merge(stored.facts);
+    if (!stored.properties.empty()) contentProperties_.emplace(name.toUtf8(), std::move(stored.properties));
+    return std::move(stored.rewritten);
 }
 
 void EPUBDocument::storeImages(const std::vector<ImageStore::NewImage>& images)

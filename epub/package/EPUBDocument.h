@@ -4,6 +4,7 @@
 #include "package/EpubVersion.h"
 #include "package/ImageStore.h"
 #include "package/NavigationMap.h"
+#include "package/StoredContent.h"
 
 #include <core/DateTime.h>
 #include <core/Object.h>
@@ -92,6 +93,17 @@ public:
     static constexpr int kFrontIndex = -1;
     void storeRegistered(Zip::PreparedEntry entry, const RegisteredFile& file);
 
+    // For a caller that also puts the XHTML in its stored form on other threads: the form of
+    // this package's content files, valid while the package lives and its user stylesheet is
+    // not set again. XHTML that holds no data: URI (ImageStore::holdsDataUri) needs nothing
+    // else, so the caller may store it (contentForm().store) and prepare its entry, under
+    // contentEntryName, before registerStored claims its place, in spine order as
+    // registerFile would; the returned file adds no images and is never rewritten.
+    ContentForm contentForm() const { return ContentForm{version_, userStylesheet_}; }
+    static std::string contentEntryName(const Core::String& name);
+    RegisteredFile registerStored(StoredContent stored, Core::String name, int index, bool front,
+                                  bool continuation = false);
+
     // Holds an image that the FO names (checked, of a known type) until a content file shows
     // it, and gives the short key that stands for it in the FO: each distinct image is held
     // once however often it is named, and becomes one file under "OEBPS/images/".
@@ -141,10 +153,14 @@ private:
     void claimFileName(const Core::String& name);
     // Records the file under its spine place; false when the place is taken already.
     bool claimSpinePlace(const Core::String& name, int index, bool front);
+    // The same for a registered file, which may continue a chapter.
+    bool claimRegisteredPlace(const Core::String& name, int index, bool front, bool continuation);
     // The XHTML as stored, when moving its images into files or linking the user stylesheet
     // changes it; the images it adds go to `added`. Notes what the file holds, for the metadata.
     std::optional<std::string> storedContent(const Core::String& name, std::string_view xhtml,
                                              std::vector<ImageStore::NewImage>& added);
+    // Notes what a stored file holds, for the metadata; gives its rewritten form.
+    std::optional<std::string> noteStored(const Core::String& name, StoredContent stored);
     // Writes the XHTML with its images moved into files, then the new image files.
     void storeContent(const Core::String& name, Core::SmartPtr<Core::IO::Stream> content);
     // Writes a file into an in-memory folder of the given path, hands it to the archive and

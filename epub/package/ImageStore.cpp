@@ -66,10 +66,12 @@ void declareSvg11(std::string& svg)
 
 }  // namespace
 
+bool ImageStore::holdsDataUri(std::string_view xhtml) { return findDataScheme(xhtml, 0) != std::string_view::npos; }
+
 std::optional<std::string> ImageStore::externalise(std::string_view xhtml, std::vector<NewImage>& added)
 {
     std::size_t found = findDataScheme(xhtml, 0);
-    if (found == std::string_view::npos) return std::nullopt;
+    if (found == std::string_view::npos) return std::nullopt;  // as holdsDataUri tells
 
     std::string out;
     out.reserve(xhtml.size());

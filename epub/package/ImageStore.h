@@ -32,6 +32,9 @@ public:
     // dropped, and elsewhere the attribute goes, so that no data: URI remains. Images seen
     // for the first time are appended to added. Empty when the XHTML holds no data: URI.
     std::optional<std::string> externalise(std::string_view xhtml, std::vector<NewImage>& added);
+    // Whether externalise has anything to do in the XHTML; without a data: URI it neither
+    // reads nor changes the store.
+    static bool holdsDataUri(std::string_view xhtml);
 
     // Stores bytes of a known type (once by content) and gives their href; a new image is
     // appended to added. The bytes are kept as they are, except that an SVG root declaring a
