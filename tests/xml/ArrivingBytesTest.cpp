@@ -15,6 +15,7 @@ struct ArrivingCase {
     const char* label;
     std::string bytes;  // a fault, if any, is followed by many more bytes
     bool refused;
+    bool checkedOnArrival = false;  // the parse need not look at the characters again
 };
 
 std::ostream& operator<<(std::ostream& out, const ArrivingCase& c) { return out << c.label; }
@@ -28,7 +29,7 @@ const ArrivingCase kCases[] = {
     {"control character after a byte-order mark", "\xEF\xBB\xBF<a>\x01" + kTail, true},
     {"EBCDIC", "\x4C\x6F\xA7\x94\x93" + kTail, true},
     {"lone continuation bytes", "<a>\x80\x80\x80\x80\x80" + kTail, true},
-    {"characters cut by every read", "<a>\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E</a>", false},
+    {"characters cut by every read", "<a>\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E</a>", false, true},
     {"Latin-1 declared, checked by the parse", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>", false},
     {"UTF-16, checked by the parse", "\xFF\xFE<\0a\0/\0>\0"s, false},
 };
@@ -60,8 +61,11 @@ TEST_P(ArrivingBytesTest, RefusesAtTheFirstFaultWithTheParsesMessage)
                 arrived = std::min(c.bytes.size(), arrived + read);
                 check.check(std::string_view(c.bytes).substr(0, arrived), false);
             }
+            EXPECT_FALSE(check.checkedEveryCharacter()) << "before the end";
+            // As a reader learns of the end: a read that brings nothing more.
             check.check(c.bytes, true);
             EXPECT_FALSE(c.refused) << "never refused";
+            EXPECT_EQ(check.checkedEveryCharacter(), c.checkedOnArrival);
         } catch (const Xml::ParseException& e) {
             EXPECT_TRUE(c.refused) << e.message();
             EXPECT_EQ(e.message(), expected.value_or(""));

@@ -33,10 +33,13 @@ void ArrivingBytesCheck::check(std::string_view bytes, bool complete)
     }
     if (state_ != State::Utf8) return;
     const std::size_t end = complete ? bytes.size() : wholeSequencesEnd(bytes, checked_);
-    if (end <= checked_) return;
-    const Detail::CharFault fault = Detail::findCharFault(bytes.data() + checked_, bytes.data() + end);
-    if (fault) Detail::throwParseError(bytes.substr(textStart_), checked_ - textStart_ + fault.offset, fault.reason());
-    checked_ = end;
+    if (end > checked_) {
+        const Detail::CharFault fault = Detail::findCharFault(bytes.data() + checked_, bytes.data() + end);
+        if (fault)
+            Detail::throwParseError(bytes.substr(textStart_), checked_ - textStart_ + fault.offset, fault.reason());
+        checked_ = end;
+    }
+    // A reader learns of the end from a read that brings nothing more.
     complete_ = complete;
 }
 
