@@ -85,6 +85,45 @@ TEST_P(ParseErrorTest, ReportsLineColumnAndReason)
 INSTANTIATE_TEST_SUITE_P(Table, ParseErrorTest, testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return XmlTest::caseName(info.param.label); });
 
+// The character check looks at many bytes at once: a fault is placed to the character
+// wherever it falls among them, after plain text or after characters it lets through.
+TEST(CharacterFaultTest, IsPlacedExactlyWhereverItFalls)
+{
+    struct Fault {
+        std::string_view bytes;
+        std::size_t allowedBefore;  // characters of bytes before the fault
+        const char* reason;
+    };
+    const Fault faults[] = {
+        {"\x01", 0, "character U+0001 is not allowed in XML"},
+        {"\x7F\x0B", 1, "character U+000B is not allowed in XML"},
+        {"\xC3(", 0, "malformed UTF-8"},
+        {"\x80", 0, "malformed UTF-8"},
+        {"\xEF\xBF\xBF", 0, "character U+FFFF is not allowed in XML"},
+    };
+    // Each lets one character through; after a line feed, columns count from 1 again.
+    const std::string_view allowed[] = {"", "\n", "\t", "\xC3\xA9", "\xF0\x9F\x98\x80"};
+    for (const Fault& fault : faults)
+        for (std::string_view between : allowed)
+            for (std::size_t plain = 0; plain < 20; ++plain)
+                for (std::size_t after : {0, 1, 7, 8, 9, 15, 16, 17}) {
+                    const std::string text = "<a>" + std::string(plain, 'x') + std::string(between) +
+                                             std::string(after, 'y') + std::string(fault.bytes);
+                    const bool newLine = between == "\n";
+                    const std::size_t column =
+                        (newLine ? 1 : 4 + plain + (between.empty() ? 0 : 1)) + after + fault.allowedBefore;
+                    SCOPED_TRACE(testing::PrintToString(text));
+                    try {
+                        XmlTest::parse(text + std::string(40, 'z') + "</a>");
+                        ADD_FAILURE() << "parsed without error";
+                    } catch (const Xml::ParseException& e) {
+                        EXPECT_EQ(e.reason(), fault.reason);
+                        EXPECT_EQ(e.line(), newLine ? 2u : 1u);
+                        EXPECT_EQ(e.column(), column);
+                    }
+                }
+}
+
 struct EmptyCase {
     const char* label;
     std::string_view input;

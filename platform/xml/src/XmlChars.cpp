@@ -1,5 +1,6 @@
 #include "XmlChars.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,12 +12,22 @@ namespace {
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
 
-// True when all eight bytes are ASCII at or above U+0020 (so no NUL and no control either).
-inline bool plainAscii(const char* p)
+// The high bit of each of the eight bytes that is not ASCII at or above U+0020. A borrow
+// only starts at a byte below U+0020, so the lowest bit set is always a true one: bytes
+// above it may be flagged wrongly, never bytes below.
+inline std::uint64_t unusualBytes(const char* p)
 {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
-    return ((w | ((w - kSpaces) & ~w)) & kHighBits) == 0;
+    return (w | ((w - kSpaces) & ~w)) & kHighBits;
+}
+
+// How many bytes from p, of the eight unusualBytes looked at, are plain: in memory order,
+// which on a big-endian machine is not the order of the bits.
+inline std::ptrdiff_t plainBytesBefore(std::uint64_t unusual)
+{
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(unusual) / 8;
+    return 0;
 }
 
 inline bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -53,9 +64,22 @@ CharFault findCharFault(const char* begin, const char* end)
         return f;
     };
     while (p < end) {
-        if (end - p >= 8 && plainAscii(p)) {
-            p += 8;
-            continue;
+        // Most text is plain ASCII: sixteen bytes a step, then straight to the first byte
+        // that needs a look.
+        if (end - p >= 16) {
+            const std::uint64_t first = unusualBytes(p), second = unusualBytes(p + 8);
+            if ((first | second) == 0) {
+                p += 16;
+                continue;
+            }
+            p += first != 0 ? plainBytesBefore(first) : 8 + plainBytesBefore(second);
+        } else if (end - p >= 8) {
+            const std::uint64_t unusual = unusualBytes(p);
+            if (unusual == 0) {
+                p += 8;
+                continue;
+            }
+            p += plainBytesBefore(unusual);
         }
         unsigned char c = static_cast<unsigned char>(*p);
         if (c < 0x80) {
