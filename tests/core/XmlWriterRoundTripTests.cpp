@@ -53,4 +53,34 @@ TEST(XmlWriterRoundTrip, TextAndAttributesSurviveAParser)
     }
 }
 
+// Escaping steps over several plain bytes at a time: an escaped byte at any place among
+// them, alone or with another close by, still comes back.
+TEST(XmlWriterRoundTrip, EscapedBytesAnywhereInARunSurviveAParser)
+{
+    for (char special : std::string_view("&<>\"\r\t\n")) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            for (std::size_t gap : {0, 1, 6, 7, 8, 9}) {
+                std::string sample(24, 'x');
+                sample[at] = special;
+                if (at + gap + 1 < sample.size()) sample[at + gap + 1] = '&';
+                auto stream = makeObject<MemoryStream>();
+                auto writer = makeObject<XmlWriter>(stream.get(), Encoding::UTF8,
+                                                    XmlWriter::EscapeGreaterThan | XmlWriter::SelfCloseEmpty);
+                writer->beginElement("root");
+                writer->addAttributeUtf8("a", sample);
+                writer->addTextUtf8(sample);
+                writer->endElement();
+
+                pugi::xml_document document;
+                const pugi::xml_parse_result parsed = document.load_buffer(stream->view().data(), stream->view().size(),
+                                                                           pugi::parse_default | pugi::parse_ws_pcdata);
+                ASSERT_TRUE(parsed) << parsed.description() << "\n" << stream->view();
+                const pugi::xml_node root = document.child("root");
+                EXPECT_EQ(std::string(root.attribute("a").value()), sample) << stream->view();
+                EXPECT_EQ(std::string(root.text().get()), sample) << stream->view();
+            }
+        }
+    }
+}
+
 }  // namespace

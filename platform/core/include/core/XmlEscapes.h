@@ -48,18 +48,27 @@ constexpr Table table(Rules rules)
     return t;
 }
 
-// Appends the text with each byte the table names replaced: a lookup per byte and one
-// append per run, since most text has nothing to escape.
+// Appends the text with each byte the table names replaced: one append per run, since most
+// text has nothing to escape, and eight lookups per test while nothing turns up.
 inline void append(std::string& out, std::string_view text, const Table& table)
 {
     const char* run = text.data();
     const char* const end = run + text.size();
-    for (const char* p = run; p != end; ++p) {
-        const std::uint8_t kind = table[static_cast<unsigned char>(*p)];
-        if (kind == Keep) continue;
-        out.append(run, static_cast<std::size_t>(p - run));
-        out += kReplacements[kind];
-        run = p + 1;
+    auto kindOf = [&table](const char* p) { return table[static_cast<unsigned char>(*p)]; };
+    const char* p = run;
+    while (p != end) {
+        if (end - p >= 8 && (kindOf(p) | kindOf(p + 1) | kindOf(p + 2) | kindOf(p + 3) | kindOf(p + 4) | kindOf(p + 5) |
+                             kindOf(p + 6) | kindOf(p + 7)) == Keep) {
+            p += 8;
+            continue;
+        }
+        const std::uint8_t kind = kindOf(p);
+        if (kind != Keep) {
+            out.append(run, static_cast<std::size_t>(p - run));
+            out += kReplacements[kind];
+            run = p + 1;
+        }
+        ++p;
     }
     out.append(run, static_cast<std::size_t>(end - run));
 }
