@@ -47,28 +47,25 @@ void TreeChecker::run(const pugi::xml_document& tree)
     pugi::xml_node node = tree.first_child();
     int depth = 1;
     while (node) {
+        const pugi::xml_node_type type = node.type();
         if (depth == 1) checkTopLevel(node);
-        switch (node.type()) {
-        case pugi::node_element:
+        if (type == pugi::node_element) {
             checkElement(node, depth);
-            break;
-        case pugi::node_comment:
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                ++depth;
+                continue;
+            }
+        } else if (type == pugi::node_comment) {
             checkComment(node.value());
-            break;
-        default:
-            break;
         }
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            ++depth;
-            continue;
-        }
-        while (node && !node.next_sibling()) {
+        pugi::xml_node next = node.next_sibling();
+        while (!next) {
             node = node.parent();
-            --depth;
-            if (node.type() == pugi::node_document) return;
+            if (--depth == 0) return;
+            next = node.next_sibling();
         }
-        node = node.next_sibling();
+        node = next;
     }
 }
 
@@ -112,17 +109,23 @@ void TreeChecker::checkComment(const char* value)
 void TreeChecker::checkDuplicates(pugi::xml_node element)
 {
     pugi::xml_attribute first = element.first_attribute();
-    if (!first || !first.next_attribute()) return;
+    if (!first) return;
+    // Most elements have a few attributes: their names, read once, compared pairwise.
     constexpr int kSmall = 16;
+    const char* small[kSmall];
     int count = 0;
-    for (pugi::xml_attribute a = first; a && count <= kSmall; a = a.next_attribute()) ++count;
-    if (count <= kSmall) {
-        for (pugi::xml_attribute a = first.next_attribute(); a; a = a.next_attribute())
-            for (pugi::xml_attribute b = first; b != a; b = b.next_attribute())
-                if (std::strcmp(a.name(), b.name()) == 0)
-                    fail(offsetOf(a.name()), "duplicate attribute '" + std::string(a.name()) + "'");
-        return;
+    for (pugi::xml_attribute a = first; a && count <= kSmall; a = a.next_attribute()) {
+        if (count == kSmall) {
+            ++count;
+            break;
+        }
+        const char* name = a.name();
+        for (int i = 0; i < count; ++i)
+            if (small[i][0] == name[0] && std::strcmp(small[i], name) == 0)
+                fail(offsetOf(name), "duplicate attribute '" + std::string(name) + "'");
+        small[count++] = name;
     }
+    if (count <= kSmall) return;
     names_.clear();
     std::size_t index = 0;
     for (pugi::xml_attribute a = first; a; a = a.next_attribute()) names_.emplace_back(a.name(), index++);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Xml::Detail {
 
@@ -59,11 +60,12 @@ bool appendValue(std::string& out, const char* value, const Escapes::Table& esca
     return true;
 }
 
-bool appendStartTag(std::string& out, pugi::xml_node element, std::string_view checked)
+// Appends the start tag without its '>'; the name's length, 0 when the writer must take it.
+std::size_t appendStartTag(std::string& out, pugi::xml_node element, std::string_view checked)
 {
     const char* name = element.name();
     const std::size_t length = plainName(name);
-    if (length == 0) return false;
+    if (length == 0) return 0;
     out += '<';
     out.append(name, length);
     constexpr int kFew = 16;
@@ -72,19 +74,20 @@ bool appendStartTag(std::string& out, pugi::xml_node element, std::string_view c
         // XmlWriter refuses a repeated name. The parse refused them, so only an edited
         // tree (no checked text) needs looking; a large element there goes the ordinary way.
         if (checked.empty()) {
-            if (++count > kFew) return false;
+            if (++count > kFew) return 0;
             for (pugi::xml_attribute b = element.first_attribute(); b != a; b = b.next_attribute())
-                if (std::strcmp(a.name(), b.name()) == 0) return false;
+                if (std::strcmp(a.name(), b.name()) == 0) return 0;
         }
-        const std::size_t nameLength = plainName(a.name());
-        if (nameLength == 0) return false;
+        const char* attributeName = a.name();
+        const std::size_t nameLength = plainName(attributeName);
+        if (nameLength == 0) return 0;
         out += ' ';
-        out.append(a.name(), nameLength);
-        out += "=\"";
-        if (!appendValue(out, a.value(), kAttributeEscapes, checked)) return false;
+        out.append(attributeName, nameLength);
+        out.append("=\"", 2);
+        if (!appendValue(out, a.value(), kAttributeEscapes, checked)) return 0;
         out += '"';
     }
-    return true;
+    return length;
 }
 
 // The subtree as XmlWriter writes it under kPlainOptions, in one pass without its per-call
@@ -93,49 +96,54 @@ bool appendStartTag(std::string& out, pugi::xml_node element, std::string_view c
 // writer would refuse: the caller then goes through the writer.
 bool serializePlain(pugi::xml_node start, std::string& out, std::string_view checked)
 {
+    // The names of the open elements, measured once for their end tags.
+    std::vector<std::string_view> open;
     pugi::xml_node node = start;
     bool startTagOpen = false;  // its '>' waits for content, as XmlWriter's does
-    auto endElement = [&](pugi::xml_node element) {
+    auto endElement = [&] {
         if (startTagOpen) {
-            out += "/>";
+            out.append("/>", 2);
             startTagOpen = false;
         } else {
-            out += "</";
-            out += element.name();
+            out.append("</", 2);
+            out += open.back();
             out += '>';
         }
+        open.pop_back();
     };
     for (;;) {
-        switch (node.type()) {
-        case pugi::node_element:
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_element) {
             if (startTagOpen) out += '>';
-            if (!appendStartTag(out, node, checked)) return false;
+            const char* name = node.name();
+            const std::size_t length = appendStartTag(out, node, checked);
+            if (length == 0) return false;
+            open.emplace_back(name, length);
             startTagOpen = true;
-            break;
-        case pugi::node_pcdata:
-        case pugi::node_cdata:
-            if (*node.value()) {
-                if (startTagOpen) out += '>';
-                startTagOpen = false;
-                if (!appendValue(out, node.value(), kTextEscapes, checked)) return false;
-            }
-            break;
-        default:
-            return false;
-        }
-        if (node.type() == pugi::node_element) {
             if (pugi::xml_node child = node.first_child()) {
                 node = child;
                 continue;
             }
-            endElement(node);
-        }
-        while (node != start && !node.next_sibling()) {
-            node = node.parent();
-            endElement(node);
+            endElement();
+        } else if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+            const char* value = node.value();
+            if (*value) {
+                if (startTagOpen) out += '>';
+                startTagOpen = false;
+                if (!appendValue(out, value, kTextEscapes, checked)) return false;
+            }
+        } else {
+            return false;
         }
         if (node == start) return true;
-        node = node.next_sibling();
+        pugi::xml_node next = node.next_sibling();
+        while (!next) {
+            node = node.parent();
+            endElement();
+            if (node == start) return true;
+            next = node.next_sibling();
+        }
+        node = next;
     }
 }
 
