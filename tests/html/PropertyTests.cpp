@@ -224,6 +224,22 @@ const StyleCase kStyles[] = {
     {"BlockInsideInlineInheritsInline",
      "<fo:block>x <fo:inline font-style=\"italic\">i<fo:block>W</fo:block></fo:inline></fo:block>", "W",
      "font-style:italic"},
+    // A repeat of an element (the same values, the same parent) in a box that differs
+    // has CSS of its own: a link out of the book, a space resolved against the one before.
+    {"RepeatedLinkOutOfTheBookBreaksWords",
+     "<fo:block id=\"t\">a <fo:basic-link internal-destination=\"t\" color=\"blue\">x</fo:basic-link> "
+     "<fo:basic-link external-destination=\"url(http://example.org/)\" color=\"blue\">W</fo:basic-link></fo:block>",
+     "W", "color:#0000ff;word-wrap:break-word"},
+    {"RepeatedSpaceResolvedAgainstItsOwnNeighbour",
+     "<fo:block space-after=\"6pt\" space-after.precedence=\"2\">x</fo:block><fo:block "
+     "space-before=\"24pt\">y</fo:block>"
+     "<fo:block space-before=\"24pt\">W</fo:block>",
+     "W", "margin-top:2em"},
+    {"RepeatedSpaceKeptAfterCellStart",
+     "<fo:block>x</fo:block><fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block "
+     "space-before=\"6pt\">y</fo:block>"
+     "<fo:block space-before=\"6pt\">W</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
+     "W", "margin-top:0.5em"},
     {"ReferenceAreaResetsIndent",
      "<fo:block start-indent=\"2em\"><fo:block-container><fo:block "
      "start-indent=\"1em\">W</fo:block></fo:block-container></fo:block>",
@@ -268,6 +284,14 @@ TEST(StyleSheet, KeepTogetherOnlyForShortBoxes)
     std::string xhtml = renderFlow("<fo:block keep-together.within-page=\"always\" color=\"red\">" + text +
                                    "</fo:block><fo:block keep-together.within-page=\"always\">short</fo:block>");
     EXPECT_EQ(styleOfWord(xhtml, "xxxx"), "color:#ff0000");
+    EXPECT_EQ(styleOfWord(xhtml, "short"), "page-break-inside:avoid");
+}
+
+TEST(StyleSheet, KeepTogetherOnlyForShortBoxesWhenTheyRepeatALongOne)
+{
+    const std::string keep = "<fo:block keep-together.within-page=\"always\">";
+    std::string xhtml = renderFlow(keep + std::string(900, 'x') + "</fo:block>" + keep + "short</fo:block>");
+    EXPECT_EQ(styleOfWord(xhtml, "xxxx"), "");
     EXPECT_EQ(styleOfWord(xhtml, "short"), "page-break-inside:avoid");
 }
 

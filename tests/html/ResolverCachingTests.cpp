@@ -1,10 +1,15 @@
 // The resolver's caching: each helper must give what the uncached algorithm would.
+#include "properties/PropertyResolver.h"
 #include "properties/ResolverCaching.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <deque>
 #include <random>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 using namespace HTML;
@@ -121,4 +126,102 @@ TEST(ElementTexts, NothingOfTheLastElementLeaksIntoTheNext)
     shorthands.expand();
     EXPECT_TRUE(shorthands.expanded(index(PropertyId::PaddingLeft)).empty());
     EXPECT_EQ(shorthands.expanded(index(PropertyId::MarginLeft)), "2pt");
+}
+
+namespace {
+
+bool equalValues(const ComputedValues& a, const ComputedValues& b, std::size_t& differing)
+{
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        differing = i;
+        if (a[i].kind != b[i].kind ||
+            std::bit_cast<std::uint64_t>(a[i].number) != std::bit_cast<std::uint64_t>(b[i].number) ||
+            a[i].color != b[i].color || a[i].text != b[i].text)
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t digest(const ComputedValues& v)
+{
+    std::uint64_t h = 0;
+    for (const PropertyValue& p : v)
+        for (std::uint64_t part : {std::uint64_t(p.kind), std::bit_cast<std::uint64_t>(p.number),
+                                   std::uint64_t(p.color), std::uint64_t(std::hash<std::string_view>()(p.text))})
+            h = h * 1099511628211ull ^ part;
+    return h;
+}
+
+struct Element {
+    std::vector<Attribute> attributes;
+    BoxRole role;
+    const ComputedValues* column;
+};
+
+}  // namespace
+
+TEST(ValuesMemo, ReplayedValuesEqualThoseComputedAfreshWhereverTheElementStands)
+{
+    // Few texts, so that elements repeat one another under parents that repeat too; functions
+    // that read the parent, an ancestor, the list-block and the column; and now and then a
+    // value met once, so that the memo fills and starts again.
+    const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> pool = {
+        {"font-size", {"10pt", "1.5em", "larger", "from-parent()", "from-nearest-specified-value(font-size)"}},
+        {"space-before", {"6pt", "from-nearest-specified-value()"}},
+        {"start-indent", {"body-start()", "from-parent() + 2pt", "1em"}},
+        {"end-indent", {"label-end()", "from-table-column()"}},
+        {"provisional-distance-between-starts", {"2em", "30pt"}},
+        {"margin", {"3pt", "1pt 2pt"}},
+        {"padding-start", {"4pt"}},
+        {"text-align", {"from-table-column()", "center", "inherit"}},
+        {"color", {"blue", "#336699"}},
+        {"writing-mode", {"rl-tb"}},
+    };
+    constexpr double kWidth = 400;
+    PropertyResolver walk(kWidth);
+    ComputedValues leftColumn = walk.initialValues(), rightColumn = walk.initialValues();
+    leftColumn[index(PropertyId::TextAlign)] = PropertyValue::keyword("end");
+    leftColumn[index(PropertyId::EndIndent)] = PropertyValue::length(5);
+    rightColumn[index(PropertyId::TextAlign)] = PropertyValue::keyword("justify");
+    const ComputedValues* columns[] = {nullptr, nullptr, &leftColumn, &rightColumn};
+    const BoxRole roles[] = {BoxRole::Inline, BoxRole::Block, BoxRole::Block, BoxRole::ListBlock};
+
+    std::mt19937 random(11);
+    std::deque<std::string> once;  // texts of the values met once, alive as long as the walk
+    std::vector<Element> path;
+    std::unordered_map<std::uint64_t, std::uint64_t> digestOf;  // content number -> values
+    int replays = 0;
+    for (int step = 0; step < 30000; ++step) {
+        if (!path.empty() && (path.size() == 6 || random() % 2 == 0)) {
+            walk.pop();
+            path.pop_back();
+            continue;
+        }
+        Element e{{}, roles[random() % 4], columns[random() % 4]};
+        for (int n = static_cast<int>(random() % 4); n > 0; --n) {
+            const auto& [name, texts] = pool[random() % pool.size()];
+            if (std::any_of(e.attributes.begin(), e.attributes.end(),
+                            [&](const Attribute& a) { return a.name == name; }))
+                continue;
+            e.attributes.push_back({name, texts[random() % texts.size()]});
+        }
+        if (random() % 8 == 0) e.attributes.push_back({"space-after", once.emplace_back(std::to_string(step) + "pt")});
+        path.push_back(e);
+        walk.push(e.attributes, e.role, e.column);
+
+        PropertyResolver fresh(kWidth);
+        for (const Element& a : path) fresh.push(a.attributes, a.role, a.column);
+        std::size_t differing = 0;
+        ASSERT_TRUE(equalValues(walk.top(), fresh.top(), differing))
+            << "step " << step << ", property " << propertyInfo(static_cast<PropertyId>(differing)).name;
+
+        const std::uint64_t content = walk.contentAt(walk.depth() - 1);
+        auto [known, added] = digestOf.emplace(content, digest(walk.top()));
+        if (!added) {
+            ++replays;
+            ASSERT_EQ(known->second, digest(walk.top())) << "step " << step << ": content " << content;
+        }
+    }
+    // The walk met repeats, or it tested nothing of the memo.
+    EXPECT_GT(replays, 1000);
 }

@@ -163,23 +163,60 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     // The specified values: attribute texts by property and by shorthand.
     level.specified.clear();
     shorthands_.begin();
+    memo_.begin(parentLevel ? parentLevel->content : 0, static_cast<std::uint8_t>(role));
     std::string_view xmlLang;
     for (const Attribute& a : attributes) {
         if (auto id = propertyByName(a.name)) {
             level.specified.set(*id, a.value);
+            memo_.add(static_cast<std::uint8_t>(index(*id)), a.value);
         } else if (auto sh = shorthandByName(a.name)) {
             shorthands_.set(*sh, a.value);
+            memo_.add(static_cast<std::uint8_t>(128 + static_cast<std::size_t>(*sh)), a.value);
             if (*sh == ShorthandId::XmlLang) xmlLang = a.value;
+        } else {
+            continue;
         }
+        // Equal content numbers mean equal keys all the way up, so what a function reads of
+        // the parent or an ancestor is in the key; a column is not (5.10.4).
+        if (a.value.find("from-table-column") != std::string_view::npos) memo_.exclude();
     }
-    shorthands_.expand();
 
     // 5.1.4: inherited properties start from the parent's values, the others from their
     // initial values.
     ValuesSlot& values = level.values;
     values.start(parent, parentLevel ? parentLevel->values.generation() : 0, ++generations_, inheritance_);
-
     const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
+
+    if (ValuesMemo::Replay replay; memo_.find(replay)) {
+        for (const auto& [i, v] : replay.before) values.write(i, v);
+        copyMirrored(values, rtl);
+        for (const auto& [i, v] : replay.after) values.write(i, v);
+        level.content = replay.content;
+    } else {
+        compute(level, parent, role, rtl);
+        level.content = memo_.remember(values.written(), mirroredAt_, values.values());
+    }
+
+    // Language: xml:lang wins, else language[-country] (7.31.24, 7.10.2).
+    if (!xmlLang.empty()) {
+        level.language = xmlLang;
+    } else if (!level.specified[index(P::Language)].empty()) {
+        std::string_view lang = level.specified[index(P::Language)];
+        if (lang != "none") level.language = lang;
+    }
+}
+
+void PropertyResolver::copyMirrored(ValuesSlot& values, bool rtl) const
+{
+    // The relative box properties in terms of the absolute ones they correspond to.
+    for (P rel : mirrored_) values.overwrite(index(rel), values.values()[index(correspondingAbsolute(rel, rtl))]);
+}
+
+void PropertyResolver::compute(Level& level, const ComputedValues& parent, BoxRole role, bool rtl)
+{
+    shorthands_.expand();
+    ValuesSlot& values = level.values;
+
     // Only what the element specifies, and what corresponds to it (5.3), needs computing.
     PropertySet given;
     auto touch = [&](std::size_t i) {
@@ -234,8 +271,8 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
         if (!v.isNone()) values.write(i, v);
     });
 
-    // The relative box properties in terms of the absolute ones they correspond to.
-    for (P rel : mirrored_) values.overwrite(index(rel), values.values()[index(correspondingAbsolute(rel, rtl))]);
+    mirroredAt_ = values.written().size();
+    copyMirrored(values, rtl);
 
     // 5.3.2: start-indent / end-indent. An explicit indent wins; else a margin on the
     // corresponding side adds to the inherited indent with this element's padding and border.
@@ -263,14 +300,6 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     indent(P::StartIndent, startMargin, P::PaddingStart, P::BorderStartWidth, P::BorderStartStyle);
     indent(P::EndIndent, endMargin, P::PaddingEnd, P::BorderEndWidth, P::BorderEndStyle);
     computing_ = P::Count;
-
-    // Language: xml:lang wins, else language[-country] (7.31.24, 7.10.2).
-    if (!xmlLang.empty()) {
-        level.language = xmlLang;
-    } else if (!level.specified[index(P::Language)].empty()) {
-        std::string_view lang = level.specified[index(P::Language)];
-        if (lang != "none") level.language = lang;
-    }
 }
 
 PropertyValue PropertyResolver::peek(std::span<const Attribute> attributes, PropertyId id) const

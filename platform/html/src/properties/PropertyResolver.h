@@ -44,6 +44,9 @@ public:
     // The values at a depth from 0 (the root); depth < depth().
     const ComputedValues& valuesAt(std::size_t depth) const { return levels_[depth].values.values(); }
     const ComputedValues& initialValues() const { return initial_; }
+    // A number for the values at a depth: two depths (or two elements) with the same number
+    // have equal values; 0 is the initial values'. Elements that repeat one another share it.
+    std::uint64_t contentAt(std::size_t depth) const { return levels_[depth].content; }
     std::size_t depth() const { return depth_; }
     double referenceWidth() const { return referenceWidth_; }
     // The top's language, from xml:lang or language/country; empty when none is known.
@@ -64,6 +67,7 @@ private:
         std::string_view language;
         int listBlock = -1;  // the level of the closest list-block at or above this one
         const ComputedValues* column = nullptr;
+        std::uint64_t content = 0;  // see contentAt
     };
 
     PropertyValue fromParent(std::string_view property) const override;
@@ -72,6 +76,9 @@ private:
     double bodyStart() const override;
     double labelEnd() const override;
 
+    // The values of an element that no kept one repeats, from its specified texts.
+    void compute(Level& level, const ComputedValues& parent, BoxRole role, bool rtl);
+    void copyMirrored(ValuesSlot& values, bool rtl) const;
     PropertyValue evaluate(PropertyId id, std::string_view text, const Level& level,
                            const ComputedValues& parent) const;
 
@@ -85,7 +92,9 @@ private:
     const InheritanceTable& inheritance_;
     std::uint64_t generations_ = 0;  // elements pushed so far
     ShorthandTexts shorthands_;      // the pushed element's
-    std::vector<Level> levels_;      // grows to the document's depth once, then is reused
+    ValuesMemo memo_;
+    std::size_t mirroredAt_ = 0;  // the writes compute made before copying mirrored properties
+    std::vector<Level> levels_;   // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;
     PropertyId computing_ = PropertyId::Count;  // for from-parent() without argument
 };

@@ -25,3 +25,101 @@ void ValuesSlot::start(const ComputedValues& parent, std::uint64_t parentGenerat
 }
 
 }  // namespace HTML
+
+namespace HTML {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v)
+{
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+}  // namespace
+
+void ValuesMemo::begin(std::uint64_t parentContent, std::uint8_t role)
+{
+    parent_ = parentContent;
+    role_ = role;
+    hash_ = mix(mix(0, parentContent), role);
+    excluded_ = false;
+    key_.clear();
+}
+
+void ValuesMemo::add(std::uint8_t code, std::string_view text)
+{
+    key_.push_back({code, text});
+    hash_ = mix(mix(hash_, code), std::hash<std::string_view>()(text));
+}
+
+bool ValuesMemo::matches(const Entry& e) const
+{
+    if (e.hash != hash_ || e.parent != parent_ || e.role != role_ || e.partCount != key_.size()) return false;
+    for (std::size_t i = 0; i < key_.size(); ++i) {
+        const Part& kept = parts_[e.parts + i];
+        if (kept.code != key_[i].code || kept.text != key_[i].text) return false;
+    }
+    return true;
+}
+
+bool ValuesMemo::find(Replay& replay) const
+{
+    if (excluded_ || slots_.empty()) return false;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash_ & mask; slots_[i] != 0; i = (i + 1) & mask) {
+        const Entry& e = entries_[slots_[i] - 1];
+        if (!matches(e)) continue;
+        replay.content = e.content;
+        replay.before = std::span(writes_).subspan(e.writes, e.beforeMirror);
+        replay.after = std::span(writes_).subspan(e.writes + e.beforeMirror, e.afterMirror);
+        return true;
+    }
+    return false;
+}
+
+void ValuesMemo::clear()
+{
+    entries_.clear();
+    parts_.clear();
+    writes_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
+}
+
+void ValuesMemo::insert(std::uint32_t entry)
+{
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = entries_[entry].hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = entry + 1;
+}
+
+std::uint64_t ValuesMemo::remember(std::span<const std::uint8_t> written, std::size_t beforeMirror,
+                                   const ComputedValues& values)
+{
+    const std::uint64_t content = ++lastContent_;
+    if (excluded_) return content;
+    if (entries_.size() == kMaxEntries) clear();
+    Entry e{hash_,
+            parent_,
+            content,
+            role_,
+            static_cast<std::uint32_t>(parts_.size()),
+            static_cast<std::uint32_t>(key_.size()),
+            static_cast<std::uint32_t>(writes_.size()),
+            static_cast<std::uint32_t>(beforeMirror),
+            static_cast<std::uint32_t>(written.size() - beforeMirror)};
+    parts_.insert(parts_.end(), key_.begin(), key_.end());
+    for (std::uint8_t i : written) writes_.emplace_back(i, values[i]);
+    entries_.push_back(e);
+    // At most half full, so that a search ends soon; a small chapter keeps a small table.
+    if (entries_.size() * 2 > slots_.size()) {
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+        for (std::uint32_t i = 0; i < entries_.size(); ++i) insert(i);
+    } else {
+        insert(static_cast<std::uint32_t>(entries_.size() - 1));
+    }
+    return content;
+}
+
+}  // namespace HTML

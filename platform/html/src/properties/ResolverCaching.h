@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace HTML {
@@ -126,6 +127,8 @@ public:
     // Sets a value that every element at this depth sets again (not remembered).
     void overwrite(std::size_t i, const PropertyValue& v) { values_[i] = v; }
     const ComputedValues& values() const { return values_; }
+    // The properties written since start, in order.
+    std::span<const std::uint8_t> written() const { return written_; }
     std::uint64_t generation() const { return generation_; }
 
 private:
@@ -134,6 +137,62 @@ private:
     bool initialised_ = false;
     std::uint64_t generation_ = 0;
     std::uint64_t parentGeneration_ = 0;
+};
+
+// Elements that repeat one another (a parent of the same content number, the same property
+// attributes, the same box role) compute the same values: the first one's writes are kept
+// and replayed for the others, who share its content number. A parent's number stands for
+// its own key, so equal numbers mean equal keys up to the root, and what a function reads
+// of an ancestor is in the key too. What is derived from values alone (their CSS) can be
+// kept by the number. Bounded: when full, it forgets everything and starts again.
+class ValuesMemo {
+public:
+    // Starts the key of an element whose parent has the content number `parentContent`.
+    void begin(std::uint64_t parentContent, std::uint8_t role);
+    // One attribute that sets a property (code < 128) or a shorthand (128 + its id).
+    void add(std::uint8_t code, std::string_view text);
+    // Values that depend on more than the key (a table column's): not kept.
+    void exclude() { excluded_ = true; }
+
+    // The writes of an element with the same key, as in remember; false when none is kept.
+    struct Replay {
+        std::uint64_t content = 0;
+        std::span<const std::pair<std::uint8_t, PropertyValue>> before, after;
+    };
+    bool find(Replay& replay) const;
+    // The content number of the element just computed, and its writes kept for its repeats:
+    // `written` in order, the first `beforeMirror` of them before the mirrored properties
+    // were copied, their values as they ended in `values`.
+    std::uint64_t remember(std::span<const std::uint8_t> written, std::size_t beforeMirror,
+                           const ComputedValues& values);
+
+private:
+    struct Part {
+        std::uint8_t code;
+        std::string_view text;
+    };
+    struct Entry {
+        std::uint64_t hash, parent, content;
+        std::uint8_t role;
+        std::uint32_t parts, partCount, writes, beforeMirror, afterMirror;
+    };
+    static constexpr std::size_t kMaxEntries = 4096;
+
+    bool matches(const Entry& e) const;
+    void insert(std::uint32_t entry);
+    void clear();
+
+    // The key being built.
+    std::uint64_t parent_ = 0, hash_ = 0;
+    std::uint8_t role_ = 0;
+    bool excluded_ = false;
+    std::vector<Part> key_;
+
+    std::uint64_t lastContent_ = 0;  // content numbers given so far; 0 is the initial values
+    std::vector<Entry> entries_;
+    std::vector<Part> parts_;
+    std::vector<std::pair<std::uint8_t, PropertyValue>> writes_;
+    std::vector<std::uint32_t> slots_;  // entry index + 1, 0 for a free slot; a power of two
 };
 
 }  // namespace HTML

@@ -235,6 +235,7 @@ void BlockWriter::enterFlow(Frame& f)
     const int self = c_.frames.indexOf(f);
     if (!bodyChosen_) {
         c_.bodyValues = c_.resolver.top();
+        c_.bodyContent = c_.resolver.contentAt(c_.resolver.depth() - 1);
         bodyChosen_ = true;
     }
     c_.sharedStartIndent = c_.resolver.top()[index(P::StartIndent)].number;

@@ -68,7 +68,9 @@ std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role
     CssBase base;
     base.initial = &resolver.initialValues();
     base.referenceWidth = resolver.referenceWidth();
+    std::uint64_t parentContent = bodyContent;
     if (parent >= 0) {
+        parentContent = resolver.contentAt(static_cast<std::size_t>(parent));
         base.values = &resolver.valuesAt(static_cast<std::size_t>(parent));
         base.startIndent = frames[parent].childStartIndent;
         base.endIndent = frames[parent].childEndIndent;
@@ -98,10 +100,17 @@ std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role
     base.shortBox = f.textLength <= kShortBoxText;
     base.breakBefore = breakBefore;
     base.url = (f.link && f.href.find(':') != std::string::npos) || f.holdsUrl;
+    // A cell's values are its column's merged in, which have no content number.
+    const bool memoised = own == nullptr;
+    const ClassMemo::Key key(memoised ? resolver.contentAt(resolver.depth() - 1) : 0, parentContent, base, role);
+    if (memoised)
+        if (const std::size_t* known = classes_.find(key)) return *known;
     declarations.clear();
     appendDeclarations(declarations, values, base, role);
     if (!declarations.empty() && declarations.back() == ';') declarations.pop_back();
-    return styles.classFor(declarations);
+    const std::size_t classId = styles.classFor(declarations);
+    if (memoised) classes_.remember(key, classId);
+    return classId;
 }
 
 }  // namespace HTML

@@ -4,6 +4,7 @@
 #include "properties/PropertyResolver.h"
 #include "render/BlockWriter.h"
 #include "render/CaptionHolder.h"
+#include "render/ClassMemo.h"
 #include "render/CssMapping.h"
 #include "render/FootnoteCollector.h"
 #include "render/Frame.h"
@@ -54,7 +55,8 @@ struct RenderContext {
     PropertyResolver resolver;
     StyleSheet styles;
     IdRegistry ids;
-    ComputedValues bodyValues;  // the flow's values, which the body's CSS states
+    ComputedValues bodyValues;      // the flow's values, which the body's CSS states
+    std::uint64_t bodyContent = 0;  // their content number (PropertyResolver::contentAt)
     // The indents the current flow's body text shares (points): print's margin inside the
     // page, which a screen has no room for. Boxes in the flow's own reference area measure
     // their indents from them.
@@ -73,6 +75,8 @@ struct RenderContext {
 
 private:
     int cssParent(int frame, bool blockLevel) const;
+
+    ClassMemo classes_;
 };
 
 }  // namespace HTML

@@ -1,0 +1,65 @@
+#include "render/ClassMemo.h"
+
+#include <bit>
+
+namespace HTML {
+
+namespace {
+
+// Doubles by their bits: equal keys must give equal text, and -0 is not 0 to a formatter.
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v)
+{
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+}  // namespace
+
+ClassMemo::Key::Key(std::uint64_t ownContent, std::uint64_t parentContent, const CssBase& base, CssRole cssRole)
+    : own(ownContent), parent(parentContent), startIndent(base.startIndent), endIndent(base.endIndent),
+      ownStartIndent(base.ownStartIndent), ownEndIndent(base.ownEndIndent), referenceWidth(base.referenceWidth),
+      labelWidth(base.labelWidth), startMarginCap(base.startMarginCap), spaceBefore(base.spaceBefore), role(cssRole),
+      stackedLabel(base.stackedLabel), fixedLayout(base.fixedLayout), discardSpaceBefore(base.discardSpaceBefore),
+      shortBox(base.shortBox), breakBefore(base.breakBefore), url(base.url)
+{
+}
+
+bool ClassMemo::Key::operator==(const Key& o) const
+{
+    return own == o.own && parent == o.parent && bits(startIndent) == bits(o.startIndent) &&
+           bits(endIndent) == bits(o.endIndent) && bits(ownStartIndent) == bits(o.ownStartIndent) &&
+           bits(ownEndIndent) == bits(o.ownEndIndent) && bits(referenceWidth) == bits(o.referenceWidth) &&
+           bits(labelWidth) == bits(o.labelWidth) && bits(startMarginCap) == bits(o.startMarginCap) &&
+           bits(spaceBefore) == bits(o.spaceBefore) && role == o.role && stackedLabel == o.stackedLabel &&
+           fixedLayout == o.fixedLayout && discardSpaceBefore == o.discardSpaceBefore && shortBox == o.shortBox &&
+           breakBefore == o.breakBefore && url == o.url;
+}
+
+std::size_t ClassMemo::Hash::operator()(const Key& k) const noexcept
+{
+    std::uint64_t h = mix(k.own, k.parent);
+    for (double v :
+         {k.startIndent, k.endIndent, k.ownStartIndent, k.ownEndIndent, k.labelWidth, k.startMarginCap, k.spaceBefore})
+        h = mix(h, bits(v));
+    const std::uint64_t flags = static_cast<std::uint64_t>(k.role) | std::uint64_t(k.stackedLabel) << 8 |
+                                std::uint64_t(k.fixedLayout) << 9 | std::uint64_t(k.discardSpaceBefore) << 10 |
+                                std::uint64_t(k.shortBox) << 11 | std::uint64_t(k.breakBefore) << 12 |
+                                std::uint64_t(k.url) << 13;
+    return static_cast<std::size_t>(mix(h, flags));
+}
+
+const std::size_t* ClassMemo::find(const Key& key) const
+{
+    auto found = classes_.find(key);
+    return found == classes_.end() ? nullptr : &found->second;
+}
+
+void ClassMemo::remember(const Key& key, std::size_t classId)
+{
+    if (classes_.size() == kMaxEntries) classes_.clear();
+    classes_.emplace(key, classId);
+}
+
+}  // namespace HTML
