@@ -2,6 +2,7 @@
 
 #include "engine/ChapterNames.h"
 #include "engine/ChapterWrapper.h"
+#include "engine/FlowNodes.h"
 #include "engine/FoTree.h"
 
 #include <core/XmlSpace.h>
@@ -101,7 +102,7 @@ private:
                 child.writeTo(writer());
                 continue;
             }
-            if (isOutOfFlow(element.localNameUtf8())) continue;
+            if (isOutOfFlow(flowNameOf(element.localNameUtf8()))) continue;
             const Xml::Element* planned = element.existingElement();
             if (planned && atNextStart(planned)) startNextChapter();
             hasContent_ = true;
@@ -139,9 +140,10 @@ private:
     void repeatTableParts(Xml::ElementView table)
     {
         // Not a walk over the children of every open element: a flow may have a million.
-        if (table.localNameUtf8() != "table") return;
+        const pugi::xml_node node(table.handle());
+        if (flowNameOf(node) != FlowName::Table) return;
         for (Xml::ElementView child = table.firstChildElement(); child; child = child.nextSiblingElement())
-            if (repeatsAfterCut(table, child.localNameUtf8())) writeWithoutIds(child);
+            if (repeatsAfterCut(node, FlowName::Table, flowNameOf(child.localNameUtf8()))) writeWithoutIds(child);
     }
 
     // A copy of the element, without the ids that belong to its first place.
@@ -161,7 +163,7 @@ private:
             const Xml::ElementView element = node.element();
             if (!element) {
                 node.writeTo(writer());
-            } else if (!isOutOfFlow(element.localNameUtf8())) {
+            } else if (!isOutOfFlow(flowNameOf(element.localNameUtf8()))) {
                 openElement(element.element(), false, true);
                 next.push_back(element.firstChild());
             }

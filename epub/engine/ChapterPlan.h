@@ -63,26 +63,9 @@ struct ChapterPlan {
     }
 };
 
-// Targets that may start a chapter: blocks whose start is also a line break in the flow.
-bool canStartChapter(std::string_view localName);
-// Flow children that are no reading content: markers only feed static content, which
-// chapters do not carry, so they are never written.
-bool isOutOfFlow(std::string_view localName);
-// Elements a chapter start may sit in without splitting inline content, a table or a list.
-bool isBlockContainer(std::string_view localName);
-
-// Where a continuation may begin: before `child` of an element of kind `parent` (both local
-// names) whose ancestors up to the flow are all places to cut: between blocks, list items
-// and table rows, never inside a paragraph, list item, table row or footnote.
-bool canStartContinuation(std::string_view parent, std::string_view child);
-// Children of a table (`child` a local name) that a continuation beginning inside it
-// repeats, so that it reads as the same table: its columns, and its header and footer unless
-// the table omits them at a break.
-bool repeatsAfterCut(Xml::ElementView table, std::string_view child);
-// Elements whose children a continuation may begin between.
-bool isCuttable(std::string_view localName);
-
+// On `threads` above one the flows are measured on a pool of that many, the decisions made
+// in order on the caller's thread: the plan is the same whatever the number.
 ChapterPlan planChapters(const std::vector<Xml::Element*>& pageSequences, const BookmarkIndex& bookmarks,
-                         const PlanOptions& options = PlanOptions());
+                         const PlanOptions& options = PlanOptions(), unsigned threads = 1);
 
 }  // namespace EPUB::engine

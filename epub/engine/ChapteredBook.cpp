@@ -26,7 +26,7 @@ void writePlannedBook(const std::vector<Xml::Element*>& pageSequences, const Boo
                       const PlanOptions& options, EPUBDocument& document, const RenderContext& context,
                       unsigned threads, std::size_t inputBytes)
 {
-    ChapterPlan plan = planChapters(pageSequences, bookmarks, options);
+    ChapterPlan plan = planChapters(pageSequences, bookmarks, options, threads);
     recordIdLocations(plan, bookmarks, *context.idLocations);
     document.setNavigationTree(bookmarks.navigation());
     document.setNavigationTargets(navigationTargets(plan, bookmarks));

@@ -172,6 +172,9 @@ public:
     Element* existingElement() const;
     // The pugixml node, for the renderer, which reads the same tree without wrappers.
     pugi::xml_node_struct* handle() const { return node_; }
+    // The view of another element of the same document, from its handle: a walk that reads
+    // the pugixml tree comes back to views for the few elements it keeps.
+    ElementView sameDocument(pugi::xml_node_struct* element) const { return ElementView(document_, element); }
 
 private:
     ElementView(XmlDocument* document, pugi::xml_node_struct* node) : document_(document), node_(node) {}

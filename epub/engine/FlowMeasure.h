@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/BookmarkIndex.h"
+
+#include <xml/Dom.h>
+
+#include <cstdint>
+#include <deque>
+#include <future>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace EPUB::engine {
+
+// What the chapter plan knows of each element of a flow it visits, in the order it visits
+// them. Four bytes a count, saturated, are enough against a target of kilobytes, and halve
+// what a flow of a million elements costs.
+struct ElementMeasure {
+    std::uint32_t own = 0;  // its estimated bytes without its children's
+    // With those of its content up to the first place inside it where a continuation or a
+    // chapter may begin: what a part must take in with it.
+    std::uint32_t unit = 0;
+};
+
+struct FlowMeasure {
+    // One an element: a deque grows without moving them, so a flow of a million elements is
+    // never held twice while it is measured.
+    std::deque<ElementMeasure> elements;
+    // The ids of the elements the measure took for chapter starts, in document order. Ids
+    // met before the flow start no chapter: a measure that took one of them must be made
+    // again without it.
+    std::vector<std::string_view> startIds;
+};
+
+// Measures a flow's elements before the plan cuts it, so that a cut can fall before a unit
+// too large for the rest of the part: the same visits in the same order as the plan's walk.
+// Reads only the tree and the bookmarks, so flows may be measured on several threads at once.
+// `seenBefore`: ids that start no chapter in it.
+FlowMeasure measureFlow(const Xml::Element* flow, const BookmarkIndex& bookmarks,
+                        const std::unordered_set<std::string_view>& seenBefore = {});
+
+// The measures of a book's flows, taken in document order. On several threads the flows
+// ahead of the one taken are measured on a pool meanwhile, a few for each thread, so the
+// plan's own walk is all the caller does; on one, each is measured when it is taken.
+class FlowMeasures {
+public:
+    FlowMeasures(std::vector<const Xml::Element*> flows, const BookmarkIndex& bookmarks, unsigned threads);
+    ~FlowMeasures();
+    FlowMeasures(const FlowMeasures&) = delete;
+    FlowMeasures& operator=(const FlowMeasures&) = delete;
+
+    // The measure of the next flow, made with no id seen before it. Each flow once, in order.
+    FlowMeasure next();
+
+private:
+    struct Ahead;
+    std::vector<const Xml::Element*> flows_;
+    const BookmarkIndex& bookmarks_;
+    std::size_t taken_ = 0;
+    std::unique_ptr<Ahead> ahead_;  // none on one thread
+};
+
+}  // namespace EPUB::engine
