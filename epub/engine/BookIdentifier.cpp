@@ -18,7 +18,13 @@ constexpr std::array<std::uint8_t, 16> kBookNamespace = {0x5f, 0x0c, 0x9e, 0x3a,
 
 Core::String bookIdentifier(std::string_view documentBytes)
 {
-    return Core::String(std::string_view("urn:uuid:" + Core::nameBasedUuid(kBookNamespace, documentBytes)));
+    BookIdentifierHash hash;
+    hash.update(documentBytes);
+    return hash.finish();
 }
+
+BookIdentifierHash::BookIdentifierHash() : uuid_(kBookNamespace) {}
+
+Core::String BookIdentifierHash::finish() { return Core::String(std::string_view("urn:uuid:" + uuid_.finish())); }
 
 }  // namespace EPUB::engine

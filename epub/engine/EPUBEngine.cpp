@@ -1,5 +1,6 @@
 #include <fo2epub/EPUBEngine.h>
 
+#include "engine/ArrivingInput.h"
 #include "engine/BookIdentifier.h"
 #include "engine/BookMetadata.h"
 #include "engine/ChapteredBook.h"
@@ -36,12 +37,15 @@ Core::String chosen(const Core::String& override, Core::String fromDocument)
 // output untouched. A stream in memory is used where it lies.
 struct Input {
     std::string bytes;
-    std::string_view text;               // the bytes to parse
-    std::optional<std::uint64_t> start;  // where to read again from, for a file
-    bool charactersChecked = false;      // while they were read
+    std::string_view text;                   // the bytes to parse
+    std::optional<std::uint64_t> start;      // where to read again from, for a file
+    bool charactersChecked = false;          // while they were read
+    std::optional<Core::String> identifier;  // hashed while they were read
 };
 
-Input readInput(const Core::SmartPtr<Core::IO::Stream>& stream, std::uint64_t limit)
+// `identify`: hash the bytes for the book identifier as they are read; `threads`: the
+// conversion's, which the following of the bytes may use.
+Input readInput(const Core::SmartPtr<Core::IO::Stream>& stream, std::uint64_t limit, bool identify, unsigned threads)
 {
     Input input;
     if (auto* memory = dynamic_cast<Core::IO::MemoryStream*>(stream.get())) {
@@ -52,9 +56,10 @@ Input readInput(const Core::SmartPtr<Core::IO::Stream>& stream, std::uint64_t li
         return input;
     }
     input.start = engine::rereadablePosition(*stream);
-    Xml::ArrivingBytesCheck check;
-    input.bytes = engine::readAllBytes(stream, limit, check);
-    input.charactersChecked = check.checkedEveryCharacter();
+    engine::ArrivingInput arriving(identify, threads > 1);
+    input.bytes = engine::readAllBytes(stream, limit, arriving);
+    input.charactersChecked = arriving.checkedEveryCharacter();
+    input.identifier = arriving.identifier();
     input.text = input.bytes;
     return input;
 }
@@ -75,8 +80,8 @@ Core::SmartPtr<Xml::DomParser> parseInput(Input& input, const Core::SmartPtr<Cor
     input = Input();
     if (parsed) return parser;
     stream->seek(static_cast<std::int64_t>(start), Core::IO::SeekOrigin::Begin);
-    Xml::ArrivingBytesCheck check;
-    const std::string bytes = engine::readAllBytes(stream, limit, check);
+    engine::ArrivingInput arriving(false, false);
+    const std::string bytes = engine::readAllBytes(stream, limit, arriving);
     parser->parseMemory(bytes);  // throws where the document is malformed
     throw Core::IOException("the input changed while it was read");
 }
@@ -112,10 +117,13 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     if (options.warning)
         for (const std::string& problem : engine::adobeCssProblems(options.userStylesheet)) options.warning(problem);
 
-    Input bytes = readInput(input, options.maxInputBytes);
+    const unsigned threads = engine::resolvedThreadCount(options.threads);
+    Input bytes = readInput(input, options.maxInputBytes, options.identifier.empty(), threads);
     const std::size_t inputSize = bytes.text.size();
     // From the bytes as read, before the parse reuses them.
-    const Core::String identifier = options.identifier.empty() ? engine::bookIdentifier(bytes.text) : Core::String();
+    Core::String identifier;
+    if (options.identifier.empty())
+        identifier = bytes.identifier ? *bytes.identifier : engine::bookIdentifier(bytes.text);
 
     // Declared before the parser so that the parsed tree goes first and the package last,
     // which completes the archive.
@@ -172,8 +180,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
 
     Xml::Element* bookmarkTree = engine::firstChildNamed(root, "bookmark-tree");
     if (bookmarkTree)
-        engine::writeChapteredBook(root, bookmarkTree, document, context, engine::resolvedThreadCount(options.threads),
-                                   inputSize);
+        engine::writeChapteredBook(root, bookmarkTree, document, context, threads, inputSize);
     else
         engine::writeSingleFileBook(root, inputSize, document, context);
     dropped.report(options.warning);

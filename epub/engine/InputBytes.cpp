@@ -18,7 +18,7 @@ void refuseInputOver(std::uint64_t limit)
     throw Core::IOException("the input is longer than the limit of " + std::to_string(amount) + " " + kUnits[unit]);
 }
 
-std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input, std::uint64_t limit, Xml::ArrivingBytesCheck& check)
+std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input, std::uint64_t limit, ArrivingInput& arriving)
 {
     // A chunk at a time, each checked as it arrives; large enough that the calls cost nothing.
     constexpr std::size_t kChunk = 1 << 20;
@@ -32,19 +32,26 @@ std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input, std::uint64_t l
     std::string bytes;
     // One allocation when the length is known, instead of a copy at each doubling.
     if (length) bytes.reserve(static_cast<std::size_t>(*length) + 1);
-    for (;;) {
-        const std::size_t had = bytes.size();
-        // Never more than one byte past the limit, which is enough to know it is passed.
-        std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, limit + 1 - had));
-        // A file of known length is read within its reservation, its end seen in the spare
-        // byte: a chunk past it would move the whole input into a buffer twice the size.
-        if (length && bytes.capacity() > had) room = std::min(room, bytes.capacity() - had);
-        bytes.resize(had + room);
-        const std::size_t got = input->read(bytes.data() + had, room);
-        bytes.resize(had + got);
-        if (bytes.size() > limit) refuseInputOver(limit);
-        check.check(bytes, got == 0);
-        if (got == 0) return bytes;
+    arriving.begin(length.has_value());
+    try {
+        for (;;) {
+            const std::size_t had = bytes.size();
+            // Never more than one byte past the limit, which is enough to know it is passed.
+            std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, limit + 1 - had));
+            // A file of known length is read within its reservation, its end seen in the spare
+            // byte: a chunk past it would move the whole input into a buffer twice the size.
+            if (length && bytes.capacity() > had) room = std::min(room, bytes.capacity() - had);
+            if (had + room > bytes.capacity()) arriving.stop();  // a file that grew: the bytes move
+            bytes.resize(had + room);
+            const std::size_t got = input->read(bytes.data() + had, room);
+            bytes.resize(had + got);
+            if (bytes.size() > limit) refuseInputOver(limit);
+            arriving.arrived(bytes, got == 0);
+            if (got == 0) return bytes;
+        }
+    } catch (...) {
+        arriving.stop();  // before the bytes go
+        throw;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ArrivingInput.h"
+
 #include <core/SmartPtr.h>
 #include <core/io/Stream.h>
 #include <xml/Dom.h>
@@ -14,8 +16,8 @@ namespace EPUB::engine {
 // `limit` (Core::IOException naming it, before a byte is read when the length is known) or
 // show that they cannot be XML (Xml::ParseException naming line and column), so that an
 // endless or binary stream costs neither the memory nor the time of reading it whole.
-// `check` has seen every byte when this returns.
-std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input, std::uint64_t limit, Xml::ArrivingBytesCheck& check);
+// `arriving` has followed every byte when this returns.
+std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input, std::uint64_t limit, ArrivingInput& arriving);
 
 // Core::IOException for an input longer than the limit.
 [[noreturn]] void refuseInputOver(std::uint64_t limit);

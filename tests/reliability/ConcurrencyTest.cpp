@@ -5,6 +5,8 @@
 #include "Conversion.h"
 #include "FoBuilder.h"
 
+#include <core/io/FileStream.h>
+#include <core/io/MemoryStream.h>
 #include <support/Corpus.h>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,7 @@ TEST(Concurrency, ChapterThreadsGiveTheBookOfOneThread)
          images.path()},
         {"single file", foDocument("", {"<fo:block>one file</fo:block>"}), images.path()},
         {"broken", sampleBook(6).substr(0, 2000), images.path()},
+        {"a byte no UTF-8 has", sampleBook(6).insert(1500, "\xFF"), images.path()},
     };
     const std::filesystem::path corpus = TestSupport::corpusBook("LDP-Author-Guide");
     if (std::filesystem::exists(corpus))
@@ -125,15 +128,27 @@ TEST(Concurrency, ChapterThreadsGiveTheBookOfOneThread)
     three.epubVersion = 3;
     for (const EPUB::EPUBEngine::Options& base : {EPUB::EPUBEngine::Options(), styled, three}) {
         for (const Document& d : documents) {
-            const Outcome one = convert(d.fo, d.base, base);
-            for (unsigned threads : {2u, 8u, 0u}) {
-                EPUB::EPUBEngine::Options options = base;
-                options.threads = threads;
-                const Outcome got = convert(d.fo, d.base, options);
-                EXPECT_EQ(got.threw, one.threw) << d.name << ", " << threads << " threads";
-                EXPECT_EQ(got.error, one.error) << d.name << ", " << threads << " threads";
-                EXPECT_EQ(got.warnings, one.warnings) << d.name << ", " << threads << " threads";
-                EXPECT_TRUE(got.archive == one.archive) << d.name << ", " << threads << " threads: another book";
+            // A file is read with its bytes checked and hashed on threads of their own; a fault
+            // found as it is read leaves the output empty, so it is compared with a file too.
+            const std::filesystem::path file = images.write("book.fo", d.fo);
+            auto convertFrom = [&](bool fromFile, const EPUB::EPUBEngine::Options& options) {
+                if (!fromFile) return convert(d.fo, d.base, options);
+                return convert(Core::makeObject<Core::IO::FileStream>(file, Core::IO::FileMode::Read),
+                               Core::makeObject<Core::IO::MemoryStream>(), d.base, options);
+            };
+            for (bool fromFile : {false, true}) {
+                const Outcome one = convertFrom(fromFile, base);
+                for (unsigned threads : {2u, 8u, 0u}) {
+                    EPUB::EPUBEngine::Options options = base;
+                    options.threads = threads;
+                    const Outcome got = convertFrom(fromFile, options);
+                    const std::string label =
+                        d.name + ", " + std::to_string(threads) + " threads" + (fromFile ? ", from a file" : "");
+                    EXPECT_EQ(got.threw, one.threw) << label;
+                    EXPECT_EQ(got.error, one.error) << label;
+                    EXPECT_EQ(got.warnings, one.warnings) << label;
+                    EXPECT_TRUE(got.archive == one.archive) << label << ": another book";
+                }
             }
         }
     }

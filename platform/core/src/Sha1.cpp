@@ -36,10 +36,19 @@ std::string Sha1::hex(const std::array<std::uint8_t, 20>& digest)
 
 std::string nameBasedUuid(const std::array<std::uint8_t, 16>& nameSpace, std::string_view name)
 {
-    Sha1 sha;
-    sha.update(nameSpace.data(), nameSpace.size());
-    sha.update(name.data(), name.size());
-    std::array<std::uint8_t, 20> d = sha.finish();
+    NameBasedUuid uuid(nameSpace);
+    uuid.update(name);
+    return uuid.finish();
+}
+
+NameBasedUuid::NameBasedUuid(const std::array<std::uint8_t, 16>& nameSpace)
+{
+    sha_.update(nameSpace.data(), nameSpace.size());
+}
+
+std::string NameBasedUuid::finish()
+{
+    std::array<std::uint8_t, 20> d = sha_.finish();
     d[6] = static_cast<std::uint8_t>((d[6] & 0x0F) | 0x50);  // version 5
     d[8] = static_cast<std::uint8_t>((d[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static constexpr char digits[] = "0123456789abcdef";

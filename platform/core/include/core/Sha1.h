@@ -28,4 +28,16 @@ private:
 // RFC 4122 version 5 UUID of the bytes in the given namespace, "xxxxxxxx-xxxx-5xxx-yxxx-xxxxxxxxxxxx".
 std::string nameBasedUuid(const std::array<std::uint8_t, 16>& nameSpace, std::string_view name);
 
+// The same for a name given a piece at a time.
+class NameBasedUuid {
+public:
+    explicit NameBasedUuid(const std::array<std::uint8_t, 16>& nameSpace);
+    void update(std::string_view piece) { sha_.update(piece.data(), piece.size()); }
+    // The UUID of the pieces given; the object is then used up.
+    std::string finish();
+
+private:
+    Sha1 sha_;
+};
+
 }  // namespace Core
