@@ -82,14 +82,14 @@ private:
             }
             const pugi::xml_node child = frame.next;
             frame.next = nextSiblingElement(child);
-            const FlowName name = flowNameOf(child);
+            const ElementMeasure& measure = *measured++;
+            const FlowName name = static_cast<FlowName>(measure.name);
             if (isOutOfFlow(name)) {
                 // Left out of the chapters, so the elements around it must be written open.
                 markBranch(view, stack);
                 continue;
             }
-            const ElementMeasure& measure = *measured++;
-            const std::string_view id = attributeOf(child, "id");
+            const std::string_view id = measure.hasId ? attributeOf(child, "id") : std::string_view();
             if (startsChapter(frame.blockContext, name, id)) {
                 startChapter(view.sameDocument(child.internal_object()).element(), false, id);
                 markBranch(view, stack);

@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
 
 namespace EPUB::engine {
 namespace {
 
-std::uint32_t saturated(std::size_t bytes)
+std::uint32_t saturated(std::size_t bytes, std::size_t most)
 {
-    return static_cast<std::uint32_t>(std::min<std::size_t>(bytes, std::numeric_limits<std::uint32_t>::max()));
+    return static_cast<std::uint32_t>(std::min(bytes, most));
 }
 
 }  // namespace
@@ -47,7 +46,10 @@ FlowMeasure measureFlow(const Xml::Element* flow, const BookmarkIndex& bookmarks
             const pugi::xml_node child = open.next;
             open.next = nextSiblingElement(child);
             const FlowName name = flowNameOf(child);
-            if (isOutOfFlow(name)) continue;
+            if (isOutOfFlow(name)) {
+                measure.elements.push_back(ElementMeasure{0, 0, 0, static_cast<std::uint32_t>(name)});
+                continue;
+            }
             const ElementEstimate estimate = estimateElement(child, open.keeps);
             const std::string_view id = estimate.id;
             bool isStart = false;
@@ -58,7 +60,9 @@ FlowMeasure measureFlow(const Xml::Element* flow, const BookmarkIndex& bookmarks
             }
             if (open.cutContext && open.childSeen && canStartContinuation(open.name, name)) open.closed = true;
             open.childSeen = true;
-            measure.elements.push_back(ElementMeasure{saturated(estimate.bytes), saturated(estimate.bytes)});
+            measure.elements.push_back(ElementMeasure{saturated(estimate.bytes, ElementMeasure::kMaxOwn), !id.empty(),
+                                                      saturated(estimate.bytes, ElementMeasure::kMaxUnit),
+                                                      static_cast<std::uint32_t>(name)});
             stack.push_back(Open{child, firstChildElement(child), measure.elements.size() - 1, name,
                                  open.blockContext && isBlockContainer(name), open.cutContext && isCuttable(name),
                                  estimate.keepsLinefeeds, isStart});
@@ -73,8 +77,9 @@ FlowMeasure measureFlow(const Xml::Element* flow, const BookmarkIndex& bookmarks
             parent.closed = true;
             continue;
         }
-        std::uint32_t& unit = measure.elements[parent.index].unit;
-        unit = saturated(std::size_t{unit} + measure.elements[done.index].unit);
+        ElementMeasure& enclosing = measure.elements[parent.index];
+        enclosing.unit =
+            saturated(std::size_t{enclosing.unit} + measure.elements[done.index].unit, ElementMeasure::kMaxUnit);
         parent.closed = done.closed;
     }
     return measure;

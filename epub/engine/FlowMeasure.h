@@ -4,6 +4,7 @@
 
 #include <xml/Dom.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <future>
@@ -15,18 +16,24 @@
 namespace EPUB::engine {
 
 // What the chapter plan knows of each element of a flow it visits, in the order it visits
-// them. Four bytes a count, saturated, are enough against a target of kilobytes, and halve
-// what a flow of a million elements costs.
+// them, in eight bytes: a flow of a million elements costs 8 MB while it is planned. The
+// counts saturate, far above any target of a file's bytes; the name and whether the element
+// has an id spare the plan's walk reading them again.
 struct ElementMeasure {
-    std::uint32_t own = 0;  // its estimated bytes without its children's
+    static constexpr std::size_t kMaxOwn = (std::size_t{1} << 31) - 1;
+    static constexpr std::size_t kMaxUnit = (std::size_t{1} << 28) - 1;
+    std::uint32_t own : 31;  // its estimated bytes without its children's
+    std::uint32_t hasId : 1;
     // With those of its content up to the first place inside it where a continuation or a
     // chapter may begin: what a part must take in with it.
-    std::uint32_t unit = 0;
+    std::uint32_t unit : 28;
+    std::uint32_t name : 4;  // a FlowName
 };
+static_assert(sizeof(ElementMeasure) == 8);
 
 struct FlowMeasure {
-    // One an element: a deque grows without moving them, so a flow of a million elements is
-    // never held twice while it is measured.
+    // One an element, a marker too (with nothing counted): a deque grows without moving them, so a flow of a million
+    // elements is never held twice while it is measured.
     std::deque<ElementMeasure> elements;
     // The ids of the elements the measure took for chapter starts, in document order. Ids
     // met before the flow start no chapter: a measure that took one of them must be made
