@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 using namespace HtmlTest;
 using HTML::PropertyValue;
@@ -359,6 +363,41 @@ TEST(CssNumber, AnyDoubleIsAPlainDecimal)
         std::string out;
         HTML::appendNumber(out, huge);
         EXPECT_TRUE(std::regex_match(out, std::regex("-?[1-9][0-9]{300,308}"))) << out;
+    }
+}
+
+// Four decimals as to_chars rounds them (correctly, from the exact binary value), zeros and
+// a bare point trimmed: around every rounding tie, at both ends of the integer range the
+// short path takes and past it, and over many random values of every size.
+TEST(CssNumber, FourDecimalsAsToCharsRoundsThem)
+{
+    auto expected = [](double v) {
+        if (!std::isfinite(v) || std::abs(v) < 0.00005) v = 0;
+        char buffer[400];
+        auto n = static_cast<std::size_t>(
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 4).ptr - buffer);
+        while (n > 0 && buffer[n - 1] == '0') --n;
+        if (n > 0 && buffer[n - 1] == '.') --n;
+        return std::string(buffer, n);
+    };
+    std::vector<double> values = {0.03125,      0.00005,     0.00015,     1.00005,      -0.00005,     -0.00015,
+                                  214748.36475, 214748.3647, 214748.3648, -214748.3648, 214748.36485, 1.0 / 3,
+                                  2.0 / 3,      0.1 + 0.2,   12.5,        100,          1e5,          1234567.25,
+                                  0.99995,      9.99995,     -0.99995};
+    for (int i = -20000; i <= 20000; ++i) {
+        // Every tie of the fifth decimal near zero, and its neighbours.
+        const double tie = (i + 0.5) / 10000;
+        values.insert(values.end(), {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1.0)});
+    }
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<double>(random() % 12) - 5);
+        values.push_back((static_cast<double>(random() % 2000001) - 1000000) / 1000000 * magnitude);
+    }
+    for (double v : values) {
+        std::string out;
+        HTML::appendNumber(out, v);
+        ASSERT_EQ(out, expected(v)) << std::setprecision(17) << v;
     }
 }
 

@@ -63,6 +63,36 @@ void appendNumber(std::string& out, double value)
     // CSS has no infinity or NaN; such a value can only come from a hostile expression.
     // Whatever rounds to zero is written "0", never "-0".
     if (!std::isfinite(value) || std::abs(value) < 0.00005) value = 0;
+    // Nearly every number is small: its ten-thousandths as an integer are what to_chars would
+    // round to, unless the product lies too near a half for its own rounding (at most 2^-22
+    // here) to tell, or the result would be a signed zero.
+    const double scaled = value * 10000;
+    if (std::abs(scaled) < 2147483648.0) {
+        const double rounded = std::nearbyint(scaled);
+        if (std::abs(std::abs(scaled - rounded) - 0.5) > 1e-6 && (rounded != 0 || !std::signbit(value))) {
+            char buffer[16];
+            char* p = buffer + sizeof buffer;
+            auto digits = static_cast<std::uint32_t>(std::abs(rounded));
+            std::uint32_t fraction = digits % 10000;
+            digits /= 10000;
+            if (fraction != 0) {
+                int places = 4;
+                while (fraction % 10 == 0) {
+                    fraction /= 10;
+                    --places;
+                }
+                for (; places > 0; --places, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+                *--p = '.';
+            }
+            do {
+                *--p = static_cast<char>('0' + digits % 10);
+                digits /= 10;
+            } while (digits != 0);
+            if (rounded < 0) *--p = '-';
+            out.append(p, static_cast<std::size_t>(buffer + sizeof buffer - p));
+            return;
+        }
+    }
     // Fixed notation of the largest double takes 309 digits before the point.
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);

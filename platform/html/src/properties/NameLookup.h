@@ -8,6 +8,27 @@
 
 namespace HTML {
 
+// A hash of a short text from its length and its first and last eight bytes (which overlap
+// in a short one): names of one family ("border-top-width", "border-top-style") and values
+// ("6pt", "12pt") differ in length or at an end, and reading them costs two loads instead
+// of a step per byte. Good in the high bits.
+inline std::uint64_t hashShortText(std::string_view text)
+{
+    std::uint64_t head = 0, tail = 0;
+    const std::size_t n = text.size();
+    // Fixed-size copies become plain loads; a variable one would be a call.
+    if (n >= 8) {
+        std::memcpy(&head, text.data(), 8);
+        if (n > 8) std::memcpy(&tail, text.data() + n - 8, 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h;
+}
+
 // A fixed set of names and their values, filled once and then only read. Open addressing
 // over a table at least four times the size of the set: a lookup is a short hash and
 // nearly always a single comparison, where std::unordered_map also
@@ -52,24 +73,9 @@ private:
         bool used = false;
     };
 
-    // From the length and the first and last eight bytes (which overlap in a short name):
-    // names of one family ("border-top-width", "border-top-style") differ in length or
-    // at an end, and reading them costs two loads instead of a step per byte.
     std::size_t slotOf(std::string_view name) const
     {
-        std::uint64_t head = 0, tail = 0;
-        const std::size_t n = name.size();
-        // Fixed-size copies become plain loads; a variable one would be a call.
-        if (n >= 8) {
-            std::memcpy(&head, name.data(), 8);
-            if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
-        }
-        std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ull;
-        return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+        return static_cast<std::size_t>(hashShortText(name) >> 32) & (slots_.size() - 1);
     }
 
     std::vector<Slot> slots_;

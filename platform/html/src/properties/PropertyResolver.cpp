@@ -97,7 +97,9 @@ struct ResolverTables {
     InheritanceTable inheritance;  // refers to initial and runs
     std::array<PropertyId, kPropertyCount> relativeOfLtr, relativeOfRtl;
     std::array<bool, kPropertyCount> relative{};
-    std::vector<PropertyId> mirrored;  // the relative properties whose value is their absolute one's
+    // The relative properties whose value is their absolute one's, with that one, in lr-tb
+    // and in rl-tb.
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> mirrorsLtr, mirrorsRtl;
 
     ResolverTables()
     {
@@ -119,7 +121,12 @@ struct ResolverTables {
         for (std::size_t i = 0; i < kPropertyCount; ++i) {
             const PropertyInfo& info = propertyInfo(static_cast<P>(i));
             relative[i] = info.lrTbCorresponding != P::Count;
-            if (info.mirrorsCorresponding) mirrored.push_back(info.id);
+            if (info.mirrorsCorresponding) {
+                mirrorsLtr.push_back({static_cast<std::uint8_t>(i),
+                                      static_cast<std::uint8_t>(index(correspondingAbsolute(info.id, false)))});
+                mirrorsRtl.push_back({static_cast<std::uint8_t>(i),
+                                      static_cast<std::uint8_t>(index(correspondingAbsolute(info.id, true)))});
+            }
             if (runs.empty() || runs.back().inherited != info.inherited) runs.push_back({i, 0, info.inherited});
             ++runs.back().count;
             inheritance.inherited[i] = info.inherited;
@@ -142,8 +149,8 @@ const ResolverTables& resolverTables()
 PropertyResolver::PropertyResolver(double referenceWidth)
     : referenceWidth_(referenceWidth), initial_(resolverTables().initial),
       relativeOfLtr_(resolverTables().relativeOfLtr), relativeOfRtl_(resolverTables().relativeOfRtl),
-      relative_(resolverTables().relative), mirrored_(resolverTables().mirrored),
-      inheritance_(resolverTables().inheritance)
+      relative_(resolverTables().relative), mirrorsLtr_(resolverTables().mirrorsLtr),
+      mirrorsRtl_(resolverTables().mirrorsRtl), inheritance_(resolverTables().inheritance)
 {
     levels_.reserve(64);
 }
@@ -209,7 +216,8 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
 void PropertyResolver::copyMirrored(ValuesSlot& values, bool rtl) const
 {
     // The relative box properties in terms of the absolute ones they correspond to.
-    for (P rel : mirrored_) values.overwrite(index(rel), values.values()[index(correspondingAbsolute(rel, rtl))]);
+    for (const auto& [relative, absolute] : rtl ? mirrorsRtl_ : mirrorsLtr_)
+        values.overwrite(relative, values.values()[absolute]);
 }
 
 void PropertyResolver::compute(Level& level, const ComputedValues& parent, BoxRole role, bool rtl)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace HTML {
@@ -88,7 +89,8 @@ private:
     const std::array<PropertyId, kPropertyCount>& relativeOfLtr_;
     const std::array<PropertyId, kPropertyCount>& relativeOfRtl_;
     const std::array<bool, kPropertyCount>& relative_;  // has a corresponding absolute property
-    const std::vector<PropertyId>& mirrored_;
+    // The relative properties whose value is their absolute one's, with that one, per direction.
+    const std::vector<std::pair<std::uint8_t, std::uint8_t>>&mirrorsLtr_, &mirrorsRtl_;
     const InheritanceTable& inheritance_;
     std::uint64_t generations_ = 0;  // elements pushed so far
     ShorthandTexts shorthands_;      // the pushed element's

@@ -1,5 +1,7 @@
 #include "properties/ResolverCaching.h"
 
+#include "properties/NameLookup.h"
+
 #include <algorithm>
 
 namespace HTML {
@@ -50,7 +52,7 @@ void ValuesMemo::begin(std::uint64_t parentContent, std::uint8_t role)
 void ValuesMemo::add(std::uint8_t code, std::string_view text)
 {
     key_.push_back({code, text});
-    hash_ = mix(mix(hash_, code), std::hash<std::string_view>()(text));
+    hash_ = mix(mix(hash_, code), hashShortText(text) >> 32);
 }
 
 bool ValuesMemo::matches(const Entry& e) const
