@@ -299,6 +299,19 @@ TEST(StyleSheet, KeepTogetherOnlyForShortBoxesWhenTheyRepeatALongOne)
     EXPECT_EQ(styleOfWord(xhtml, "short"), "page-break-inside:avoid");
 }
 
+TEST(StyleSheet, RepeatedCellsShowTheirOwnColumnsBackground)
+{
+    // In the second row, the first cell repeats the first row's second (the same values, a
+    // row of the same values, content before it): only its column tells them apart.
+    std::string xhtml = renderFlow(
+        "<fo:table><fo:table-column/><fo:table-column background-color=\"#ff0000\"/><fo:table-body>"
+        "<fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell><fo:table-cell><fo:block>b</fo:block>"
+        "</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell><fo:block>c</fo:block></fo:table-cell>"
+        "<fo:table-cell><fo:block>d</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>");
+    EXPECT_NE(bodyOf(xhtml).find("<tr><td><p>c</p></td><td class=\"c1\"><p>d</p></td></tr>"), std::string::npos)
+        << bodyOf(xhtml);
+}
+
 TEST(StyleSheet, OneClassPerDistinctDeclarationSet)
 {
     std::string xhtml =

@@ -60,6 +60,7 @@ TEST(ValuesSlot, EveryStartEqualsAFreshCopyWhateverTheSlotHeldBefore)
     std::mt19937 random(7);
     constexpr std::size_t kDepth = 5;
     std::vector<ValuesSlot> slots(kDepth);
+    std::vector<std::uint64_t> generations(kDepth);  // a number per element: its values
     std::size_t depth = 0;
     std::uint64_t generation = 0;
     for (int step = 0; step < 20000; ++step) {
@@ -69,9 +70,10 @@ TEST(ValuesSlot, EveryStartEqualsAFreshCopyWhateverTheSlotHeldBefore)
             continue;
         }
         const ComputedValues& parent = depth > 0 ? slots[depth - 1].values() : in.initial;
-        std::uint64_t parentGeneration = depth > 0 ? slots[depth - 1].generation() : 0;
+        std::uint64_t parentGeneration = depth > 0 ? generations[depth - 1] : 0;
         ValuesSlot& slot = slots[depth];
-        slot.start(parent, parentGeneration, ++generation, in.table);
+        slot.start(parent, parentGeneration, in.table);
+        generations[depth] = ++generation;
         ASSERT_TRUE(sameValues(slot.values(), expectedStart(parent, in))) << "step " << step;
         for (int w = static_cast<int>(random() % 4); w > 0; --w)
             slot.write(random() % kPropertyCount, PropertyValue::plainNumber(static_cast<double>(step)));

@@ -191,7 +191,7 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     // 5.1.4: inherited properties start from the parent's values, the others from their
     // initial values.
     ValuesSlot& values = level.values;
-    values.start(parent, parentLevel ? parentLevel->values.generation() : 0, ++generations_, inheritance_);
+    values.start(parent, parentLevel ? parentLevel->content : 0, inheritance_);
     const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
 
     if (ValuesMemo::Replay replay; memo_.find(replay)) {

@@ -92,8 +92,7 @@ private:
     // The relative properties whose value is their absolute one's, with that one, per direction.
     const std::vector<std::pair<std::uint8_t, std::uint8_t>>&mirrorsLtr_, &mirrorsRtl_;
     const InheritanceTable& inheritance_;
-    std::uint64_t generations_ = 0;  // elements pushed so far
-    ShorthandTexts shorthands_;      // the pushed element's
+    ShorthandTexts shorthands_;  // the pushed element's
     ValuesMemo memo_;
     std::size_t mirroredAt_ = 0;  // the writes compute made before copying mirrored properties
     std::vector<Level> levels_;   // grows to the document's depth once, then is reused

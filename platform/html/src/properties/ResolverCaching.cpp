@@ -6,13 +6,12 @@
 
 namespace HTML {
 
-void ValuesSlot::start(const ComputedValues& parent, std::uint64_t parentGeneration, std::uint64_t generation,
-                       const InheritanceTable& table)
+void ValuesSlot::start(const ComputedValues& parent, std::uint64_t parentValues, const InheritanceTable& table)
 {
     if (initialised_) {
         for (std::uint8_t i : written_) values_[i] = table.inherited[i] ? parent[i] : (*table.initial)[i];
-        // A new parent: its inherited values replace the old parent's.
-        if (parentGeneration_ != parentGeneration)
+        // A parent of other values: its inherited values replace the old parent's.
+        if (parentValues_ != parentValues)
             for (const InheritanceRun& run : table.runs)
                 if (run.inherited) std::copy_n(parent.begin() + run.start, run.count, values_.begin() + run.start);
     } else {
@@ -22,13 +21,8 @@ void ValuesSlot::start(const ComputedValues& parent, std::uint64_t parentGenerat
         initialised_ = true;
     }
     written_.clear();
-    generation_ = generation;
-    parentGeneration_ = parentGeneration;
+    parentValues_ = parentValues;
 }
-
-}  // namespace HTML
-
-namespace HTML {
 
 namespace {
 
@@ -57,7 +51,7 @@ void ValuesMemo::add(std::uint8_t code, std::string_view text)
 
 bool ValuesMemo::matches(const Entry& e) const
 {
-    if (e.hash != hash_ || e.parent != parent_ || e.role != role_ || e.partCount != key_.size()) return false;
+    if (e.parent != parent_ || e.role != role_ || e.partCount != key_.size()) return false;
     for (std::size_t i = 0; i < key_.size(); ++i) {
         const Part& kept = parts_[e.parts + i];
         if (kept.code != key_[i].code || kept.text != key_[i].text) return false;
@@ -67,17 +61,14 @@ bool ValuesMemo::matches(const Entry& e) const
 
 bool ValuesMemo::find(Replay& replay) const
 {
-    if (excluded_ || slots_.empty()) return false;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash_ & mask; slots_[i] != 0; i = (i + 1) & mask) {
-        const Entry& e = entries_[slots_[i] - 1];
-        if (!matches(e)) continue;
-        replay.content = e.content;
-        replay.before = std::span(writes_).subspan(e.writes, e.beforeMirror);
-        replay.after = std::span(writes_).subspan(e.writes + e.beforeMirror, e.afterMirror);
-        return true;
-    }
-    return false;
+    if (excluded_) return false;
+    const std::int64_t found = index_.find(hash_, [&](std::uint32_t i) { return matches(entries_[i]); });
+    if (found < 0) return false;
+    const Entry& e = entries_[static_cast<std::size_t>(found)];
+    replay.content = e.content;
+    replay.before = std::span(writes_).subspan(e.writes, e.beforeMirror);
+    replay.after = std::span(writes_).subspan(e.writes + e.beforeMirror, e.afterMirror);
+    return true;
 }
 
 void ValuesMemo::clear()
@@ -85,15 +76,7 @@ void ValuesMemo::clear()
     entries_.clear();
     parts_.clear();
     writes_.clear();
-    std::fill(slots_.begin(), slots_.end(), 0);
-}
-
-void ValuesMemo::insert(std::uint32_t entry)
-{
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = entries_[entry].hash & mask;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = entry + 1;
+    index_.clear();
 }
 
 std::uint64_t ValuesMemo::remember(std::span<const std::uint8_t> written, std::size_t beforeMirror,
@@ -102,8 +85,7 @@ std::uint64_t ValuesMemo::remember(std::span<const std::uint8_t> written, std::s
     const std::uint64_t content = ++lastContent_;
     if (excluded_) return content;
     if (entries_.size() == kMaxEntries) clear();
-    Entry e{hash_,
-            parent_,
+    Entry e{parent_,
             content,
             role_,
             static_cast<std::uint32_t>(parts_.size()),
@@ -113,14 +95,8 @@ std::uint64_t ValuesMemo::remember(std::span<const std::uint8_t> written, std::s
             static_cast<std::uint32_t>(written.size() - beforeMirror)};
     parts_.insert(parts_.end(), key_.begin(), key_.end());
     for (std::uint8_t i : written) writes_.emplace_back(i, values[i]);
+    index_.insert(hash_, static_cast<std::uint32_t>(entries_.size()));
     entries_.push_back(e);
-    // At most half full, so that a search ends soon; a small chapter keeps a small table.
-    if (entries_.size() * 2 > slots_.size()) {
-        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) insert(i);
-    } else {
-        insert(static_cast<std::uint32_t>(entries_.size() - 1));
-    }
     return content;
 }
 

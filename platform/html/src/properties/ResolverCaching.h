@@ -3,6 +3,7 @@
 // The resolver's caching, apart from its algorithm: most elements specify a few
 // properties and follow a sibling with the same parent, so a push touches only what
 // differs from the last element at its depth.
+#include "properties/HashIndex.h"
 #include "properties/PropertyTable.h"
 #include "properties/PropertyValue.h"
 #include "properties/Shorthands.h"
@@ -110,14 +111,13 @@ private:
 
 // The computed values of one depth of the element stack, reused by each element entered
 // at that depth. An element starts from its parent's inherited values and the initial
-// others (5.1.4); after a sibling with the same parent, restoring what the sibling wrote
-// gives the same start as a full copy.
+// others (5.1.4); after a sibling with a parent of the same values, restoring what the
+// sibling wrote gives the same start as a full copy.
 class ValuesSlot {
 public:
-    // Starts the values of the element numbered `generation`, a child of `parent` (filled
-    // by the element numbered parentGeneration; 0 for the initial values).
-    void start(const ComputedValues& parent, std::uint64_t parentGeneration, std::uint64_t generation,
-               const InheritanceTable& table);
+    // Starts the values of a child of `parent`, whose values the number `parentValues`
+    // stands for: equal numbers for equal values (0 for the initial values).
+    void start(const ComputedValues& parent, std::uint64_t parentValues, const InheritanceTable& table);
     // Sets a computed value and remembers it for the next start.
     void write(std::size_t i, const PropertyValue& v)
     {
@@ -129,14 +129,12 @@ public:
     const ComputedValues& values() const { return values_; }
     // The properties written since start, in order.
     std::span<const std::uint8_t> written() const { return written_; }
-    std::uint64_t generation() const { return generation_; }
 
 private:
     ComputedValues values_;
     std::vector<std::uint8_t> written_;
     bool initialised_ = false;
-    std::uint64_t generation_ = 0;
-    std::uint64_t parentGeneration_ = 0;
+    std::uint64_t parentValues_ = 0;
 };
 
 // Elements that repeat one another (a parent of the same content number, the same property
@@ -172,14 +170,13 @@ private:
         std::string_view text;
     };
     struct Entry {
-        std::uint64_t hash, parent, content;
+        std::uint64_t parent, content;
         std::uint8_t role;
         std::uint32_t parts, partCount, writes, beforeMirror, afterMirror;
     };
     static constexpr std::size_t kMaxEntries = 4096;
 
     bool matches(const Entry& e) const;
-    void insert(std::uint32_t entry);
     void clear();
 
     // The key being built.
@@ -192,7 +189,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Part> parts_;
     std::vector<std::pair<std::uint8_t, PropertyValue>> writes_;
-    std::vector<std::uint32_t> slots_;  // entry index + 1, 0 for a free slot; a power of two
+    HashIndex index_;
 };
 
 }  // namespace HTML

@@ -139,11 +139,12 @@ void BlockWriter::enter(Frame& f)
     // A break that an empty block stood for goes on the first block after it.
     const bool takesBreak = breakPending_ && !isCellTag(tag) && !c_.footnotes.inNote();
     if (isCellTag(tag)) {
-        f.classId = c_.classOf(self, true, role, &c_.tables.placeCell(), space);
+        const ComputedValues& cell = c_.tables.placeCell();
+        f.classId = c_.classOf(self, true, role, {&cell, c_.tables.placedColumn()}, space);
         // Screen readers announce a header cell with every cell of its column.
         if (tag == Tag::Th) out.extraAttributes += " scope=\"col\"";
     } else
-        f.classId = c_.classOf(self, true, role, nullptr, space, takesBreak);
+        f.classId = c_.classOf(self, true, role, {}, space, takesBreak);
     if (takesBreak) {
         breakPending_ = false;
         breakHolder_ = self;

@@ -17,18 +17,19 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v)
 
 }  // namespace
 
-ClassMemo::Key::Key(std::uint64_t ownContent, std::uint64_t parentContent, const CssBase& base, CssRole cssRole)
-    : own(ownContent), parent(parentContent), startIndent(base.startIndent), endIndent(base.endIndent),
-      ownStartIndent(base.ownStartIndent), ownEndIndent(base.ownEndIndent), referenceWidth(base.referenceWidth),
-      labelWidth(base.labelWidth), startMarginCap(base.startMarginCap), spaceBefore(base.spaceBefore), role(cssRole),
-      stackedLabel(base.stackedLabel), fixedLayout(base.fixedLayout), discardSpaceBefore(base.discardSpaceBefore),
-      shortBox(base.shortBox), breakBefore(base.breakBefore), url(base.url)
+ClassMemo::Key::Key(std::uint64_t ownContent, std::uint64_t mergedContent, std::uint64_t parentContent,
+                    const CssBase& base, CssRole cssRole)
+    : own(ownContent), merged(mergedContent), parent(parentContent), startIndent(base.startIndent),
+      endIndent(base.endIndent), ownStartIndent(base.ownStartIndent), ownEndIndent(base.ownEndIndent),
+      referenceWidth(base.referenceWidth), labelWidth(base.labelWidth), startMarginCap(base.startMarginCap),
+      spaceBefore(base.spaceBefore), role(cssRole), stackedLabel(base.stackedLabel), fixedLayout(base.fixedLayout),
+      discardSpaceBefore(base.discardSpaceBefore), shortBox(base.shortBox), breakBefore(base.breakBefore), url(base.url)
 {
 }
 
 bool ClassMemo::Key::operator==(const Key& o) const
 {
-    return own == o.own && parent == o.parent && bits(startIndent) == bits(o.startIndent) &&
+    return own == o.own && merged == o.merged && parent == o.parent && bits(startIndent) == bits(o.startIndent) &&
            bits(endIndent) == bits(o.endIndent) && bits(ownStartIndent) == bits(o.ownStartIndent) &&
            bits(ownEndIndent) == bits(o.ownEndIndent) && bits(referenceWidth) == bits(o.referenceWidth) &&
            bits(labelWidth) == bits(o.labelWidth) && bits(startMarginCap) == bits(o.startMarginCap) &&
@@ -37,9 +38,9 @@ bool ClassMemo::Key::operator==(const Key& o) const
            breakBefore == o.breakBefore && url == o.url;
 }
 
-std::size_t ClassMemo::Hash::operator()(const Key& k) const noexcept
+std::uint64_t ClassMemo::hashOf(const Key& k)
 {
-    std::uint64_t h = mix(k.own, k.parent);
+    std::uint64_t h = mix(mix(k.own, k.merged), k.parent);
     for (double v :
          {k.startIndent, k.endIndent, k.ownStartIndent, k.ownEndIndent, k.labelWidth, k.startMarginCap, k.spaceBefore})
         h = mix(h, bits(v));
@@ -47,19 +48,23 @@ std::size_t ClassMemo::Hash::operator()(const Key& k) const noexcept
                                 std::uint64_t(k.fixedLayout) << 9 | std::uint64_t(k.discardSpaceBefore) << 10 |
                                 std::uint64_t(k.shortBox) << 11 | std::uint64_t(k.breakBefore) << 12 |
                                 std::uint64_t(k.url) << 13;
-    return static_cast<std::size_t>(mix(h, flags));
+    return mix(h, flags);
 }
 
 const std::size_t* ClassMemo::find(const Key& key) const
 {
-    auto found = classes_.find(key);
-    return found == classes_.end() ? nullptr : &found->second;
+    const std::int64_t found = index_.find(hashOf(key), [&](std::uint32_t i) { return classes_[i].first == key; });
+    return found < 0 ? nullptr : &classes_[static_cast<std::size_t>(found)].second;
 }
 
 void ClassMemo::remember(const Key& key, std::size_t classId)
 {
-    if (classes_.size() == kMaxEntries) classes_.clear();
-    classes_.emplace(key, classId);
+    if (classes_.size() == kMaxEntries) {
+        classes_.clear();
+        index_.clear();
+    }
+    index_.insert(hashOf(key), static_cast<std::uint32_t>(classes_.size()));
+    classes_.emplace_back(key, classId);
 }
 
 }  // namespace HTML

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "properties/HashIndex.h"
 #include "render/CssMapping.h"
 
 #include <cstdint>
-#include <cstring>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace HTML {
 
@@ -14,17 +15,19 @@ namespace HTML {
 // full, it forgets everything and starts again.
 class ClassMemo {
 public:
-    // What appendDeclarations reads: the content numbers of the element's values and of its
-    // XHTML parent's, the box's role and every other input but the initial values.
+    // What appendDeclarations reads: the content numbers of the element's values (with what
+    // was merged into them, as MergedValues says) and of its XHTML parent's, the box's role
+    // and every other input but the initial values.
     struct Key {
-        std::uint64_t own = 0, parent = 0;
+        std::uint64_t own = 0, merged = 0, parent = 0;
         double startIndent = 0, endIndent = 0, ownStartIndent = 0, ownEndIndent = 0, referenceWidth = 0;
         double labelWidth = 0, startMarginCap = 0, spaceBefore = 0;
         CssRole role = CssRole::Block;
         bool stackedLabel = false, fixedLayout = false, discardSpaceBefore = false, shortBox = false,
              breakBefore = false, url = false;
 
-        Key(std::uint64_t ownContent, std::uint64_t parentContent, const CssBase& base, CssRole cssRole);
+        Key(std::uint64_t ownContent, std::uint64_t mergedContent, std::uint64_t parentContent, const CssBase& base,
+            CssRole cssRole);
         bool operator==(const Key& other) const;
     };
 
@@ -33,11 +36,10 @@ public:
     void remember(const Key& key, std::size_t classId);
 
 private:
-    struct Hash {
-        std::size_t operator()(const Key& key) const noexcept;
-    };
+    static std::uint64_t hashOf(const Key& key);
     static constexpr std::size_t kMaxEntries = 4096;
-    std::unordered_map<Key, std::size_t, Hash> classes_;
+    std::vector<std::pair<Key, std::size_t>> classes_;
+    HashIndex index_;
 };
 
 }  // namespace HTML

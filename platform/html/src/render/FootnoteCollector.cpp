@@ -57,7 +57,7 @@ void FootnoteCollector::enterBody(Frame& f)
     out.restart(Tag::Div);
 
     out.areaHasContent = false;
-    f.classId = c_.classOf(self, true, CssRole::Block, nullptr, {true, -1});
+    f.classId = c_.classOf(self, true, CssRole::Block, {}, {true, -1});
     std::string noteId = footnote.href.substr(1);
     // A second body in the same footnote continues the note: no second id or back link.
     const bool first = c_.ids.claim(noteId);

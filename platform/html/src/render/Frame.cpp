@@ -28,11 +28,6 @@ bool isBlockLevel(FoKind kind)
     }
 }
 
-bool isReferenceArea(FoKind kind)
-{
-    return kind == FoKind::BlockContainer || kind == FoKind::TableCell || kind == FoKind::InlineContainer;
-}
-
 Role roleOf(FoKind kind)
 {
     if (isBlockLevel(kind)) return Role::Block;

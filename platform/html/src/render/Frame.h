@@ -17,7 +17,10 @@ enum class Role : std::uint8_t { Skip, Transparent, Block, Inline, Leaf };
 // The objects that make block-level boxes.
 bool isBlockLevel(FoKind kind);
 // Reference areas (7.11.7): their children measure indents from their own content edge.
-bool isReferenceArea(FoKind kind);
+inline bool isReferenceArea(FoKind kind)
+{
+    return kind == FoKind::BlockContainer || kind == FoKind::TableCell || kind == FoKind::InlineContainer;
+}
 Role roleOf(FoKind kind);
 
 // What the pre-pass learnt of one element (by its order in the walk).
@@ -48,6 +51,7 @@ struct Frame {
     std::string href;
     std::size_t startOffset = 0, contentOffset = 0;   // for dropping an empty block
     double childStartIndent = 0, childEndIndent = 0;  // the content edge for children
+    bool inFlowArea = true;                           // no reference area stands between its box and the flow's
     int table = -1;                                   // Table frames: index in the table builder's stack
     int footnote = -1;                                // Footnote frames: the note's number
     bool footnoteMarker = false;                      // its link opens innermost, around the marker text

@@ -37,13 +37,7 @@ std::string_view RenderContext::ownAttribute(std::string_view name) const
 
 double RenderContext::screenIndent(int frame, double indent, bool start) const
 {
-    bool inFlowArea = true;
-    for (int i = frame - 1; i >= 0 && frames[i].kind != FoKind::Flow; --i)
-        if (isReferenceArea(frames[i].kind)) {
-            inFlowArea = false;
-            break;
-        }
-    const double shared = !inFlowArea ? 0 : start ? sharedStartIndent : sharedEndIndent;
+    const double shared = !frames[frame].inFlowArea ? 0 : start ? sharedStartIndent : sharedEndIndent;
     const double em = bodyValues[index(P::FontSize)].number > 0 ? bodyValues[index(P::FontSize)].number : 12;
     return std::clamp(indent - shared, 0.0, (start ? kMaxStartIndentEm : kMaxEndIndentEm) * em);
 }
@@ -60,7 +54,7 @@ int RenderContext::cssParent(int frame, bool blockLevel) const
     return -1;
 }
 
-std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role, const ComputedValues* own,
+std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role, const MergedValues& own,
                                    SpaceBefore space, bool breakBefore)
 {
     Frame& f = frames[frameIndex];
@@ -77,7 +71,7 @@ std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role
     } else {
         base.values = &bodyValues;
     }
-    const ComputedValues& values = own ? *own : resolver.top();
+    const ComputedValues& values = own.values ? *own.values : resolver.top();
     base.ownStartIndent = screenIndent(frameIndex, values[index(P::StartIndent)].number, true);
     base.ownEndIndent = screenIndent(frameIndex, values[index(P::EndIndent)].number, false);
     if (role == CssRole::ListLabel) {
@@ -100,16 +94,13 @@ std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role
     base.shortBox = f.textLength <= kShortBoxText;
     base.breakBefore = breakBefore;
     base.url = (f.link && f.href.find(':') != std::string::npos) || f.holdsUrl;
-    // A cell's values are its column's merged in, which have no content number.
-    const bool memoised = own == nullptr;
-    const ClassMemo::Key key(memoised ? resolver.contentAt(resolver.depth() - 1) : 0, parentContent, base, role);
-    if (memoised)
-        if (const std::size_t* known = classes_.find(key)) return *known;
+    const ClassMemo::Key key(resolver.contentAt(resolver.depth() - 1), own.merged, parentContent, base, role);
+    if (const std::size_t* known = classes_.find(key)) return *known;
     declarations.clear();
     appendDeclarations(declarations, values, base, role);
     if (!declarations.empty() && declarations.back() == ';') declarations.pop_back();
     const std::size_t classId = styles.classFor(declarations);
-    if (memoised) classes_.remember(key, classId);
+    classes_.remember(key, classId);
     return classId;
 }
 

@@ -32,6 +32,12 @@ struct SpaceBefore {
     double points = -1;    // resolved against the preceding space-after, or -1
 };
 
+// Values for classOf other than the resolver's top: a cell's, with its column's merged in.
+struct MergedValues {
+    const ComputedValues* values = nullptr;
+    std::uint64_t merged = 0;  // as TableBuilder::placedColumn gives it
+};
+
 // What the builders of one output document share: the open frames, the writer, the
 // resolved properties, the style sheet and the ids. Each builder keeps its own state to
 // itself and reaches the others through here.
@@ -42,8 +48,8 @@ struct RenderContext {
     std::string_view ownAttribute(std::string_view name) const;
     // The class of the frame's element: its declarations measured against its XHTML
     // parent (the closest block-level one for a block), from `own` or the top values.
-    std::size_t classOf(int frame, bool blockLevel, CssRole role, const ComputedValues* own = nullptr,
-                        SpaceBefore space = {}, bool breakBefore = false);
+    std::size_t classOf(int frame, bool blockLevel, CssRole role, const MergedValues& own = {}, SpaceBefore space = {},
+                        bool breakBefore = false);
     // A start or end indent of the box in `frame` as the screen gets it: less the shared
     // indent when the box stands in the flow's reference area, never negative, and capped so
     // that no nesting leaves a phone's column less than about two thirds of its width.

@@ -136,6 +136,12 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
         c_.captions.flushWaiting();
     Frame& f = c_.frames.push();
     f.reset(node, kind, number < facts_.size() ? facts_[number] : ElementFacts{});
+    if (c_.frames.depth() > 1) {
+        const Frame& parent = c_.frames[c_.frames.depth() - 2];
+        f.inFlowArea = parent.kind == FoKind::Flow || (!isReferenceArea(parent.kind) && parent.inFlowArea);
+    } else {
+        f.inFlowArea = true;
+    }
 
     collectAttributes(node);
     const ComputedValues* column = kind == FoKind::TableCell ? c_.tables.columnForCell() : nullptr;

@@ -114,8 +114,9 @@ void TableBuilder::enterColumn()
     std::size_t at = number > 0 ? static_cast<std::size_t>(number - 1) : t->columns.size();
     if (at + repeated > static_cast<std::size_t>(kMaxColumns)) return;
     if (t->columns.size() < at + repeated)
-        t->columns.resize(at + repeated, TableColumn{{}, c_.resolver.initialValues()});
-    for (int i = 0; i < repeated; ++i) t->columns[at + i] = TableColumn{v[index(P::ColumnWidth)], v};
+        t->columns.resize(at + repeated, TableColumn{{}, c_.resolver.initialValues(), 0});
+    const std::uint64_t content = c_.resolver.contentAt(c_.resolver.depth() - 1);
+    for (int i = 0; i < repeated; ++i) t->columns[at + i] = TableColumn{v[index(P::ColumnWidth)], v, content};
 }
 
 void TableBuilder::enterGroup()
@@ -228,6 +229,7 @@ const ComputedValues& TableBuilder::placeCell()
 {
     const ComputedValues& v = c_.resolver.top();
     cellValues_ = v;
+    placedColumn_ = 0;
     int columns = clampedInt(v[index(P::NumberColumnsSpanned)].number, 1, kMaxColumns);
     int rows = clampedInt(v[index(P::NumberRowsSpanned)].number, 1, kMaxColumns);
     std::string& extra = c_.out.extraAttributes;
@@ -239,6 +241,7 @@ const ComputedValues& TableBuilder::placeCell()
     // Backgrounds and borders of the column show on its cells (7.28, 6.7.4).
     if (t->cursor < static_cast<int>(t->columns.size())) {
         const ComputedValues& column = t->columns[t->cursor].values;
+        placedColumn_ = 1 + t->columns[t->cursor].content;
         if (cellValues_[index(P::BackgroundColor)].kind != PropertyValue::Kind::Color)
             cellValues_[index(P::BackgroundColor)] = column[index(P::BackgroundColor)];
         const P sides[4][3] = {{P::BorderTopStyle, P::BorderTopWidth, P::BorderTopColor},

@@ -41,6 +41,9 @@ public:
     // The cell's values with its column's background and borders (7.28, 6.7.4), and its
     // spans as colspan/rowspan for its start tag.
     const ComputedValues& placeCell();
+    // What placeCell merged into the cell's values: 0 for nothing, else 1 + the content
+    // number of the column's values.
+    std::uint64_t placedColumn() const { return placedColumn_; }
     // While the cell's values are the resolver's top.
     void exitCell();
     void closeImplicitRow();
@@ -56,6 +59,7 @@ private:
     struct TableColumn {
         PropertyValue width;
         ComputedValues values;
+        std::uint64_t content = 0;  // the values' content number (PropertyResolver::contentAt)
     };
     struct TableState {
         std::vector<TableColumn> columns;
@@ -77,6 +81,7 @@ private:
     RenderContext& c_;
     std::vector<TableState> tables_;  // the open tables, innermost last
     ComputedValues cellValues_;
+    std::uint64_t placedColumn_ = 0;
     bool headerCellsWritten_ = false;
 };
 
