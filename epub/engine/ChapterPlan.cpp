@@ -37,7 +37,7 @@ public:
             unrendered_.insert(std::string(id));
             if (bookmarks_.isDestination(id)) startChapter(pageSequence, true, id);
         }
-        for (const Xml::Element* flow : flows) visitFlow(flow, measures.next());
+        for (const Xml::Element* flow : flows) visitFlow(flow, measures);
     }
 
     ChapterPlan finish()
@@ -60,16 +60,24 @@ private:
         std::size_t repeatedBytes = 0;
     };
 
-    void visitFlow(const Xml::Element* flow, FlowMeasure flowMeasure)
+    // The measure of the stretch the walk comes to. Made as if no id came before it: made
+    // again without those that did.
+    FlowMeasure nextMeasure(FlowMeasures& measures) const
+    {
+        FlowMeasure measure = measures.next();
+        std::unordered_set<std::string_view> seenBefore;
+        for (std::string_view id : measure.startIds)
+            if (seen(id)) seenBefore.insert(id);
+        if (!seenBefore.empty()) measure = measureFlow(measure.stretch, bookmarks_, seenBefore);
+        return measure;
+    }
+
+    void visitFlow(const Xml::Element* flow, FlowMeasures& measures)
     {
         // A flow's id is not rendered as an element of its own, so it is no link target.
         if (std::string_view id = flow->attributeUtf8("id"); !id.empty()) unrendered_.insert(std::string(id));
-        // Measured as if no id came before the flow: made again without those that did.
-        std::unordered_set<std::string_view> seenBefore;
-        for (std::string_view id : flowMeasure.startIds)
-            if (seen(id)) seenBefore.insert(id);
-        if (!seenBefore.empty()) flowMeasure = measureFlow(flow, bookmarks_, seenBefore);
         const Xml::ElementView view = flow->view();
+        FlowMeasure flowMeasure = nextMeasure(measures);
         auto measured = flowMeasure.elements.cbegin();
         std::vector<Frame> stack;
         const pugi::xml_node top(view.handle());
@@ -82,6 +90,10 @@ private:
             }
             const pugi::xml_node child = frame.next;
             frame.next = nextSiblingElement(child);
+            if (stack.size() == 1 && child == flowMeasure.stretch.end) {
+                flowMeasure = nextMeasure(measures);
+                measured = flowMeasure.elements.cbegin();
+            }
             const ElementMeasure& measure = *measured++;
             const FlowName name = static_cast<FlowName>(measure.name);
             if (isOutOfFlow(name)) {
@@ -198,7 +210,7 @@ ChapterPlan planChapters(const std::vector<Xml::Element*>& pageSequences, const 
         flowsOf.push_back(childElementsNamed(pageSequence, "flow"));
         flows.insert(flows.end(), flowsOf.back().begin(), flowsOf.back().end());
     }
-    FlowMeasures measures(std::move(flows), bookmarks, threads);
+    FlowMeasures measures(flows, bookmarks, threads);
     Planner planner(bookmarks, options);
     for (std::size_t i = 0; i < pageSequences.size(); ++i)
         planner.visitPageSequence(pageSequences[i], flowsOf[i], measures);

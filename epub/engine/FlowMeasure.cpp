@@ -17,7 +17,7 @@ std::uint32_t saturated(std::size_t bytes, std::size_t most)
 
 }  // namespace
 
-FlowMeasure measureFlow(const Xml::Element* flow, const BookmarkIndex& bookmarks,
+FlowMeasure measureFlow(const FlowStretch& stretch, const BookmarkIndex& bookmarks,
                         const std::unordered_set<std::string_view>& seenBefore)
 {
     struct Open {
@@ -34,14 +34,16 @@ FlowMeasure measureFlow(const Xml::Element* flow, const BookmarkIndex& bookmarks
     };
     constexpr std::size_t kFlow = static_cast<std::size_t>(-1);
     FlowMeasure measure;
+    measure.stretch = stretch;
     // Destinations met on the way, which the plan's walk will have seen by then.
     std::unordered_set<std::string_view> destinations;
     std::vector<Open> stack;
-    const pugi::xml_node top(flow->view().handle());
+    const pugi::xml_node top(stretch.flow->view().handle());
     stack.push_back(
-        Open{top, firstChildElement(top), kFlow, FlowName::Flow, true, true, flowKeepsLinefeeds(flow), false});
+        Open{top, stretch.first, kFlow, FlowName::Flow, true, true, flowKeepsLinefeeds(stretch.flow), false});
     while (!stack.empty()) {
         Open& open = stack.back();
+        if (stack.size() == 1 && open.next == stretch.end) open.next = pugi::xml_node();
         if (open.next) {
             const pugi::xml_node child = open.next;
             open.next = nextSiblingElement(child);
@@ -102,23 +104,52 @@ struct FlowMeasures::Ahead {
     std::size_t submitted = 0;
 };
 
-FlowMeasures::FlowMeasures(std::vector<const Xml::Element*> flows, const BookmarkIndex& bookmarks, unsigned threads)
-    : flows_(std::move(flows)), bookmarks_(bookmarks)
+namespace {
+
+// About the bytes of a stretch worth a task of its own.
+constexpr std::uintptr_t kStretchBytes = std::uintptr_t{1} << 20;
+
+// Where an element's name lies in the parsed text, which holds the elements in document
+// order: the distance between two is about the bytes between them, enough to share the work
+// out (and a wrong guess only shares it out worse).
+std::uintptr_t placeOf(pugi::xml_node element) { return reinterpret_cast<std::uintptr_t>(element.name()); }
+
+void addStretches(const Xml::Element* flow, bool cut, std::vector<FlowStretch>& out)
 {
-    if (threads > 1 && flows_.size() > 1) ahead_ = std::make_unique<Ahead>(threads);
+    const pugi::xml_node first = firstChildElement(pugi::xml_node(flow->view().handle()));
+    out.push_back(FlowStretch{flow, first, pugi::xml_node()});
+    if (!cut || !first) return;
+    std::uintptr_t start = placeOf(first);
+    for (pugi::xml_node child = nextSiblingElement(first); child; child = nextSiblingElement(child)) {
+        const std::uintptr_t place = placeOf(child);
+        if (place <= start || place - start < kStretchBytes) continue;
+        out.back().end = child;
+        out.push_back(FlowStretch{flow, child, pugi::xml_node()});
+        start = place;
+    }
+}
+
+}  // namespace
+
+FlowMeasures::FlowMeasures(const std::vector<const Xml::Element*>& flows, const BookmarkIndex& bookmarks,
+                           unsigned threads)
+    : bookmarks_(bookmarks)
+{
+    for (const Xml::Element* flow : flows) addStretches(flow, threads > 1, stretches_);
+    if (threads > 1 && stretches_.size() > 1) ahead_ = std::make_unique<Ahead>(threads);
 }
 
 FlowMeasures::~FlowMeasures() = default;
 
 FlowMeasure FlowMeasures::next()
 {
-    const Xml::Element* flow = flows_.at(taken_++);
-    if (!ahead_) return measureFlow(flow, bookmarks_);
+    const FlowStretch& stretch = stretches_.at(taken_++);
+    if (!ahead_) return measureFlow(stretch, bookmarks_);
     Ahead& ahead = *ahead_;
-    while (ahead.submitted < flows_.size() && ahead.submitted < taken_ - 1 + ahead.window) {
-        const Xml::Element* later = flows_[ahead.submitted++];
+    while (ahead.submitted < stretches_.size() && ahead.submitted < taken_ - 1 + ahead.window) {
+        const FlowStretch* later = &stretches_[ahead.submitted++];
         ahead.measuring.push_back(
-            ahead.pool.submit([later, this](NoState&) { return measureFlow(later, bookmarks_); }));
+            ahead.pool.submit([later, this](NoState&) { return measureFlow(*later, bookmarks_); }));
     }
     FlowMeasure measure = ahead.measuring.front().get();
     ahead.measuring.pop_front();

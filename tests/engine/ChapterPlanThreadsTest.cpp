@@ -5,6 +5,7 @@
 
 #include "engine/BookmarkIndex.h"
 #include "engine/ChapterPlan.h"
+#include "engine/FlowMeasure.h"
 #include "engine/FoTree.h"
 #include "engine/XhtmlEstimate.h"
 
@@ -155,6 +156,59 @@ TEST(ChapterPlanThreadsTest, PlanIsTheSameOnAnyNumberOfThreads)
         ASSERT_EQ(many.starts.size(), one.starts.size());
         for (std::size_t k = 0; k < one.starts.size(); ++k) EXPECT_EQ(many.starts[k].element, one.starts[k].element);
         EXPECT_EQ(many.branches, one.branches);
+    }
+}
+
+// A long flow is measured in stretches on several threads: a destination met in an earlier
+// stretch starts no chapter when it comes again, and the block around it keeps it in its
+// unit, as on one thread.
+TEST(ChapterPlanThreadsTest, LongFlowMeasuredInStretchesGivesThePlanOfOneThread)
+{
+    std::string bookmarks, flow;
+    for (int n = 0; n < 24; ++n) {
+        const std::string id = "d" + std::to_string(n);
+        bookmarks += bookmark(id);
+        for (int block = 0; block < 400; ++block)
+            flow += "<fo:block>" + std::string(300, 'w') + " " + std::to_string(block) + "</fo:block>";
+        // Every fourth a destination met before, in an earlier stretch.
+        const std::string target = n % 4 == 3 ? "d" + std::to_string(n - 3) : id;
+        flow += "<fo:block id=\"e" + std::to_string(n) + "\"><fo:block id=\"" + target + "\">" +
+                std::string(250'000, 'x') + "</fo:block><fo:block>tail</fo:block></fo:block>";
+    }
+    testing::ParsedFo parsed(foBook(bookmarks, pageSequence(flow)));
+    BookmarkIndex index(firstChildNamed(parsed.root(), "bookmark-tree"));
+    const std::vector<Xml::Element*> pageSequences = pageSequencesOf(parsed.root());
+    const std::vector<Xml::Element*> flows = childElementsNamed(pageSequences.at(0), "flow");
+    {
+        FlowMeasures measures({flows.at(0)}, index, 4);
+        EXPECT_TRUE(measures.next().stretch.end) << "the flow is not cut into stretches";
+    }
+
+    const ChapterPlan one = planChapters(pageSequences, index, PlanOptions(), 1);
+    std::vector<std::string> chapters;
+    for (const ChapterStart& start : one.starts)
+        if (!start.continuation) chapters.push_back(start.id);
+    std::vector<std::string> expected;
+    for (int n = 0; n < 24; ++n)
+        if (n % 4 != 3) expected.push_back("d" + std::to_string(n));
+    EXPECT_EQ(chapters, expected);
+    // The repeated destination's block is too large to join the part before it.
+    for (int n = 3; n < 24; n += 4) {
+        const std::string around = "e" + std::to_string(n);
+        EXPECT_TRUE(std::any_of(one.starts.begin(), one.starts.end(), [&](const ChapterStart& start) {
+            return start.continuation && start.element->attributeUtf8("id") == around;
+        })) << around;
+    }
+    for (unsigned threads : {2u, 8u}) {
+        const ChapterPlan many = planChapters(pageSequences, index, PlanOptions(), threads);
+        ASSERT_EQ(many.starts.size(), one.starts.size()) << threads;
+        for (std::size_t k = 0; k < one.starts.size(); ++k) {
+            EXPECT_EQ(many.starts[k].element, one.starts[k].element) << threads << " threads, start " << k;
+            EXPECT_EQ(many.starts[k].fileName, one.starts[k].fileName);
+        }
+        EXPECT_EQ(many.estimatedBytes, one.estimatedBytes) << threads;
+        EXPECT_EQ(many.branches, one.branches) << threads;
+        EXPECT_EQ(many.chapterOfId, one.chapterOfId) << threads;
     }
 }
 
