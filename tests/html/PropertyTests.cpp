@@ -414,6 +414,38 @@ TEST(CssNumber, FourDecimalsAsToCharsRoundsThem)
     }
 }
 
+// Words joined by single spaces, escaped, up to the first other white space or a space
+// before white space or the end: over random texts of every length around the sixteen
+// bytes the fast path takes at a time, the stop anywhere in or after such a block.
+TEST(HtmlText, EscapedWordsStopWhereTheWhiteSpaceNeedsALook)
+{
+    auto expected = [](std::string_view text, std::string& out) {
+        auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        std::size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == ' ' && i + 1 < text.size() && !white(text[i + 1])) {
+                out += ' ';
+                continue;
+            }
+            if (white(c)) break;
+            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+        }
+        return i;
+    };
+    const std::string alphabet = "abcdefgh  \t\n\r&<>\xC3\xA9\"'";
+    std::mt19937 random(3);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text(random() % 70, 'x');
+        // Mostly plain words, so that whole blocks pass.
+        for (char& c : text) c = random() % 4 == 0 ? alphabet[random() % alphabet.size()] : 'a' + random() % 26;
+        std::string out = "<", want = "<";
+        const std::size_t taken = HTML::appendEscapedWords(out, text);
+        ASSERT_EQ(taken, expected(text, want)) << text;
+        ASSERT_EQ(out, want) << text;
+    }
+}
+
 TEST(CssNumber, HostileLengthsKeepTheStyleSheetValid)
 {
     const std::string huge = "1" + std::string(307, '0');

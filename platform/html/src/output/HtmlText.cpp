@@ -3,9 +3,14 @@
 #include <core/XmlEscapes.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#  include <emmintrin.h>
+#endif
 
 namespace HTML {
 
@@ -32,6 +37,23 @@ constexpr Escapes::Table makeWordTable()
 
 constexpr auto kWordTable = makeWordTable();
 
+#if defined(__SSE2__)
+// The offset of the first of sixteen bytes at p that needs a look of its own (an escape, white
+// space other than a space, a space before white space), or 16; p + 16 must be readable.
+std::size_t plainPrefix(const char* p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+    auto otherSpace = [&](__m128i x) { return _mm_or_si128(is(x, '\t'), _mm_or_si128(is(x, '\n'), is(x, '\r'))); };
+    const __m128i escapes = _mm_or_si128(is(v, '&'), _mm_or_si128(is(v, '<'), is(v, '>')));
+    const __m128i spaceBeforeSpace = _mm_and_si128(is(v, ' '), _mm_or_si128(is(next, ' '), otherSpace(next)));
+    const auto mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(escapes, _mm_or_si128(otherSpace(v), spaceBeforeSpace))));
+    return mask == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(mask));
+}
+#endif
+
 }  // namespace
 
 std::size_t appendEscapedWords(std::string& out, std::string_view text)
@@ -40,6 +62,15 @@ std::size_t appendEscapedWords(std::string& out, std::string_view text)
     const char* const end = run + text.size();
     const char* p = run;
     for (; p != end; ++p) {
+#if defined(__SSE2__)
+        // Sixteen bytes a step over plain words; the byte that stops it is looked at below.
+        while (end - p > 16) {
+            const std::size_t plain = plainPrefix(p);
+            p += plain;
+            if (plain < 16) break;
+        }
+        if (p == end) break;
+#endif
         const std::uint8_t kind = kWordTable[static_cast<unsigned char>(*p)];
         if (kind == Escapes::Keep) continue;
         if (kind == kWordSpace) {
