@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -19,6 +21,12 @@ namespace EPUB::engine {
 // runs in the background: submit() runs the task at once, on the caller's thread, with a
 // State of the pool's own. Tasks still queued when the pool is destroyed are dropped (their
 // futures report a broken promise); running ones are finished first.
+// Waking a sleeping thread costs the submitter a system call, which on many threads was a
+// good part of a caller that hands out a task every few tens of microseconds. So one idle
+// thread at a time watches the queue for a short while before it sleeps, and takes what is
+// submitted then without a wake. The threads pay for the wakes among themselves: one that
+// takes a task from its watch wakes a sleeper to watch next, and one that leaves tasks
+// behind wakes a sleeper to take them.
 template <class State>
 class WorkerPool {
 public:
@@ -34,7 +42,9 @@ public:
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
+            stopped_.store(true, std::memory_order_release);
             queue_.clear();
+            queued_.store(0, std::memory_order_release);
         }
         wake_.notify_all();
         for (std::thread& worker : workers_) worker.join();
@@ -55,29 +65,60 @@ public:
             (*job)(inlineState_);
             return result;
         }
+        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             queue_.emplace_back([job](State& state) { (*job)(state); });
+            queued_.store(queue_.size(), std::memory_order_release);
+            wake = watching_ == 0 && sleeping_ > 0;
         }
-        wake_.notify_one();
+        if (wake) wake_.notify_one();
         return result;
     }
 
 private:
+    // How long an idle thread watches the queue before it sleeps: a few tasks' hand-outs.
+    static constexpr std::chrono::microseconds kWatch{200};
+
     void work()
     {
         State state;
+        std::unique_lock lock(mutex_);
         for (;;) {
-            std::function<void(State&)> job;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                job = std::move(queue_.front());
-                queue_.pop_front();
+            bool watched = false;  // the task comes from a watch: a sleeper takes the watch over
+            while (queue_.empty() && !stopping_) {
+                if (watching_ == 0) {
+                    ++watching_;
+                    lock.unlock();
+                    watch();
+                    lock.lock();
+                    --watching_;
+                    watched = !queue_.empty();
+                    if (watched || stopping_) break;
+                }
+                ++sleeping_;
+                wake_.wait(lock);
+                --sleeping_;
             }
+            if (queue_.empty()) return;
+            std::function<void(State&)> job = std::move(queue_.front());
+            queue_.pop_front();
+            queued_.store(queue_.size(), std::memory_order_release);
+            const bool wakeNext = sleeping_ > 0 && watching_ == 0 && (watched || !queue_.empty());
+            lock.unlock();
+            if (wakeNext) wake_.notify_one();
             job(state);
+            lock.lock();
         }
+    }
+
+    // Returns once a task is queued, the pool stops, or the watch is over.
+    void watch() const
+    {
+        const auto until = std::chrono::steady_clock::now() + kWatch;
+        while (queued_.load(std::memory_order_acquire) == 0 && !stopped_.load(std::memory_order_acquire) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
     }
 
     std::vector<std::thread> workers_;
@@ -86,6 +127,11 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void(State&)>> queue_;
     bool stopping_ = false;
+    int watching_ = 0;  // idle threads watching the queue: at most one
+    int sleeping_ = 0;  // idle threads waiting for a wake
+    // The queue's length and stopping_, for the watcher, which reads them without the lock.
+    std::atomic<std::size_t> queued_{0};
+    std::atomic<bool> stopped_{false};
 };
 
 // The threads a conversion asked for: 0 means one per hardware thread.
