@@ -5,7 +5,7 @@
 //     below it is reported so it can be lowered). A book that claims EPUB Accessibility
 //     conformance (dcterms:conformsTo) fails on any violation at all, minor ones included;
 //  2. the accessibility tree Chromium builds for a chapter of structure.fo, which must show
-//     headings, a list with its items and a table with column headers.
+//     headings, a list with its items, a table with column headers and a list of terms.
 // usage: node accessibility.mjs FO2EPUB SAMPLE.fo CORPUS_DIR WORK_DIR
 // CORPUS_DIR may be missing; its books are then skipped with a note.
 import { chromium } from 'playwright-core';
@@ -122,6 +122,8 @@ try {
     ['a list of three items', t => /^- list:$/m.test(t) && (t.match(/^  - listitem\b/gm) || []).length === 3],
     ['a table', /- table/],
     ['column headers', /- columnheader "Kind"/],
+    ['a list of terms, each with its definition', t => /^- term: Water\n- definition:\n {2}- paragraph: Just off/m.test(t) &&
+      (t.match(/^- term:/gm) || []).length === 2 && (t.match(/^- definition:/gm) || []).length === 2],
   ];
   for (const [what, check] of expected) {
     const ok = typeof check === 'function' ? check(tree) : check.test(tree);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string_view>
 
 using namespace HtmlTest;
 
@@ -93,20 +94,33 @@ TEST_P(Lists, ListBlocksAreListsWithTheirLabelsKept)
     ASSERT_TRUE(isWellFormed(xhtml)) << xhtml;
     std::string body = bodyOf(xhtml);
     EXPECT_EQ(body.rfind(std::string("<") + c.tag + ">", 0), 0u) << body;
+    // An item is an li, or in a term list a dt (with its dd).
+    const bool terms = std::string_view(c.tag) == "dl";
+    const std::string item = terms ? "<dt" : "<li";
     std::size_t items = 0;
-    for (std::size_t at = body.find("<li"); at != std::string::npos; at = body.find("<li", at + 1)) ++items;
+    for (std::size_t at = body.find(item); at != std::string::npos; at = body.find(item, at + 1)) ++items;
     EXPECT_EQ(items, c.labels.size()) << body;
-    for (const char* label : c.labels) EXPECT_NE(body.find(std::string("<p>") + label + "</p>"), std::string::npos);
-    EXPECT_NE(xhtml.find("ul,ol{margin:0;padding:0;list-style:none}"), std::string::npos);
+    if (terms) EXPECT_EQ(body.find("<li"), std::string::npos) << body;
+    for (std::string_view label : c.labels)
+        if (!label.empty()) EXPECT_NE(body.find(">" + std::string(label) + "</"), std::string::npos) << label;
+    const bool plainLists = xhtml.find("ul,ol{margin:0;padding:0;list-style:none}") != std::string::npos;
+    EXPECT_EQ(plainLists, !terms);
+    EXPECT_EQ(xhtml.find("dl,dd{margin:0}") != std::string::npos, terms);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderer, Lists,
-                         testing::Values(ListCase{"Bullets", {"•", "•"}, "ul"},
-                                         ListCase{"Numbers", {"1.", "2.", "10."}, "ol"},
-                                         ListCase{"LettersAndRomans", {"a)", "(b)", "iv."}, "ol"},
-                                         ListCase{"Terms", {"yacas", "bash"}, "ul"},
-                                         ListCase{"NumbersThenABullet", {"1.", "-"}, "ul"}),
-                         [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, Lists,
+    testing::Values(ListCase{"Bullets", {"•", "•"}, "ul"}, ListCase{"Numbers", {"1.", "2.", "10."}, "ol"},
+                    ListCase{"LettersAndRomans", {"a)", "(b)", "iv."}, "ol"},
+                    ListCase{"NumbersThenABullet", {"1.", "-"}, "ul"}, ListCase{"Terms", {"yacas", "bash"}, "dl"},
+                    ListCase{"TermsWithOneLeftOut", {"yacas", "", "${HOME}"}, "dl"},
+                    // A word that reads as a number among words is a word.
+                    ListCase{"CommandsThatLookRoman", {"cd", "ls", "dc"}, "dl"},
+                    ListCase{"TermsInOtherScripts", {"Überblick", "Δέλτα", "ソース"}, "dl"},
+                    ListCase{"TermsThenABullet", {"bash", "•"}, "ul"},
+                    ListCase{"TermsThenANumber", {"bash", "2."}, "ul"}, ListCase{"Dingbats", {"➢", "✓", "■"}, "ul"},
+                    ListCase{"NoLabelText", {"", ""}, "ul"}),
+    [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 TEST(Lists, AnEmptyListIsNoneAndOneWithAnIdKeepsAnItem)
 {

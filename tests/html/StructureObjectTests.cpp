@@ -39,17 +39,50 @@ const ObjectCase kObjects[] = {
      "<fo:list-item-body start-indent=\"body-start()\"><fo:block space-before=\"6pt\">Body <fo:block "
      "start-indent=\"body-start() + 1em\">"
      "Deeper</fo:block></fo:block></fo:list-item-body></fo:list-item></fo:list-block>",
-     {".c1{margin-left:1em}", ".c2{clear:both}",
-      "<li class=\"c2\"><div><p>yacas</p></div><div class=\"c1\"><div>Body<p>Deeper</p></div></div></li></ul>"},
-     {"float", "width:", "margin-top"}},
+     {".c1{margin-left:1em}", ".c2{clear:both}", ".c3{display:block}",
+      "<dl class=\"c1\"><dt class=\"c2\"><span class=\"c3\">yacas</span></dt><dd><div "
+      "class=\"c1\"><div>Body<p>Deeper</p>"
+      "</div></div></dd></dl>"},
+     {"float", "width:", "margin-top", "<li"}},
     {"ExpressionLabelColumnStacksWhenWide",
      "<fo:list-block provisional-distance-between-starts=\"24em * 0.60+1em\"><fo:list-item><fo:list-item-label "
      "end-indent=\"label-end()\">"
      "<fo:block>${parameter}</fo:block></fo:list-item-label><fo:list-item-body "
      "start-indent=\"body-start()\"><fo:block>Same</fo:block>"
      "</fo:list-item-body></fo:list-item></fo:list-block>",
-     {".c2{margin-left:1em}", "<div><p>${parameter}</p></div><div class=\"c2\"><p>Same</p></div>"},
+     {".c3{margin-left:1em}",
+      "<dt class=\"c1\"><span class=\"c2\">${parameter}</span></dt><dd><div class=\"c3\"><p>Same</p></div>"},
      {"float", "15.4em"}},
+    // A term list: the item's id on its dt, the label's just inside; the label's blocks as
+    // spans that show as blocks; the body's id and a nested list in the dd. A floated term
+    // takes the item's space that the margin above it does not already give: none under the
+    // list's larger space, all of it after a body without space after, none after one with more.
+    {"TermListKeepsIdsAndNesting",
+     "<fo:block>Before.</fo:block><fo:list-block space-before=\"6pt\" provisional-distance-between-starts=\"5em\" "
+     "provisional-label-separation=\"1em\">"
+     "<fo:list-item id=\"i1\" space-before=\"4pt\"><fo:list-item-label end-indent=\"label-end()\" id=\"l1\">"
+     "<fo:block font-weight=\"bold\">ls</fo:block><fo:block>dir</fo:block></fo:list-item-label>"
+     "<fo:list-item-body start-indent=\"body-start()\" id=\"b1\"><fo:block>Lists.</fo:block></fo:list-item-body>"
+     "</fo:list-item>"
+     "<fo:list-item space-before=\"4pt\"><fo:list-item-label end-indent=\"label-end()\"><fo:block>cp</fo:block>"
+     "</fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block space-after=\"12pt\">Copies."
+     "<fo:list-block provisional-distance-between-starts=\"1em\"><fo:list-item><fo:list-item-label "
+     "end-indent=\"label-end()\"><fo:block>-</fo:block></fo:list-item-label><fo:list-item-body "
+     "start-indent=\"body-start()\"><fo:block>deep</fo:block></fo:list-item-body></fo:list-item></fo:list-block>"
+     "</fo:block></fo:list-item-body></fo:list-item>"
+     "<fo:list-item space-before=\"4pt\"><fo:list-item-label end-indent=\"label-end()\"><fo:block>mv</fo:block>"
+     "</fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block>Moves.</fo:block>"
+     "</fo:list-item-body></fo:list-item></fo:list-block>",
+     {"dl,dd{margin:0}", ".c1{margin-top:0.5em}", ".c2{float:left;clear:both;min-width:4em;margin-right:1em}",
+      ".c3{font-weight:bold;display:block}", ".c4{display:block}", ".c5{margin-top:0.3333em}",
+      ".c7{float:left;clear:both;min-width:4em;margin-right:1em;margin-top:0.3333em}",
+      "<dl class=\"c1\"><dt class=\"c2\" id=\"i1\"><span id=\"l1\"></span><span class=\"c3\">ls</span><span "
+      "class=\"c4\">dir</span></dt><dd class=\"c5\"><div class=\"c6\" id=\"b1\"><p>Lists.</p></div></dd>",
+      "<dt class=\"c7\"><span class=\"c4\">cp</span></dt><dd class=\"c5\"><div class=\"c6\"><div "
+      "class=\"c8\">Copies.<ul>"
+      "<li class=\"c9\">",
+      "</ul></div></div></dd><dt class=\"c2\"><span class=\"c4\">mv</span></dt><dd class=\"c5\">"},
+     {"<li class=\"c9\" id", "<p class=\"c3\""}},
     {"ProportionalColumnsAsPercent",
      "<fo:table width=\"100%\"><fo:table-column column-width=\"proportional-column-width(1)\"/>"
      "<fo:table-column column-width=\"proportional-column-width(3)\"/><fo:table-body><fo:table-row>"

@@ -26,6 +26,16 @@ struct FormCase {
 };
 
 const FormCase kCases[] = {
+    // A list of terms is a dl in both forms, the item's id on its term.
+    {"TermListIsADefinitionList",
+     "<fo:list-block provisional-distance-between-starts=\"3em\"><fo:list-item id=\"t\"><fo:list-item-label "
+     "end-indent=\"label-end()\"><fo:block>tea</fo:block></fo:list-item-label><fo:list-item-body "
+     "start-indent=\"body-start()\"><fo:block>A drink.</fo:block></fo:list-item-body></fo:list-item></fo:list-block>",
+     {"<dl><dt class=\"c1\" id=\"t\"><span class=\"c2\">tea</span></dt><dd><div class=\"c3\"><p>A "
+      "drink.</p></div></dd></dl>"},
+     {"<dl><dt class=\"c1\" id=\"t\"><span class=\"c2\">tea</span></dt><dd><div class=\"c3\"><p>A "
+      "drink.</p></div></dd></dl>"},
+     {"<li", "<ul"}},
     {"FootnoteIsAnAsideItsReferenceANoteref",
      "<fo:block>Text<fo:footnote><fo:inline baseline-shift=\"super\">1</fo:inline><fo:footnote-body>"
      "<fo:block>1 The note.</fo:block></fo:footnote-body></fo:footnote> after.</fo:block>",

@@ -121,18 +121,23 @@ ObjectNote objectNote(K kind)
     case K::RetrieveTableMarker:
         return {"Nothing: running table headers belong to pages.", {}};
     case K::ListBlock:
-        return {"`ol` when every label is a number or a letter, else `ul`, with no list style of its own; each "
-                "item an `li` that clears the floated label before it.",
+        return {"`ol` when every label is a number or a letter, `dl` when the labels are terms (words, some "
+                "perhaps empty), else `ul`, with no list style of its own; each item an `li` that clears the "
+                "floated label before it, or in a `dl` a `dt` and a `dd`.",
                 R"fo(<fo:list-block provisional-distance-between-starts="2em" provisional-label-separation="0.5em">)fo"
                 R"fo(<fo:list-item><fo:list-item-label end-indent='label-end()'><fo:block>1.</fo:block>)fo"
                 R"fo(</fo:list-item-label><fo:list-item-body start-indent='body-start()'><fo:block>One</fo:block>)fo"
                 R"fo(</fo:list-item-body></fo:list-item></fo:list-block>)fo"};
     case K::ListItem:
-        return {"`li` that clears the label floated before it (see `fo:list-block`).", {}};
+        return {"`li` that clears the label floated before it; in a `dl`, nothing of its own: its id goes to "
+                "its `dt`, its box to its `dd` (see `fo:list-block`).",
+                {}};
     case K::ListItemLabel:
-        return {"`div` floated to the start side, as wide as the label box (see `fo:list-block`).", {}};
+        return {"`div` floated to the start side, as wide as the label box; in a `dl`, a `dt` that does "
+                "the same, its blocks as `span`s shown as blocks (see `fo:list-block`).",
+                {}};
     case K::ListItemBody:
-        return {"`div`, indented past the label (see `fo:list-block`).", {}};
+        return {"`div`, indented past the label, inside the `dd` in a `dl` (see `fo:list-block`).", {}};
     case K::TableAndCaption:
         return {"Its table, with the caption as the table's `caption`.",
                 R"fo(<fo:table-and-caption><fo:table-caption><fo:block>Table 1. Sizes</fo:block></fo:table-caption>)fo"

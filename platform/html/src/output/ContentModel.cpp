@@ -65,6 +65,12 @@ std::string_view tagName(Tag tag)
         return "aside";
     case Tag::Section:
         return "section";
+    case Tag::Dl:
+        return "dl";
+    case Tag::Dt:
+        return "dt";
+    case Tag::Dd:
+        return "dd";
     }
     return "div";
 }
@@ -83,6 +89,7 @@ bool isBlockTag(Tag tag)
     case Tag::Table:
     case Tag::Ul:
     case Tag::Ol:
+    case Tag::Dl:
     case Tag::Aside:
     case Tag::Section:
         return true;
@@ -111,13 +118,14 @@ namespace {
 // Elements whose content model is %Flow; (blocks, inlines and text).
 bool takesFlow(Tag tag)
 {
-    return tag == Tag::Div || tag == Tag::Aside || tag == Tag::Section || tag == Tag::Li || isCellTag(tag);
+    return tag == Tag::Div || tag == Tag::Aside || tag == Tag::Section || tag == Tag::Li || tag == Tag::Dd ||
+           isCellTag(tag);
 }
 // Elements whose content model is %Inline; (inlines and text).
 bool takesInline(Tag tag)
 {
     return tag == Tag::P || tag == Tag::Span || tag == Tag::A || tag == Tag::Bdo || tag == Tag::Caption ||
-           isHeadingTag(tag);
+           tag == Tag::Dt || isHeadingTag(tag);
 }
 
 }  // namespace
@@ -139,6 +147,8 @@ bool mayContain(Tag parent, Tag child)
     case Tag::Ul:
     case Tag::Ol:
         return child == Tag::Li;
+    case Tag::Dl:
+        return child == Tag::Dt || child == Tag::Dd;
     case Tag::Img:
     case Tag::Br:
     case Tag::Hr:

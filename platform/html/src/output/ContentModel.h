@@ -40,6 +40,9 @@ enum class Tag : std::uint8_t {
     Ol,
     Aside,    // XHTML5: a footnote, which EPUB 3 readers pop up
     Section,  // XHTML5: where a bookmark target starts a part of the text
+    Dl,       // a list of terms: dt and dd, with no element per item
+    Dt,       // a term: inline content only
+    Dd,
 };
 
 // A table cell, data or header.

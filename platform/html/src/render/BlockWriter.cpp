@@ -63,10 +63,14 @@ CssRole BlockWriter::roleOf(const Frame& f) const
 
 Tag BlockWriter::tagOf(Frame& f)
 {
-    // Lists are lists to a screen reader; a list-item's label and body stay divs inside li.
+    // Lists are lists to a screen reader; a list-item's label and body stay divs inside li,
+    // and in a term list become its dt and dd.
     if (f.kind == FoKind::ListBlock) return listTagOf(f.node);
-    if (f.kind == FoKind::ListItem) return Tag::Li;
+    if (f.kind == FoKind::ListItem) return !c_.out.empty() && c_.out.top().tag == Tag::Dl ? Tag::Dd : Tag::Li;
+    if (f.kind == FoKind::ListItemLabel && termItemOf(f) >= 0) return Tag::Dt;
     Tag tag = c_.tables.tagFor(f);
+    // A dt takes inline content only: the label's blocks become spans that show as blocks.
+    if (termLabel_ >= 0 && (tag == Tag::P || tag == Tag::Div)) return Tag::Span;
     const XhtmlWriter& out = c_.out;
     if (tag == Tag::P && !c_.footnotes.inNote() && !c_.captions.writing() && !out.empty() &&
         (out.top().tag == Tag::Div || out.top().tag == Tag::Section || out.top().tag == Tag::Body)) {
@@ -89,11 +93,19 @@ void BlockWriter::enter(Frame& f)
     const int self = c_.frames.indexOf(f);
     XhtmlWriter& out = c_.out;
     const bool afterText = !out.lineStart || out.breakPending;
+    // The bottom margins that adjoin here: those of the boxes that closed just before.
+    const double previousSpaceAfter = out.out.size() == adjoiningEnd_ ? adjoiningAfter_ : 0;
     f.afterInline = afterText;
     out.closeInlines();
     Tag tag = tagOf(f);
     // A list where no list may stand (inside a paragraph, say) is the div it always was.
-    if ((tag == Tag::Ul || tag == Tag::Ol || tag == Tag::Li) && !makeRoomFor(tag)) tag = Tag::Div;
+    const bool listTag = tag == Tag::Ul || tag == Tag::Ol || tag == Tag::Li || tag == Tag::Dl || tag == Tag::Dt;
+    if (listTag && !makeRoomFor(tag)) tag = Tag::Div;
+    // The body (or anything else) of a term list's item goes into the dd that is the item's box.
+    if (f.kind != FoKind::ListItemLabel) {
+        const int item = termItemOf(f);
+        if (item >= 0) openTermBox(c_.frames[item]);
+    }
     if (isCellTag(tag)) {
         makeRoomFor(tag);
         c_.tables.openCellRow();
@@ -117,6 +129,7 @@ void BlockWriter::enter(Frame& f)
     f.element = true;
     headingsWritten_ = headingsWritten_ || isHeadingTag(tag);
     listsWritten_ = listsWritten_ || tag == Tag::Ul || tag == Tag::Ol;
+    termListsWritten_ = termListsWritten_ || tag == Tag::Dl;
     CssRole role = roleOf(f);
     SpaceBefore space;
     {
@@ -136,6 +149,31 @@ void BlockWriter::enter(Frame& f)
         }
         lastSpaceAfter_.valid = false;
     }
+    if (f.kind == FoKind::ListItem && tag == Tag::Dd) {
+        // Its dt or dd opens with the first of its children (openTermBox); the break an
+        // empty block stood for waits for that too.
+        const ComputedValues& v = c_.resolver.top();
+        // A float stands below the margin that adjoins it, and shares no more of the dd's:
+        // the space after the item before, or the list's own space for the first item.
+        const bool first = out.isEmptyElement(c_.frames[self - 1]);
+        termItem_ = {self,
+                     space.discard,
+                     space.points,
+                     v[index(P::SpaceBefore)].number,
+                     first ? termListSpace_ : previousSpaceAfter,
+                     false};
+        return;
+    }
+    // A term stands where its item's box began. A floated one does not share the margin
+    // of the dd beside it, so it takes the same space of its own.
+    const int item = tag == Tag::Dt ? termItemOf(f) : -1;
+    if (item >= 0) {
+        const double own = c_.resolver.top()[index(P::SpaceBefore)].number;
+        double points = termItem_.points >= 0 ? termItem_.points : termItem_.ownSpace;
+        if (!stacksLabels(c_.resolver.top())) points = std::max(points - termItem_.floatBase, 0.0);
+        space.discard = termItem_.discard;
+        space.points = std::max(points, own);
+    }
     // A break that an empty block stood for goes on the first block after it.
     const bool takesBreak = breakPending_ && !isCellTag(tag) && !c_.footnotes.inNote();
     if (isCellTag(tag)) {
@@ -149,14 +187,31 @@ void BlockWriter::enter(Frame& f)
         breakPending_ = false;
         breakHolder_ = self;
     }
+    if (tag == Tag::Dl)
+        termListSpace_ = space.discard       ? 0
+                         : space.points >= 0 ? space.points
+                                             : c_.resolver.top()[index(P::SpaceBefore)].number;
     if (tag == Tag::Table) c_.tables.startTable(f);
     if (tag == Tag::Thead || tag == Tag::Tfoot || tag == Tag::Tbody) c_.tables.enterGroup();
     if (title_.empty() && (tag == Tag::P || tag == Tag::Div || section || isHeadingTag(tag))) considerTitle(f);
     f.startOffset = out.out.size();
+    // The item's id goes on its dt; the label's own, if it has one, just inside.
+    std::string labelId;
+    if (item >= 0) {
+        Frame& itemFrame = c_.frames[item];
+        if (!itemFrame.id.empty()) {
+            labelId = std::move(f.id);
+            f.id = std::move(itemFrame.id);
+            itemFrame.id.clear();
+        }
+        termLabel_ = self;
+        termItem_.termWritten = true;
+    }
     bool hadId = !f.id.empty();
     if (section) c_.sections.appendAttributes(c_.ownAttribute("id"), out.extraAttributes);
     out.openElement(tag, self, f.classId, f.id, {});
     f.id.clear();
+    if (!labelId.empty()) c_.inlines.writeAnchor(std::move(labelId));
     f.contentOffset = hadId ? std::string::npos : out.out.size();
     if (tag == Tag::Table) c_.captions.writeIntoTable();
     if (isCellTag(tag) || f.kind == FoKind::BlockContainer) out.areaHasContent = false;  // a new reference area
@@ -168,9 +223,14 @@ void BlockWriter::enter(Frame& f)
 void BlockWriter::exit(Frame& f)
 {
     XhtmlWriter& out = c_.out;
+    if (c_.frames.indexOf(f) == termLabel_) termLabel_ = -1;
     out.closeInlines();
     out.reopenPending = true;  // inlines around the block continue after it
-    if (f.open < 0) return;
+    if (f.open < 0) {
+        // A term list's item that wrote neither dt nor dd: its id goes to the next place.
+        if (!f.id.empty()) c_.inlines.writeAnchor(f);
+        return;
+    }
     if (isCellTag(f.tag)) {
         out.closeDownTo(f.open);
         c_.tables.exitCell();
@@ -183,10 +243,13 @@ void BlockWriter::exit(Frame& f)
     }
     bool empty = out.out.size() == f.contentOffset;
     bool structural = f.tag == Tag::Tr || f.tag == Tag::Thead || f.tag == Tag::Tfoot || f.tag == Tag::Tbody;
-    bool list = f.tag == Tag::Ul || f.tag == Tag::Ol;
+    bool list = f.tag == Tag::Ul || f.tag == Tag::Ol || f.tag == Tag::Dl;
     if ((structural || list) && f.contentOffset == std::string::npos && out.isEmptyElement(f)) {
         // An empty list, row or group that carries an id: XHTML needs an item or a cell in it.
-        out.out += list ? "<li></li>" : f.tag == Tag::Tr ? "<td></td>" : "<tr><td></td></tr>";
+        out.out += f.tag == Tag::Dl   ? "<dd></dd>"
+                   : list             ? "<li></li>"
+                   : f.tag == Tag::Tr ? "<td></td>"
+                                      : "<tr><td></td></tr>";
     }
     // A forced break written as an empty block: readers skip empty elements, so the break
     // goes on the next block with content instead.
@@ -206,7 +269,10 @@ void BlockWriter::exit(Frame& f)
     }
     if (structural) c_.tables.groupWritten(f.tag);
     if (!structural && !list && keepsLinefeedsAsText(v)) lineListing(f);
+    const double after = v[index(P::SpaceAfter)].number;
+    adjoiningAfter_ = out.out.size() == adjoiningEnd_ ? std::max(adjoiningAfter_, after) : after;
     out.closeDownTo(f.open);
+    adjoiningEnd_ = out.out.size();
     out.areaHasContent = true;  // a kept box takes space, even an empty one
     lastSpaceAfter_ = {v[index(P::SpaceAfter)].number, precedenceOf(v[index(P::SpaceAfterPrecedence)]), true};
 }
@@ -286,11 +352,48 @@ bool BlockWriter::makeRoomFor(Tag tag)
             out.openElement(Tag::Td, -1, 0, {}, {});
         } else if (top == Tag::Ul || top == Tag::Ol) {
             out.openElement(Tag::Li, -1, 0, {}, {});
+        } else if (top == Tag::Dl) {
+            out.openElement(Tag::Dd, -1, 0, {}, {});
         } else {
             break;
         }
     }
     return fits();
+}
+
+int BlockWriter::termItemOf(const Frame& f) const
+{
+    const int self = c_.frames.indexOf(f);
+    if (self < 1) return -1;
+    const Frame& item = c_.frames[self - 1];
+    bool waiting = item.kind == FoKind::ListItem && item.tag == Tag::Dd && item.element && item.open < 0;
+    return waiting && termItem_.frame == self - 1 ? self - 1 : -1;
+}
+
+void BlockWriter::openTermBox(Frame& item)
+{
+    XhtmlWriter& out = c_.out;
+    const int self = c_.frames.indexOf(item);
+    if (!makeRoomFor(Tag::Dd)) return;
+    // Beside a floated label the dd is where the item's box began too; under a stacked
+    // label the dt took the space before.
+    SpaceBefore space{true, -1};
+    const ComputedValues& v = c_.resolver.valuesAt(static_cast<std::size_t>(self));
+    if (!stacksLabels(v) || !termItem_.termWritten) space = {termItem_.discard, termItem_.points};
+    termItem_.frame = -1;
+    const bool takesBreak = breakPending_ && !c_.footnotes.inNote();
+    // The item's values are not the top's: their own content number keys the class.
+    item.classId = c_.classOf(self, true, CssRole::Block, {&v, c_.resolver.contentAt(static_cast<std::size_t>(self))},
+                              space, takesBreak);
+    if (takesBreak) {
+        breakPending_ = false;
+        breakHolder_ = self;
+    }
+    item.startOffset = out.out.size();
+    const bool hadId = !item.id.empty();
+    out.openElement(Tag::Dd, self, item.classId, item.id, {});
+    item.id.clear();
+    item.contentOffset = hadId ? std::string::npos : out.out.size();
 }
 
 void BlockWriter::considerTitle(const Frame& f)

@@ -36,6 +36,8 @@ public:
     bool headingsWritten() const { return headingsWritten_; }
     // Whether any ul or ol was written.
     bool listsWritten() const { return listsWritten_; }
+    // Whether any dl was written.
+    bool termListsWritten() const { return termListsWritten_; }
 
 private:
     struct Precedence {
@@ -55,12 +57,36 @@ private:
     void considerTitle(const Frame& f);
     // A listing's lines, each an element of its own (see ListingLines.h).
     void lineListing(const Frame& f);
+    // The item of the term list `f` stands in, when the item's dd is still to open (or -1).
+    int termItemOf(const Frame& f) const;
+    // Opens the dd that takes the box of the term list's item (see TermItem).
+    void openTermBox(Frame& item);
 
     RenderContext& c_;
     SpaceAfter lastSpaceAfter_;
     std::string title_;
-    bool headingsWritten_ = false;  // the sheet resets h1-h6 to what the classes say
-    bool listsWritten_ = false;     // and ul and ol to plain boxes
+    bool headingsWritten_ = false;   // the sheet resets h1-h6 to what the classes say
+    bool listsWritten_ = false;      // and ul and ol to plain boxes
+    bool termListsWritten_ = false;  // and dl and dd
+    // A dl holds no element per item: the item's box goes to its dd, its id to its dt (or to
+    // its dd when it has no label), and its space before, resolved on entry, to whichever
+    // of the two stands first on the screen: the dt above a stacked label's dd, and both
+    // when the dt floats beside it.
+    struct TermItem {
+        int frame = -1;
+        bool discard = false;
+        double points = -1;    // as SpaceBefore has it
+        double ownSpace = 0;   // the item's space-before (points)
+        double floatBase = 0;  // the margin a floated dt already stands below (points)
+        bool termWritten = false;
+    };
+    double termListSpace_ = 0;  // the last dl's space before (points)
+    // The largest space-after of the boxes that closed one after the other, ending where the
+    // output was adjoiningEnd_: CSS collapses their bottom margins into one.
+    double adjoiningAfter_ = 0;
+    std::size_t adjoiningEnd_ = std::string::npos;
+    TermItem termItem_;
+    int termLabel_ = -1;  // the frame of the label being written as a dt
     bool bodyChosen_ = false;
     // A forced break from an empty block, waiting for the next block, and the frame of the
     // block that took it (which passes it on if it too turns out empty).

@@ -22,8 +22,9 @@ ClassMemo::Key::Key(std::uint64_t ownContent, std::uint64_t mergedContent, std::
     : own(ownContent), merged(mergedContent), parent(parentContent), startIndent(base.startIndent),
       endIndent(base.endIndent), ownStartIndent(base.ownStartIndent), ownEndIndent(base.ownEndIndent),
       referenceWidth(base.referenceWidth), labelWidth(base.labelWidth), startMarginCap(base.startMarginCap),
-      spaceBefore(base.spaceBefore), role(cssRole), stackedLabel(base.stackedLabel), fixedLayout(base.fixedLayout),
-      discardSpaceBefore(base.discardSpaceBefore), shortBox(base.shortBox), breakBefore(base.breakBefore), url(base.url)
+      spaceBefore(base.spaceBefore), role(cssRole), stackedLabel(base.stackedLabel), termLabel(base.termLabel),
+      blockAsSpan(base.blockAsSpan), fixedLayout(base.fixedLayout), discardSpaceBefore(base.discardSpaceBefore),
+      shortBox(base.shortBox), breakBefore(base.breakBefore), url(base.url)
 {
 }
 
@@ -34,8 +35,9 @@ bool ClassMemo::Key::operator==(const Key& o) const
            bits(ownEndIndent) == bits(o.ownEndIndent) && bits(referenceWidth) == bits(o.referenceWidth) &&
            bits(labelWidth) == bits(o.labelWidth) && bits(startMarginCap) == bits(o.startMarginCap) &&
            bits(spaceBefore) == bits(o.spaceBefore) && role == o.role && stackedLabel == o.stackedLabel &&
-           fixedLayout == o.fixedLayout && discardSpaceBefore == o.discardSpaceBefore && shortBox == o.shortBox &&
-           breakBefore == o.breakBefore && url == o.url;
+           termLabel == o.termLabel && blockAsSpan == o.blockAsSpan && fixedLayout == o.fixedLayout &&
+           discardSpaceBefore == o.discardSpaceBefore && shortBox == o.shortBox && breakBefore == o.breakBefore &&
+           url == o.url;
 }
 
 std::uint64_t ClassMemo::hashOf(const Key& k)
@@ -47,7 +49,8 @@ std::uint64_t ClassMemo::hashOf(const Key& k)
     const std::uint64_t flags = static_cast<std::uint64_t>(k.role) | std::uint64_t(k.stackedLabel) << 8 |
                                 std::uint64_t(k.fixedLayout) << 9 | std::uint64_t(k.discardSpaceBefore) << 10 |
                                 std::uint64_t(k.shortBox) << 11 | std::uint64_t(k.breakBefore) << 12 |
-                                std::uint64_t(k.url) << 13;
+                                std::uint64_t(k.url) << 13 | std::uint64_t(k.termLabel) << 14 |
+                                std::uint64_t(k.blockAsSpan) << 15;
     return mix(h, flags);
 }
 

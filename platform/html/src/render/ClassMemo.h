@@ -23,8 +23,8 @@ public:
         double startIndent = 0, endIndent = 0, ownStartIndent = 0, ownEndIndent = 0, referenceWidth = 0;
         double labelWidth = 0, startMarginCap = 0, spaceBefore = 0;
         CssRole role = CssRole::Block;
-        bool stackedLabel = false, fixedLayout = false, discardSpaceBefore = false, shortBox = false,
-             breakBefore = false, url = false;
+        bool stackedLabel = false, termLabel = false, blockAsSpan = false, fixedLayout = false,
+             discardSpaceBefore = false, shortBox = false, breakBefore = false, url = false;
 
         Key(std::uint64_t ownContent, std::uint64_t mergedContent, std::uint64_t parentContent, const CssBase& base,
             CssRole cssRole);

@@ -37,6 +37,10 @@ struct CssBase {
     double labelWidth = 0;  // ListLabel: points
     // ListLabel: a label column too wide for a phone; the label stands above its body.
     bool stackedLabel = false;
+    // ListLabel written as a dt: it clears the labels before it, as its item's box did.
+    bool termLabel = false;
+    // A block written as a span (inside a dt, which takes inline content only).
+    bool blockAsSpan = false;
     // The largest start margin (points) the box may have, or -1: the body of a stacked label.
     double startMarginCap = -1;
     // Table: table-layout="fixed", so that long words break inside their columns.

@@ -2,6 +2,8 @@
 
 #include "render/PageGeometry.h"
 
+#include <core/Utf8.h>
+
 #include <string>
 #include <string_view>
 
@@ -38,11 +40,32 @@ bool isOrdinal(std::string_view label)
     return letter || isRoman(label);
 }
 
+// Whether the label holds a letter of some script: a term ("bash", "${HOME}", "Überblick").
+// Bullets, dashes, arrows and dingbats are symbols; so are symbol fonts' private glyphs.
+bool hasLetter(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = Core::Utf8::sequenceLength(text, i);
+        if (length == 0) return false;  // cut short by the label's text limit
+        char32_t c = Core::Utf8::codePointAt(text, i, length);
+        i += length;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+        if (c < 0xC0 || c == 0xD7 || c == 0xF7) continue;  // Latin-1 punctuation and signs, x and ÷
+        bool symbol = (c >= 0x2000 && c <= 0x2BFF) ||      // punctuation, arrows, shapes, dingbats
+                      (c >= 0x3000 && c <= 0x303F) ||      // CJK punctuation
+                      (c >= 0xE000 && c <= 0xF8FF) ||      // private use
+                      (c >= 0xFE00 && c <= 0xFE6F) ||      // variation selectors, small forms
+                      (c >= 0xFF00 && c <= 0xFF20) || (c >= 0x1F000 && c <= 0x1FAFF);  // emoji, cards
+        if (!symbol) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Tag listTagOf(pugi::xml_node listBlock)
 {
-    bool anyItem = false;
+    bool ordinals = true, terms = true, anyTerm = false, anyItem = false;
     for (pugi::xml_node item = listBlock.first_child(); item; item = item.next_sibling()) {
         if (item.type() != pugi::node_element || localName(item.name()) != "list-item") continue;
         pugi::xml_node label;
@@ -50,10 +73,17 @@ Tag listTagOf(pugi::xml_node listBlock)
             if (c.type() == pugi::node_element && localName(c.name()) == "list-item-label") label = c;
         std::string text;
         if (label) collectText(label, text, 16);
-        if (!isOrdinal(text)) return Tag::Ul;
         anyItem = true;
+        const bool ordinal = isOrdinal(text);
+        ordinals = ordinals && ordinal;
+        // A term list may leave a term out; an ordinal among words is a word ("iv", "cd").
+        const bool word = hasLetter(text);
+        terms = terms && (word || text.empty());
+        anyTerm = anyTerm || word;
+        if (!ordinals && !terms) return Tag::Ul;
     }
-    return anyItem ? Tag::Ol : Tag::Ul;
+    if (anyItem && ordinals) return Tag::Ol;
+    return terms && anyTerm ? Tag::Dl : Tag::Ul;
 }
 
 }  // namespace HTML

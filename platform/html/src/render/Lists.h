@@ -7,7 +7,8 @@
 namespace HTML {
 
 // The list a list-block is to a screen reader: ol when every item's label is a number or a
-// letter with its punctuation ("1.", "b)", "(iv)"), else ul. The labels themselves stay
+// letter with its punctuation ("1.", "b)", "(iv)"); dl when the labels are terms, words
+// rather than bullets or numbers (some may be empty); else ul. The labels themselves stay
 // visible as the FO writes them; the list style is none.
 Tag listTagOf(pugi::xml_node listBlock);
 

@@ -84,7 +84,9 @@ std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role
         if (width <= 0 || width > values[index(P::ProvisionalDistanceBetweenStarts)].number) width = fallback;
         base.labelWidth = std::max(width, 0.0);
         base.stackedLabel = stacksLabels(values);
+        base.termLabel = f.tag == Tag::Dt;
     }
+    base.blockAsSpan = blockLevel && f.tag == Tag::Span;
     // Under a label that stands above it, the body keeps a modest indent only: 1em shows
     // the definition belongs to its term and leaves a phone its width.
     if (f.kind == FoKind::ListItemBody && stacksLabels(values)) base.startMarginCap = values[index(P::FontSize)].number;

@@ -32,10 +32,11 @@ struct SpaceBefore {
     double points = -1;    // resolved against the preceding space-after, or -1
 };
 
-// Values for classOf other than the resolver's top: a cell's, with its column's merged in.
+// Values for classOf other than the resolver's top: a cell's, with its column's merged in,
+// or an enclosing element's (a term list's item, whose box its dd takes).
 struct MergedValues {
     const ComputedValues* values = nullptr;
-    std::uint64_t merged = 0;  // as TableBuilder::placedColumn gives it
+    std::uint64_t merged = 0;  // as TableBuilder::placedColumn gives it, or those values' content number
 };
 
 // What the builders of one output document share: the open frames, the writer, the

@@ -304,6 +304,7 @@ void Renderer::assembleDocument(std::string& doc, std::string& tail)
     if (c_.blocks.headingsWritten()) doc += "h1,h2,h3,h4,h5,h6{margin:0;font-size:1em;font-weight:inherit}\n";
     // Lists show the labels the document writes, nothing of their own.
     if (c_.blocks.listsWritten()) doc += "ul,ol{margin:0;padding:0;list-style:none}\n";
+    if (c_.blocks.termListsWritten()) doc += "dl,dd{margin:0}\n";
     // Header cells look as their classes say, like the data cells they were.
     if (c_.tables.headerCellsWritten()) doc += "th{font-weight:inherit;text-align:inherit;vertical-align:top}\n";
     c_.styles.write(doc);

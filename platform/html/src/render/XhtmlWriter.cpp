@@ -104,6 +104,8 @@ void XhtmlWriter::closeInlines()
         const OpenElement& top = open_.back();
         bool anonymousParagraph = top.tag == Tag::P && top.frame < 0;
         if (!isInlineTag(top.tag) && !anonymousParagraph) break;
+        // A block written as a span (in a term) holds the block that comes next.
+        if (top.frame >= 0 && (*frames_)[top.frame].role == Role::Block) break;
         closeTop();
     }
     pendingSpace = false;

@@ -81,10 +81,12 @@ void appendBackgroundCss(std::string& out, const Input& in)
 void appendPlacementCss(std::string& out, const Input& in)
 {
     const bool rtl = rightToLeft(in.own);
+    if (in.base.blockAsSpan) declare(out, "display", "block");
     if (in.role == CssRole::ListLabel && !in.base.stackedLabel) {
         // 7.30.12: the label box spans [start-indent, body-start() - separation]. It may
         // grow with a longer label ("10."), pushing the body's first line aside, never into it.
         declare(out, "float", rtl ? "right" : "left");
+        if (in.base.termLabel) declare(out, "clear", "both");
         out += "min-width:";
         appendEm(out, in.base.labelWidth, in.size);
         out += ';';
@@ -95,7 +97,7 @@ void appendPlacementCss(std::string& out, const Input& in)
         // A side float takes at most half of the width, so that text flows beside it.
         declare(out, "float", (in.role == CssRole::FloatStart) != rtl ? "left" : "right");
         declare(out, "max-width", "50%");
-    } else if (in.role == CssRole::ListItem) {
+    } else if (in.role == CssRole::ListItem || (in.role == CssRole::ListLabel && in.base.termLabel)) {
         declare(out, "clear", "both");
     } else if (in.role == CssRole::Container) {
         // Its height and position belong to a page; its width, as a share of the screen.
