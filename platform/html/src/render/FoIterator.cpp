@@ -38,11 +38,19 @@ bool holdsText(FoKind kind)
 
 }  // namespace
 
+FoKind FoIterator::kindOf(pugi::xml_node element)
+{
+    if (!kinds_) return classify(element);
+    if (replay_) return replayed_ < kinds_->size() ? (*kinds_)[replayed_++] : classify(element);
+    kinds_->push_back(classify(element));
+    return kinds_->back();
+}
+
 bool FoIterator::next(FoEvent& event)
 {
     if (!started_) {
         started_ = true;
-        FoKind kind = classify(root_);
+        FoKind kind = kindOf(root_);
         if (kind == FoKind::NotFo) return false;
         stack_.push_back({root_, root_.first_child(), kind});
         event = {FoEvent::Type::Enter, root_, kind, {}};
@@ -64,7 +72,7 @@ bool FoIterator::next(FoEvent& event)
             return true;
         }
         if (type != pugi::node_element) continue;
-        FoKind kind = classify(child);
+        FoKind kind = kindOf(child);
         if (!admits(top.kind, kind)) {
             if (!holdsText(top.kind)) continue;
             event = {FoEvent::Type::Dropped, child, kind, {}};

@@ -60,6 +60,13 @@ struct FoEvent {
 class FoIterator {
 public:
     explicit FoIterator(pugi::xml_node root) : root_(root) {}
+    // A walk that keeps the kind of each element it meets in `kinds`, in the order met; or,
+    // with `replay`, one over the same tree with the same skips as the walk that kept them,
+    // which reads them back instead of naming each element again.
+    FoIterator(pugi::xml_node root, std::vector<FoKind>& kinds, bool replay)
+        : root_(root), kinds_(&kinds), replay_(replay)
+    {
+    }
 
     // The next event; false at the end.
     bool next(FoEvent& event);
@@ -75,7 +82,12 @@ private:
         pugi::xml_node next;
         FoKind kind;
     };
+    FoKind kindOf(pugi::xml_node element);
+
     pugi::xml_node root_;
+    std::vector<FoKind>* kinds_ = nullptr;
+    bool replay_ = false;
+    std::size_t replayed_ = 0;
     bool started_ = false;
     std::vector<Open> stack_;
 };

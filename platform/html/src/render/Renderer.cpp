@@ -49,7 +49,7 @@ void Renderer::scan()
         bool url = false;
     };
     std::vector<Open> open;
-    FoIterator it(root_);
+    FoIterator it(root_, kinds_, false);
     for (FoEvent e; it.next(e);) {
         switch (e.type) {
         case FoEvent::Type::Enter: {
@@ -244,7 +244,7 @@ void Renderer::render(std::string& head, std::string& body, std::string& tail)
         c_.sections.appendAttributes(c_.sections.chapterId(), out.extraAttributes);
         out.openElement(Tag::Section, -1, 0, {}, {});
     }
-    FoIterator it(root_);
+    FoIterator it(root_, kinds_, true);
     for (FoEvent e; it.next(e);) {
         switch (e.type) {
         case FoEvent::Type::Enter:

@@ -43,6 +43,7 @@ private:
     pugi::xml_node root_;
     RenderContext c_;
     std::vector<ElementFacts> facts_;  // by element order in the walk
+    std::vector<FoKind> kinds_;        // of the elements the pre-pass met, for the walk that writes
     std::size_t elementCounter_ = 0;
     std::string language_;  // the document's: the caller's, else the first one given
     std::size_t expectedBytes_ = 0;
