@@ -20,6 +20,8 @@ namespace {
 
 std::string reason() { return std::strerror(errno); }
 
+constexpr std::size_t kWriteBufferBytes = std::size_t{256} << 10;
+
 std::FILE* openFile(const NativePath& path, FileMode mode)
 {
 #if defined(_WIN32)
@@ -94,6 +96,10 @@ FileStream::FileStream(const NativePath& path, FileMode mode) : path_(displayNam
     if (!file_)
         throw IOException("cannot open \"" + path_.toUtf8() + "\" for " +
                           (mode == FileMode::Read ? "reading" : "writing") + ": " + reason());
+    if (mode != FileMode::Read) {
+        writeBuffer_ = std::make_unique<char[]>(kWriteBufferBytes);
+        std::setvbuf(file_, writeBuffer_.get(), _IOFBF, kWriteBufferBytes);
+    }
 }
 
 FileStream::~FileStream()

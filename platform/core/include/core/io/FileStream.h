@@ -5,6 +5,7 @@
 #include <core/io/Stream.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace Core::IO {
 
@@ -42,6 +43,9 @@ private:
     String path_;
     std::FILE* file_ = nullptr;
     bool owned_ = true;
+    // A file written in many small pieces (an archive's headers and entries) goes out in
+    // large writes; stdio's own buffer is a page.
+    std::unique_ptr<char[]> writeBuffer_;
     std::uint64_t transferred_ = 0;  // the position of a pipe, which cannot tell its own
 };
 
