@@ -17,6 +17,15 @@ std::string everyAsciiCharacter()
     return s;
 }
 
+// The written document read back by pugixml, which must accept it.
+::testing::AssertionResult readBack(const MemoryStream& stream, pugi::xml_document& document)
+{
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(stream.view().data(), stream.view().size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (parsed) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << parsed.description() << "\n" << stream.view();
+}
+
 TEST(XmlWriterRoundTrip, TextAndAttributesSurviveAParser)
 {
     const std::string samples[] = {
@@ -42,9 +51,7 @@ TEST(XmlWriterRoundTrip, TextAndAttributesSurviveAParser)
             writer->endElement();
 
             pugi::xml_document document;
-            const pugi::xml_parse_result parsed = document.load_buffer(stream->view().data(), stream->view().size(),
-                                                                       pugi::parse_default | pugi::parse_ws_pcdata);
-            ASSERT_TRUE(parsed) << parsed.description() << "\n" << stream->view();
+            ASSERT_TRUE(readBack(*stream, document));
             const pugi::xml_node root = document.child("root");
             EXPECT_EQ(std::string(root.attribute("a").value()), sample);
             EXPECT_EQ(std::string(root.attribute("b").value()), sample);
@@ -72,9 +79,7 @@ TEST(XmlWriterRoundTrip, EscapedBytesAnywhereInARunSurviveAParser)
                 writer->endElement();
 
                 pugi::xml_document document;
-                const pugi::xml_parse_result parsed = document.load_buffer(stream->view().data(), stream->view().size(),
-                                                                           pugi::parse_default | pugi::parse_ws_pcdata);
-                ASSERT_TRUE(parsed) << parsed.description() << "\n" << stream->view();
+                ASSERT_TRUE(readBack(*stream, document));
                 const pugi::xml_node root = document.child("root");
                 EXPECT_EQ(std::string(root.attribute("a").value()), sample) << stream->view();
                 EXPECT_EQ(std::string(root.text().get()), sample) << stream->view();
