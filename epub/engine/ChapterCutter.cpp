@@ -36,7 +36,14 @@ NamespaceDeclarations inheritedDeclarations(const Xml::Element* pageSequence)
     for (const Xml::Element* holder = pageSequence; holder; holder = holder->get_parent()) holders.push_back(holder);
     NamespaceDeclarations declarations;
     for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder) {
-        for (Xml::Attribute* attribute : (*holder)->get_attributes()) {
+        const auto attributes = (*holder)->get_attributes();
+        // Flattened onto the flow, a farther holder's property would beat a nearer holder's
+        // shorthand that sets it: it goes.
+        for (Xml::Attribute* attribute : attributes)
+            std::erase_if(declarations, [&](const auto& d) {
+                return HTML::shorthandSets(attribute->nameUtf8(), attribute->valueUtf8(), d.first);
+            });
+        for (Xml::Attribute* attribute : attributes) {
             std::string_view name = attribute->nameUtf8();
             // Text alignment stays behind: the body's is the reader's, and justified lines
             // without hyphenation gape on a phone.
@@ -177,8 +184,11 @@ private:
         auto attributes = element->get_attributes();
         if (isFlow)
             for (const auto& [name, value] : declarations_) {
+                // Not what the flow sets itself, by the property or by a shorthand.
                 bool own = false;
-                for (Xml::Attribute* attribute : attributes) own = own || attribute->nameUtf8() == name;
+                for (Xml::Attribute* attribute : attributes)
+                    own = own || attribute->nameUtf8() == name ||
+                          HTML::shorthandSets(attribute->nameUtf8(), attribute->valueUtf8(), name);
                 if (!own) writer.addAttributeUtf8(name, value);
             }
         for (Xml::Attribute* attribute : attributes) {

@@ -265,5 +265,36 @@ TEST(ChapterCutTest, InheritedPropertiesOfRootAndPageSequenceTravelWithEachFragm
     }
 }
 
+// Carried onto the flow, a farther holder's property would beat a nearer holder's shorthand
+// on the same element: the property goes where the shorthand's value sets it, and stays
+// where the value leaves it alone.
+TEST(ChapterCutTest, NearerShorthandReplacesWhatAFartherPropertySet)
+{
+    struct Case {
+        const char* root;
+        const char* sequence;
+        const char* flow;
+        const char* carried;
+    };
+    for (const Case& each : {
+             Case{"font-size=\"10pt\"", "font=\"bold 14pt serif\"", "", " font=\"bold 14pt serif\""},
+             Case{"linefeed-treatment=\"preserve\"", "white-space=\"normal\"", "", " white-space=\"normal\""},
+             Case{"linefeed-treatment=\"preserve\"", "white-space=\"nowrap\"", "",
+                  " linefeed-treatment=\"preserve\" white-space=\"nowrap\""},
+             Case{"linefeed-treatment=\"preserve\"", "", "white-space=\"normal\"", ""},
+             Case{"language=\"de\"", "xml:lang=\"fr\"", "", " xml:lang=\"fr\""},
+         }) {
+        const std::string fo = std::string("<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" ") + each.root +
+                               "><fo:page-sequence master-reference=\"m\" " + each.sequence +
+                               "><fo:flow flow-name=\"b\" " + each.flow + "><fo:block>text</fo:block></fo:flow>" +
+                               "</fo:page-sequence></fo:root>";
+        CutBook book = cut(fo);
+        ASSERT_EQ(book.chapters.size(), 1u) << fo;
+        const std::string& xml = book.chapters[0].xml;
+        const std::string expected = std::string("<fo:flow") + each.carried + " flow-name=\"b\"";
+        EXPECT_TRUE(xml.starts_with(expected)) << xml << "\nexpected " << expected;
+    }
+}
+
 }  // namespace
 }  // namespace EPUB::engine

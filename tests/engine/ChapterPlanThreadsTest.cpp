@@ -69,6 +69,10 @@ TEST(XhtmlEstimateTest, LinefeedsKeptWhereTheRendererKeepsThem)
              Case{"", "", "", ""},
              Case{"white-space=\"pre\"", "", "", ""},
              Case{"linefeed-treatment=\"preserve\"", "", "", "white-space=\"normal\""},
+             // A nearer shorthand beats a farther property once the flow carries both.
+             Case{"linefeed-treatment=\"preserve\"", "white-space=\"normal\"", "", ""},
+             Case{"linefeed-treatment=\"preserve\"", "", "white-space=\"normal\"", ""},
+             Case{"linefeed-treatment=\"preserve\"", "white-space=\"nowrap\"", "", ""},
              Case{"", "linefeed-treatment=\"preserve\"", "", "white-space=\"pre-wrap\""},
              Case{"", "", "linefeed-treatment=\"preserve\"", "linefeed-treatment=\"inherit\""},
              Case{"white-space=\"pre\"", "", "", "linefeed-treatment=\"treat-as-space\""},

@@ -85,5 +85,10 @@ std::string xhtmlId(std::string_view foId);
 // resolves and children inherit (XSL 1.1 7.x "Inherited"): what a flow cut from its
 // page-sequence and root must carry with it to look the same.
 bool isInheritedProperty(std::string_view attributeName);
+// Whether a shorthand attribute with that value ("white-space" "normal") sets the property
+// named `propertyName` ("linefeed-treatment"), as the renderer expands it: where such a
+// shorthand is nearer an element than the property, the shorthand's value is the one it
+// inherits, which a flow that carries both on itself must keep.
+bool shorthandSets(std::string_view shorthandName, std::string_view value, std::string_view propertyName);
 
 }  // namespace HTML
