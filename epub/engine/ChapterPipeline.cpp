@@ -29,74 +29,113 @@ void releaseFreedPages()
 #endif
 }
 
+// Enough chapters that a hand-off costs the caller little beside the chapters' own work, few
+// enough that every thread of a book of small chapters gets a share of the window.
+constexpr std::size_t kBatchBytes = std::size_t{128} << 10;
+constexpr std::size_t kBatchChapters = 64;  // for chapters the plan thought nearly empty
+
 }  // namespace
 
 ChapterPipeline::ChapterPipeline(EPUBDocument& document, const RenderContext& context, unsigned threads,
                                  std::size_t heldBytes)
     : document_(document), context_(context), window_(threads <= 1 ? 0 : 2 * std::size_t{threads}),
-      heldBytes_(heldBytes), pool_(threads)
+      heldBytes_(heldBytes), batchBytes_(threads <= 1 ? 0 : kBatchBytes), pool_(threads)
 {
 }
 
 void ChapterPipeline::add(ChapterFragment& fragment)
 {
+    // A large chapter goes alone, so the small ones before it need not wait for it.
+    if (fragment.estimatedBytes >= batchBytes_) submitBatch();
     Chapter chapter;
     chapter.fileName = std::move(fragment.fileName);
     chapter.index = fragment.index;
     chapter.estimate = fragment.estimatedBytes;
     held_ += chapter.estimate;
+    batchHeld_ += chapter.estimate;
     chapter.front = fragment.front;
     chapter.continuation = fragment.continuation;
-    chapter.rendered = pool_.submit([xml = std::move(fragment.xml), fileName = Core::String(chapter.fileName),
-                                     chapterId = Core::String(fragment.chapterId), &context = context_,
-                                     form = document_.contentForm()](WorkerState& state) mutable {
-        auto fo = Core::makeObject<Core::IO::MemoryStream>();
-        wrapXmlIntoFo(xml, *fo);
-        xml = FragmentMarkup();
-        auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
-        Rendered done;
-        done.facts = renderFoToHtml(fo, xhtml, fileName, context, chapterId);
-        fo = nullptr;
-        done.bytes = xhtml->view().size();
-        if (ImageStore::holdsDataUri(xhtml->view())) {
-            done.xhtml = std::move(xhtml);
-            return done;
-        }
-        done.stored = form.store(xhtml->view());
-        try {
-            const std::string_view bytes =
-                done.stored.rewritten ? std::string_view(*done.stored.rewritten) : xhtml->view();
-            done.entry = state.preparer.prepare(EPUBDocument::contentEntryName(fileName), bytes, -1);
-        } catch (...) {
-            done.entryFailure = std::current_exception();
-        }
-        done.stored.rewritten.reset();
-        return done;
-    });
-    chapters_.push_back(std::move(chapter));
+    work_.push_back(Work{std::move(fragment.xml), Core::String(chapter.fileName), Core::String(fragment.chapterId)});
+    batch_.push_back(std::move(chapter));
+    // A batch waits for more only while the window has room for what it holds.
+    if (batchHeld_ >= batchBytes_ || batch_.size() >= kBatchChapters || held_ > heldBytes_) submitBatch();
     advance(false);
+}
+
+void ChapterPipeline::submitBatch()
+{
+    if (batch_.empty()) return;
+    batch_.front().rendered = pool_.submit(
+        [work = std::move(work_), &context = context_, form = document_.contentForm()](WorkerState& state) mutable {
+            std::vector<Rendered> batch;
+            batch.reserve(work.size());
+            for (Work& chapter : work) {
+                auto fo = Core::makeObject<Core::IO::MemoryStream>();
+                wrapXmlIntoFo(chapter.xml, *fo);
+                chapter.xml = FragmentMarkup();
+                auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
+                Rendered& done = batch.emplace_back();
+                try {
+                    done.facts = renderFoToHtml(fo, xhtml, chapter.fileName, context, chapter.chapterId);
+                } catch (...) {  // reported when its chapter is registered, after the ones before it
+                    done.renderFailure = std::current_exception();
+                    break;
+                }
+                fo = nullptr;
+                done.bytes = xhtml->view().size();
+                if (ImageStore::holdsDataUri(xhtml->view())) {
+                    done.xhtml = std::move(xhtml);
+                    continue;
+                }
+                done.stored = form.store(xhtml->view());
+                try {
+                    const std::string_view bytes =
+                        done.stored.rewritten ? std::string_view(*done.stored.rewritten) : xhtml->view();
+                    done.entry = state.preparer.prepare(EPUBDocument::contentEntryName(chapter.fileName), bytes, -1);
+                } catch (...) {
+                    done.entryFailure = std::current_exception();
+                }
+                done.stored.rewritten.reset();
+            }
+            return batch;
+        });
+    work_ = std::vector<Work>();
+    batch_.back().endsBatch = true;
+    for (Chapter& chapter : batch_) chapters_.push_back(std::move(chapter));
+    batch_.clear();
+    batchHeld_ = 0;
+    ++tasks_;
 }
 
 void ChapterPipeline::advance(bool drain)
 {
     for (;;) {
-        const bool full =
-            drain ? !chapters_.empty() : chapters_.size() > window_ || (chapters_.size() > 1 && held_ > heldBytes_);
-        while (registered_ < chapters_.size() &&
-               (isReady(chapters_[registered_].rendered) || (full && registered_ == 0)))
+        if (drain) submitBatch();
+        const bool full = drain ? !chapters_.empty()
+                                : tasks_ > window_ || (chapters_.size() + batch_.size() > 1 && held_ > heldBytes_);
+        while (
+            registered_ < chapters_.size() &&
+            (chapters_[registered_].arrived || isReady(chapters_[registered_].rendered) || (full && registered_ == 0)))
             registerNext();
         if (registered_ > 0 && (full || isReady(chapters_.front().entry))) {
             writeOldest();
             continue;
         }
-        if (!full) return;
+        if (!full || chapters_.empty()) return;
     }
 }
 
 void ChapterPipeline::registerNext()
 {
     Chapter& chapter = chapters_[registered_];
-    chapter.done = chapter.rendered.get();  // rethrows a rendering failure
+    if (!chapter.arrived) {  // the first of its batch
+        std::vector<Rendered> batch = chapter.rendered.get();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            chapters_[registered_ + i].done = std::move(batch[i]);
+            chapters_[registered_ + i].arrived = true;
+        }
+    }
+    if (chapter.done.renderFailure) std::rethrow_exception(chapter.done.renderFailure);
     chapter.bytes = chapter.done.bytes;
     warnIfTooLarge(Core::String(chapter.fileName), chapter.bytes, context_);
     ++registered_;
@@ -127,10 +166,12 @@ void ChapterPipeline::writeOldest()
     }
     held_ -= chapter.estimate;
     written_ += chapter.bytes;
+    if (chapter.endsBatch) --tasks_;
     chapters_.pop_front();
     --registered_;
     if (window_ > 0 && written_ > heldBytes_) {  // one thread has one arena
-        releaseFreedPages();
+        // On a worker: the trim waits for each arena's lock, and the caller bounds the book.
+        (void)pool_.submit([](WorkerState&) { releaseFreedPages(); });
         written_ = 0;
     }
 }

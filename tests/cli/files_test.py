@@ -264,7 +264,8 @@ class SignalTest(unittest.TestCase):
         if not TOOL:
             raise unittest.SkipTest("FO2EPUB_TOOL is not set")
         cls.books = Path(tempfile.mkdtemp(prefix="fo2epub-signal-"))
-        # About 35 MB: a second or more of conversion, time enough to be interrupted.
+        # About 35 MB: on one thread, most of a second of conversion, time enough to be
+        # interrupted (on all of them, a quiet machine converts it within the wait below).
         subprocess.run([sys.executable, str(SOURCE_DIR / "bench" / "gen_fo.py"), "400", "10", "8",
                         "--output", str(cls.books / "big.fo")], check=True)
         for i in range(4):
@@ -300,7 +301,7 @@ class SignalTest(unittest.TestCase):
                 out = self.books / ("batch" if batch else "single")
                 out.mkdir(exist_ok=True)
                 args = (["-d", str(out), "-j", "4"] + [f"part{i}.fo" for i in range(4)] if batch
-                        else ["big.fo", "-o", str(out / "big.epub")])
+                        else ["big.fo", "-o", str(out / "big.epub"), "--threads", "1"])
                 self.interrupt(args, out, 4 if batch else 1, sig)
 
 

@@ -99,6 +99,25 @@ TEST(Concurrency, SixteenConversionsMatchTheSequentialOnes)
     }
 }
 
+// Many small chapters, which go to the workers a batch at a time, with a chapter of images
+// (its entry left to the caller) and one larger than a batch among them.
+std::string batchedBook()
+{
+    std::string marks;
+    std::vector<std::string> flows;
+    for (int c = 0; c < 150; ++c) {
+        const std::string id = "s" + std::to_string(c);
+        marks += bookmark(id, "Section " + std::to_string(c));
+        std::string flow = "<fo:block id=\"" + id + "\">Section " + std::to_string(c) + "</fo:block>";
+        if (c == 60) flow += "<fo:block><fo:external-graphic src=\"url(dot.png)\"/></fo:block>";
+        if (c == 100)
+            for (int p = 0; p < 2000; ++p)
+                flow += "<fo:block>Paragraph " + std::to_string(p) + " of the long section, in plain words.</fo:block>";
+        flows.push_back(flow);
+    }
+    return foDocument(marks, flows);
+}
+
 // Options::threads changes nothing but the speed: the same bytes, failures and warnings
 // for 2, 8 and every hardware thread as for one.
 TEST(Concurrency, ChapterThreadsGiveTheBookOfOneThread)
@@ -114,6 +133,7 @@ TEST(Concurrency, ChapterThreadsGiveTheBookOfOneThread)
                      "<fo:block id=\"b\"><fo:external-graphic src=\"url(dot.png)\"/>"
                      "<fo:external-graphic src=\"url(missing.png)\"/></fo:block>"}),
          images.path()},
+        {"batched", batchedBook(), images.path()},
         {"single file", foDocument("", {"<fo:block>one file</fo:block>"}), images.path()},
         {"broken", sampleBook(6).substr(0, 2000), images.path()},
         {"a byte no UTF-8 has", sampleBook(6).insert(1500, "\xFF"), images.path()},
