@@ -14,10 +14,12 @@
 namespace EPUB::engine {
 namespace {
 
-// The chapters on their way hold at most an eighth of the input in estimated XHTML (a
+// The chapters on their way hold at most a tenth of the input in estimated XHTML (a
 // megabyte at least, enough to keep every thread of a small book busy), a few times that in
-// memory; freed pages are given back as often, about eight times a book.
-constexpr std::size_t kHeldShareOfInput = 8;
+// memory; freed pages are given back as often, about ten times a book. An eighth kept a
+// book of large chapters on all 15 threads of the bench machine just over three times its
+// input, the threads' own buffers included.
+constexpr std::size_t kHeldShareOfInput = 10;
 constexpr std::size_t kLeastHeldBytes = std::size_t{1} << 20;
 
 }  // namespace
