@@ -1,5 +1,6 @@
 #include "render/Lists.h"
 
+#include "reader/FoNames.h"
 #include "render/PageGeometry.h"
 
 #include <core/Utf8.h>
@@ -10,13 +11,6 @@
 namespace HTML {
 
 namespace {
-
-std::string_view localName(const char* name)
-{
-    std::string_view n(name);
-    std::size_t colon = n.find(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
-}
 
 bool isRoman(std::string_view text)
 {

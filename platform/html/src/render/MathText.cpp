@@ -1,6 +1,7 @@
 #include "render/MathText.h"
 
 #include "output/HtmlText.h"
+#include "reader/FoNames.h"
 
 #include <core/XmlSpace.h>
 
@@ -12,13 +13,6 @@ namespace {
 
 // Deeper formulas are malformed input: their text is kept, flat.
 constexpr int kMaxDepth = 64;
-
-std::string_view localName(pugi::xml_node node)
-{
-    std::string_view name = node.name();
-    std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
 
 // Operators read with a space on each side: relations and binary operators.
 bool spacedOperator(std::string_view op)
@@ -46,7 +40,7 @@ public:
             flatText(n);
             return;
         }
-        std::string_view name = localName(n);
+        std::string_view name = localName(n.name());
         if (name == "mo") {
             std::string op;
             appendEscapedText(op, Core::trimXmlSpace(n.text().get()));
@@ -145,10 +139,10 @@ private:
     {
         MathWriter part;
         part.node(n, depth + 1);
-        std::string_view name = n ? localName(n) : std::string_view();
+        std::string_view name = n ? localName(n.name()) : std::string_view();
         bool single = name == "mi" || name == "mn" || name == "mtext" || name.empty() ||
                       (name == "mrow" && !nthChild(n, 1) && nthChild(n, 0) &&
-                       (localName(nthChild(n, 0)) == "mi" || localName(nthChild(n, 0)) == "mn"));
+                       (localName(nthChild(n, 0).name()) == "mi" || localName(nthChild(n, 0).name()) == "mn"));
         if (single) {
             out += part.out;
         } else {
