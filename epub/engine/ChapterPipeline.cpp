@@ -3,6 +3,9 @@
 #include "engine/ChapterWrapper.h"
 
 #include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -33,6 +36,14 @@ void releaseFreedPages()
 // enough that every thread of a book of small chapters gets a share of the window.
 constexpr std::size_t kBatchBytes = std::size_t{128} << 10;
 constexpr std::size_t kBatchChapters = 64;  // for chapters the plan thought nearly empty
+
+// A content file's entry, deflated from its stored form: the rewritten text when storing
+// changed it, else the XHTML as rendered.
+Zip::PreparedEntry deflated(Zip::EntryPreparer& preparer, const std::string& entryName, std::string_view xhtml,
+                            const std::optional<std::string>& rewritten)
+{
+    return preparer.prepare(entryName, rewritten ? std::string_view(*rewritten) : xhtml, -1);
+}
 
 }  // namespace
 
@@ -89,9 +100,8 @@ void ChapterPipeline::submitBatch()
                 }
                 done.stored = form.store(xhtml->view());
                 try {
-                    const std::string_view bytes =
-                        done.stored.rewritten ? std::string_view(*done.stored.rewritten) : xhtml->view();
-                    done.entry = state.preparer.prepare(EPUBDocument::contentEntryName(chapter.fileName), bytes, -1);
+                    done.entry = deflated(state.preparer, EPUBDocument::contentEntryName(chapter.fileName),
+                                          xhtml->view(), done.stored.rewritten);
                 } catch (...) {
                     done.entryFailure = std::current_exception();
                 }
@@ -148,11 +158,9 @@ void ChapterPipeline::registerNext()
     if (chapter.file.entryName.empty()) return;  // its place was taken: nothing to store
     document_.noteRendered(chapter.done.facts);
     if (!xhtml) return;  // deflated with its rendering
-    chapter.entry = pool_.submit(
-        [xhtml, rewritten = std::move(chapter.file.rewritten), name = chapter.file.entryName](WorkerState& state) {
-            std::string_view bytes = rewritten ? std::string_view(*rewritten) : xhtml->view();
-            return state.preparer.prepare(name, bytes, -1);
-        });
+    chapter.entry =
+        pool_.submit([xhtml, rewritten = std::move(chapter.file.rewritten), name = chapter.file.entryName](
+                         WorkerState& state) { return deflated(state.preparer, name, xhtml->view(), rewritten); });
 }
 
 void ChapterPipeline::writeOldest()
