@@ -1,12 +1,17 @@
 #include "output/StyleSheet.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace HTML {
 
 std::size_t StyleSheet::classFor(std::string_view declarations)
 {
     if (declarations.empty()) return 0;
-    if (auto known = index_.find(declarations); known != index_.end()) return known->second;
-    index_.emplace(std::string(declarations), rules_.size() + 1);
+    const std::uint64_t hash = std::hash<std::string_view>()(declarations);
+    const std::int64_t known = index_.find(hash, [&](std::uint32_t i) { return rules_[i] == declarations; });
+    if (known >= 0) return static_cast<std::size_t>(known) + 1;
+    index_.insert(hash, static_cast<std::uint32_t>(rules_.size()));
     rules_.emplace_back(declarations);
     return rules_.size();
 }

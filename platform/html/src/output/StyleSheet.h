@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
+#include "properties/HashIndex.h"
+
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace HTML {
@@ -12,6 +12,8 @@ namespace HTML {
 // of first use (class "c1", "c2", ...), so the same input always gives the same sheet.
 class StyleSheet {
 public:
+    // Sized for the classes of a chapter, so that the rules do not grow class by class.
+    StyleSheet() { rules_.reserve(64); }
     // The class number for the declarations ("a:b;c:d"); 0 for no declarations.
     std::size_t classFor(std::string_view declarations);
     // Writes the fixed base rules and then one rule per class.
@@ -20,13 +22,9 @@ public:
     static void appendClassName(std::string& out, std::size_t number);
 
 private:
-    // Looked up by string_view: most declaration sets are already known, and a lookup
-    // should not cost a copy.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
-    };
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
+    // The rules indexed by the hash of their text: a sheet is made for every chapter, and
+    // a map of strings would copy each rule and allocate a node for it.
+    HashIndex index_;
     std::vector<std::string> rules_;  // declarations of class n at n - 1
 };
 

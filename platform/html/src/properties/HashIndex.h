@@ -7,9 +7,10 @@
 
 namespace HTML {
 
-// An index by hash of entries its owner keeps (by number), for the memos: open addressing
-// at most half full, so that a search ends soon, growing by doubling from a small table, so
-// that a small chapter pays for a small one. The owner compares the entries a hash finds.
+// An index by hash of entries its owner keeps (by number), for the memos and the style
+// sheet: open addressing at most half full, so that a search ends soon, growing by doubling
+// from a small table, so that a small chapter pays for a small one. The owner compares the
+// entries a hash finds.
 class HashIndex {
 public:
     // The first entry of the hash that `matches` accepts, or -1.

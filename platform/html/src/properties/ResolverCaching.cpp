@@ -34,6 +34,16 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v)
 
 }  // namespace
 
+ValuesMemo::ValuesMemo()
+{
+    // Sized for a chapter's distinct elements, which a renderer meets anew in each chapter:
+    // growing from nothing would reallocate each vector several times per chapter.
+    key_.reserve(16);
+    entries_.reserve(64);
+    parts_.reserve(256);
+    writes_.reserve(512);
+}
+
 void ValuesMemo::begin(std::uint64_t parentContent, std::uint8_t role)
 {
     parent_ = parentContent;

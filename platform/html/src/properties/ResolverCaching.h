@@ -55,6 +55,8 @@ private:
 // The attribute texts an element specifies, by property; cleared by what was set only.
 class SpecifiedTexts {
 public:
+    // Made anew for each chapter: room for what most elements specify, not grown to it.
+    SpecifiedTexts() { ids_.reserve(kTypicalCount); }
     void clear()
     {
         for (std::uint8_t i : ids_) texts_[i] = {};
@@ -71,6 +73,7 @@ public:
 
 private:
     static_assert(kPropertyCount <= 256, "ids are bytes");
+    static constexpr std::size_t kTypicalCount = 16;
     std::array<std::string_view, kPropertyCount> texts_{};
     std::vector<std::uint8_t> ids_;
 };
@@ -115,6 +118,8 @@ private:
 // sibling wrote gives the same start as a full copy.
 class ValuesSlot {
 public:
+    // Room for every property: a slot is made anew for each chapter and should not grow.
+    ValuesSlot() { written_.reserve(kPropertyCount); }
     // Starts the values of a child of `parent`, whose values the number `parentValues`
     // stands for: equal numbers for equal values (0 for the initial values).
     void start(const ComputedValues& parent, std::uint64_t parentValues, const InheritanceTable& table);
@@ -145,6 +150,7 @@ private:
 // kept by the number. Bounded: when full, it forgets everything and starts again.
 class ValuesMemo {
 public:
+    ValuesMemo();
     // Starts the key of an element whose parent has the content number `parentContent`.
     void begin(std::uint64_t parentContent, std::uint8_t role);
     // One attribute that sets a property (code < 128) or a shorthand (128 + its id).

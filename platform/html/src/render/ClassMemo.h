@@ -15,6 +15,8 @@ namespace HTML {
 // full, it forgets everything and starts again.
 class ClassMemo {
 public:
+    // Sized for the classes of a chapter, which a renderer meets anew in each chapter.
+    ClassMemo() { classes_.reserve(64); }
     // What appendDeclarations reads: the content numbers of the element's values (with what
     // was merged into them, as MergedValues says) and of its XHTML parent's, the box's role
     // and every other input but the initial values.
