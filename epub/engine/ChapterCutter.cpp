@@ -83,7 +83,8 @@ private:
     // at every other child through views, so cutting makes no wrapper of its own.
     struct Frame {
         const Xml::Element* element;
-        Xml::NodeView next;  // the child to visit next
+        Xml::NodeView next;    // the child to visit next
+        bool foreign = false;  // a foreign object, or inside one
     };
 
     void visitFlow(const Xml::Element* flow)
@@ -106,7 +107,7 @@ private:
             }
             const Xml::ElementView element = child.element();
             if (!element) {
-                child.writeTo(writer());
+                current_.xml.copyNode(child);
                 continue;
             }
             if (isOutOfFlow(flowNameOf(element.localNameUtf8()))) continue;
@@ -115,9 +116,13 @@ private:
             hasContent_ = true;
             if (planned && plan_.branches.count(planned)) {
                 openElement(planned, false, false);
-                open_.push_back(Frame{planned, element.firstChild()});
+                const bool foreign = frame.foreign || element.localNameUtf8() == "instream-foreign-object";
+                open_.push_back(Frame{planned, element.firstChild(), foreign});
+            } else if (frame.foreign) {
+                // Drawings and formulas are read by walks of their own, which see no marks.
+                child.writeTo(writer());
             } else {
-                current_.xml.takeWhole(child);  // serialised on the worker that renders the chapter
+                current_.xml.takeWhole(child);  // read from the tree by the worker that renders the chapter
             }
         }
     }
@@ -169,7 +174,7 @@ private:
             next.back() = node.nextSibling();
             const Xml::ElementView element = node.element();
             if (!element) {
-                node.writeTo(writer());
+                current_.xml.copyNode(node);
             } else if (!isOutOfFlow(flowNameOf(element.localNameUtf8()))) {
                 openElement(element.element(), false, true);
                 next.push_back(element.firstChild());

@@ -66,7 +66,8 @@ void ChapterPipeline::add(ChapterFragment& fragment)
     batchHeld_ += chapter.estimate;
     chapter.front = fragment.front;
     chapter.continuation = fragment.continuation;
-    work_.push_back(Work{std::move(fragment.xml), Core::String(chapter.fileName), Core::String(fragment.chapterId)});
+    work_.push_back(Work{std::move(fragment.xml), Core::String(chapter.fileName), Core::String(fragment.chapterId),
+                         chapter.estimate});
     batch_.push_back(std::move(chapter));
     // A batch waits for more only while the window has room for what it holds.
     if (batchHeld_ >= batchBytes_ || batch_.size() >= kBatchChapters || held_ > heldBytes_) submitBatch();
@@ -81,18 +82,16 @@ void ChapterPipeline::submitBatch()
             std::vector<Rendered> batch;
             batch.reserve(work.size());
             for (Work& chapter : work) {
-                auto fo = Core::makeObject<Core::IO::MemoryStream>();
-                wrapXmlIntoFo(chapter.xml, *fo);
-                chapter.xml = FragmentMarkup();
                 auto xhtml = Core::makeObject<Core::IO::MemoryStream>();
                 Rendered& done = batch.emplace_back();
                 try {
-                    done.facts = renderFoToHtml(fo, xhtml, chapter.fileName, context, chapter.chapterId);
+                    done.facts = renderPartToHtml(wrapXmlIntoFo(chapter.xml), chapter.xml.wholes(), chapter.estimate,
+                                                  xhtml, chapter.fileName, context, chapter.chapterId);
                 } catch (...) {  // reported when its chapter is registered, after the ones before it
                     done.renderFailure = std::current_exception();
                     break;
                 }
-                fo = nullptr;
+                chapter.xml = FragmentMarkup();
                 done.bytes = xhtml->view().size();
                 if (ImageStore::holdsDataUri(xhtml->view())) {
                     done.xhtml = std::move(xhtml);

@@ -62,6 +62,7 @@ private:
         FragmentMarkup xml;
         Core::String fileName;
         Core::String chapterId;
+        std::size_t estimate = 0;  // of its XHTML, by the plan
     };
 
     struct Chapter {

@@ -44,13 +44,15 @@ std::string_view chapterPrologue()
 
 std::string_view chapterEpilogue() { return "</fo:page-sequence>\t\t\t\t\t\t\t    </fo:root>"; }
 
-void wrapXmlIntoFo(const FragmentMarkup& fragment, Core::IO::MemoryStream& output)
+std::string wrapXmlIntoFo(const FragmentMarkup& fragment)
 {
     std::string_view prologue = chapterPrologue();
+    std::string_view markup = fragment.markup();
     std::string_view epilogue = chapterEpilogue();
-    output.write(prologue.data(), prologue.size());
-    fragment.writeTo(output);
-    output.write(epilogue.data(), epilogue.size());
+    std::string fo;
+    fo.reserve(prologue.size() + markup.size() + epilogue.size());
+    fo.append(prologue).append(markup).append(epilogue);
+    return fo;
 }
 
 }  // namespace EPUB::engine

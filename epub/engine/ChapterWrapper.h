@@ -2,8 +2,7 @@
 
 #include "engine/FragmentMarkup.h"
 
-#include <core/io/MemoryStream.h>
-
+#include <string>
 #include <string_view>
 
 namespace EPUB::engine {
@@ -19,7 +18,8 @@ inline constexpr std::string_view kContentNamespace = "http://www.nivale.com/200
 std::string_view chapterPrologue();
 std::string_view chapterEpilogue();
 
-// Appends the prologue, the fragment unchanged and the epilogue to the output.
-void wrapXmlIntoFo(const FragmentMarkup& fragment, Core::IO::MemoryStream& output);
+// The prologue, the fragment's markup unchanged (its marks for the elements it takes whole
+// included) and the epilogue.
+std::string wrapXmlIntoFo(const FragmentMarkup& fragment);
 
 }  // namespace EPUB::engine

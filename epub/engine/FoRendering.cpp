@@ -6,6 +6,7 @@
 #include <core/Exception.h>
 
 #include <string>
+#include <utility>
 
 namespace EPUB::engine {
 
@@ -69,6 +70,17 @@ HTML::RenderedFacts renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo,
 {
     return namingTheFile(
         fileName, [&] { return HTML::HTMLEngine::generateHTML(fo, xhtml, settingsFor(fileName, context, chapterId)); });
+}
+
+HTML::RenderedFacts renderPartToHtml(std::string fo, const std::vector<Xml::ElementView>& wholes,
+                                     std::size_t expectedBytes, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
+                                     const Core::String& fileName, const RenderContext& context,
+                                     const Core::String& chapterId)
+{
+    return namingTheFile(fileName, [&] {
+        return HTML::HTMLEngine::generateHTML(std::move(fo), wholes, expectedBytes, xhtml,
+                                              settingsFor(fileName, context, chapterId));
+    });
 }
 
 HTML::RenderedFacts renderTreeToHtml(Xml::ElementView root, std::size_t sourceBytes,

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace EPUB::engine {
 
@@ -47,6 +48,13 @@ double sourceBodyWidth(const Xml::Element* root);
 HTML::RenderedFacts renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo,
                                    Core::SmartPtr<Core::IO::MemoryStream> xhtml, const Core::String& fileName,
                                    const RenderContext& context, const Core::String& chapterId = Core::String());
+// Renders a chapter cut from the engine's tree: `fo`, its wrapped markup, with `wholes`, the
+// elements it takes whole, read where they lie (HTMLEngine's part form). `expectedBytes` of
+// XHTML, the plan's estimate, size the output.
+HTML::RenderedFacts renderPartToHtml(std::string fo, const std::vector<Xml::ElementView>& wholes,
+                                     std::size_t expectedBytes, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
+                                     const Core::String& fileName, const RenderContext& context,
+                                     const Core::String& chapterId);
 // Renders the engine's own tree below `root` (the whole document) where it lies, as the file
 // `fileName`; `sourceBytes` is the size of the document's text.
 HTML::RenderedFacts renderTreeToHtml(Xml::ElementView root, std::size_t sourceBytes,

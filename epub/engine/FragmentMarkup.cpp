@@ -1,5 +1,7 @@
 #include "engine/FragmentMarkup.h"
 
+#include <html/HTMLEngine.h>
+
 namespace EPUB::engine {
 namespace {
 
@@ -18,29 +20,33 @@ FragmentMarkup::FragmentMarkup(std::string_view text) : FragmentMarkup() { own_-
 void FragmentMarkup::takeWhole(Xml::NodeView element)
 {
     writer_->addMarkup({});
-    wholes_.push_back(Whole{own_->view().size(), element});
+    const std::size_t offset = own_->view().size();
+    writer_->addMarkup(HTML::wholeElementMark(wholes_.size()));
+    marks_.push_back(Mark{offset, own_->view().size() - offset});
+    wholes_.push_back(element.element());
 }
 
-void FragmentMarkup::writeTo(Core::IO::MemoryStream& out) const
+void FragmentMarkup::copyNode(Xml::NodeView node)
 {
-    const std::string_view own = own_->view();
-    std::size_t written = 0;
-    std::string element;  // one buffer for all: most elements are small
-    for (const Whole& whole : wholes_) {
-        out.write(own.data() + written, whole.offset - written);
-        written = whole.offset;
-        element.clear();
-        whole.element.appendMarkup(element);
-        out.write(element.data(), element.size());
-    }
-    out.write(own.data() + written, own.size() - written);
+    // A comment keeps the text around it apart, as the instruction did; neither is content.
+    if (node.isInstructionFor(HTML::kWholeElementTarget))
+        writer_->addComment(Core::String());
+    else
+        node.writeTo(*writer_);
 }
 
 std::string FragmentMarkup::text() const
 {
-    Core::IO::MemoryStream out;
-    writeTo(out);
-    return std::string(out.view());
+    const std::string_view own = own_->view();
+    std::string out;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < wholes_.size(); ++i) {
+        out.append(own.data() + written, marks_[i].offset - written);
+        written = marks_[i].offset + marks_[i].length;
+        wholes_[i].node().appendMarkup(out);
+    }
+    out.append(own.data() + written, own.size() - written);
+    return out;
 }
 
 }  // namespace EPUB::engine

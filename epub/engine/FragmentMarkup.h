@@ -13,9 +13,9 @@
 namespace EPUB::engine {
 
 // A chapter fragment's markup as the cut leaves it: the cut writes the elements it opens and
-// closes itself, and names the elements it takes whole, with the place each goes. Those are
-// serialised only when the text is asked for, by reading the tree: so on any thread, while
-// the tree lives and nobody edits it.
+// closes itself, and names the elements it takes whole, each with a mark where it goes. The
+// renderer reads those from the tree: so on any thread, while the tree lives and nobody
+// edits it.
 class FragmentMarkup {
 public:
     FragmentMarkup();
@@ -31,19 +31,26 @@ public:
     // The element, whole, goes where the writer stands: its parent's start tag is closed now,
     // as writing the element through the writer would close it.
     void takeWhole(Xml::NodeView element);
+    // Writes a node that is not an element (text, a comment, a processing instruction) as
+    // it is; an instruction that could be taken for a mark becomes an empty comment.
+    void copyNode(Xml::NodeView node);
 
-    // Appends the markup with every element taken whole written in its place.
-    void writeTo(Core::IO::MemoryStream& out) const;
+    // The cut's own markup, with HTML::wholeElementMark(i) where wholes()[i] goes.
+    std::string_view markup() const { return own_->view(); }
+    // The elements taken whole, in the order of their marks.
+    const std::vector<Xml::ElementView>& wholes() const { return wholes_; }
+
+    // The markup with every element taken whole written in its place.
     std::string text() const;
 
 private:
-    struct Whole {
-        std::size_t offset;  // in the cut's own markup
-        Xml::NodeView element;
-    };
     Core::SmartPtr<Core::IO::MemoryStream> own_;
     Core::SmartPtr<Core::IO::XmlWriter> writer_;
-    std::vector<Whole> wholes_;
+    std::vector<Xml::ElementView> wholes_;
+    struct Mark {
+        std::size_t offset, length;  // in the cut's own markup
+    };
+    std::vector<Mark> marks_;
 };
 
 }  // namespace EPUB::engine

@@ -32,9 +32,8 @@ TEST(ChapterWrapperTest, FragmentGoesBetweenUnchanged)
 {
     for (std::string fragment :
          {std::string(), std::string("<fo:flow flow-name=\"x\"><fo:block>\xC3\xA9</fo:block></fo:flow>")}) {
-        auto output = Core::makeObject<Core::IO::MemoryStream>();
-        wrapXmlIntoFo(FragmentMarkup(fragment), *output);
-        EXPECT_EQ(output->view(), std::string(chapterPrologue()) + fragment + std::string(chapterEpilogue()));
+        EXPECT_EQ(wrapXmlIntoFo(FragmentMarkup(fragment)),
+                  std::string(chapterPrologue()) + fragment + std::string(chapterEpilogue()));
     }
 }
 

@@ -47,6 +47,41 @@ TEST(ConversionTest, ADocumentWithoutBookmarksBecomesOneFile)
     EXPECT_TRUE(testing::epubcheckAccepts(folder.path() / "book.epub", report)) << report;
 }
 
+// The renderer reads the elements a chapter takes whole from the parsed tree, each in its
+// place. The markers make the cut open the elements around them: inside that list the terms
+// still make a definition list, inside that drawing every shape is still there, and
+// character data in pieces and an instruction that looks like the cut's own arrive as well.
+TEST(ConversionTest, ChaptersReadTheirElementsFromTheTreeInPlace)
+{
+    const std::string flow =
+        "<fo:block id=\"one\">One</fo:block>"
+        "<fo:list-block><fo:list-item><fo:list-item-label><fo:block>cat</fo:block></fo:list-item-label>"
+        "<fo:list-item-body><fo:block>a pet<![CDATA[ <purrs>]]></fo:block></fo:list-item-body></fo:list-item>"
+        "<fo:list-item id=\"two\"><fo:list-item-label><fo:block>dog</fo:block></fo:list-item-label>"
+        "<fo:list-item-body><fo:block><fo:marker marker-class-name=\"m\">running head</fo:marker>barks"
+        "<?fo2epub-whole 0?> loudly</fo:block></fo:list-item-body></fo:list-item>"
+        "</fo:list-block>"
+        "<fo:block id=\"three\"><fo:instream-foreign-object><svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" "
+        "width=\"9\" height=\"9\"><svg:defs><svg:marker id=\"tip\"/></svg:defs><svg:rect width=\"5\" height=\"5\"/>"
+        "</svg:svg></fo:instream-foreign-object></fo:block>";
+    const std::string fo = foBook(bookmark("one") + bookmark("two") + bookmark("three"), pageSequence(flow));
+    for (unsigned threads : {1u, 4u}) {
+        testing::ScratchFolder folder;
+        EPUBEngine::Options options;
+        options.threads = threads;
+        Book book = testing::convert(fo, folder.path(), options);
+        std::string text;
+        for (const std::string& name : testing::spine(book)) text += book.file("OEBPS/" + name);
+        EXPECT_NE(text.find("<dt"), std::string::npos) << text;
+        EXPECT_NE(text.find("<dd"), std::string::npos);
+        EXPECT_NE(text.find("a pet &lt;purrs&gt;"), std::string::npos) << text;
+        EXPECT_NE(text.find("barks loudly"), std::string::npos);
+        EXPECT_NE(text.find("<rect"), std::string::npos);
+        std::string report;
+        EXPECT_TRUE(testing::epubcheckAccepts(folder.path() / "book.epub", report)) << report;
+    }
+}
+
 TEST(ConversionTest, MetadataComesFromInfoAndTheLanguageFromTheRoot)
 {
     testing::ScratchFolder folder;

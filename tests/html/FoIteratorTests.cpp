@@ -41,13 +41,14 @@ TEST(FoIterator, AReplayedWalkMeetsWhatTheFirstMet)
                      "</fo:block></fo:flow></fo:page-sequence></fo:root>";
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(fo, pugi::parse_default | pugi::parse_ws_pcdata));
-    FoIterator plain(doc.document_element());
+    const WholeElements none;
+    FoIterator plain(doc.document_element(), none);
     const std::string expected = walk(plain);
     ASSERT_NE(expected.find("two"), std::string::npos);
 
     std::vector<FoKind> kinds;
-    FoIterator first(doc.document_element(), kinds, false);
+    FoIterator first(doc.document_element(), none, kinds, false);
     EXPECT_EQ(walk(first), expected);
-    FoIterator second(doc.document_element(), kinds, true);
+    FoIterator second(doc.document_element(), none, kinds, true);
     EXPECT_EQ(walk(second), expected);
 }

@@ -9,9 +9,9 @@ namespace HTML {
 namespace {
 
 RenderedFacts render(pugi::xml_node root, std::size_t sourceBytes, Core::IO::Stream& out,
-                     const HtmlOuptSettings& settings)
+                     const HtmlOuptSettings& settings, const WholeElements* wholes = nullptr)
 {
-    Renderer renderer(root, settings);
+    Renderer renderer(root, settings, wholes);
     renderer.expectBytes(sourceBytes / 2);
     std::string head, body, tail;
     renderer.render(head, body, tail);
@@ -39,6 +39,18 @@ RenderedFacts HTMLEngine::generateHTML(Xml::ElementView root, std::size_t source
 {
     if (!root || !out) Core::throwNullPointer();
     return render(pugi::xml_node(root.handle()), sourceBytes, *out, settings);
+}
+
+RenderedFacts HTMLEngine::generateHTML(std::string markup, const std::vector<Xml::ElementView>& wholes,
+                                       std::size_t expectedBytes, Core::SmartPtr<Core::IO::Stream> out,
+                                       HtmlOuptSettings settings)
+{
+    if (!out) Core::throwNullPointer();
+    std::vector<pugi::xml_node> elements;
+    elements.reserve(wholes.size());
+    for (const Xml::ElementView& whole : wholes) elements.emplace_back(whole.handle());
+    FoDocument document(markup, std::move(elements));
+    return render(document.root(), 2 * expectedBytes, *out, settings, &document.wholes());
 }
 
 }  // namespace HTML

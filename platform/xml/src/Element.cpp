@@ -188,6 +188,8 @@ Element* ElementView::existingElement() const
     return node_ ? static_cast<Element*>(document_->impl().wrappers.find(node_)) : nullptr;
 }
 
+NodeView ElementView::node() const { return NodeView(document_, node_); }
+
 NodeView ElementView::firstChild() const
 {
     return NodeView(document_, pugiNode(node_).first_child().internal_object());
@@ -199,6 +201,12 @@ bool NodeView::isText() const
 {
     pugi::xml_node_type type = pugiNode(node_).type();
     return type == pugi::node_pcdata || type == pugi::node_cdata;
+}
+
+bool NodeView::isInstructionFor(std::string_view target) const
+{
+    const pugi::xml_node node = pugiNode(node_);
+    return node.type() == pugi::node_pi && target == node.name();
 }
 
 ElementView NodeView::element() const { return isElement() ? ElementView(document_, node_) : ElementView(); }

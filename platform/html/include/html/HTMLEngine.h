@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace HTML {
 
@@ -75,7 +76,20 @@ public:
     // the output buffers.
     static RenderedFacts generateHTML(Xml::ElementView root, std::size_t sourceBytes,
                                       Core::SmartPtr<Core::IO::Stream> out, HtmlOuptSettings settings);
+    // The same for a part of such a tree: `markup` is an FO document in which each
+    // wholeElementMark(i) stands for wholes[i], an element of that tree taken whole with its
+    // content, which is read where it lies instead of written out and parsed again.
+    // The tree must stay unedited meanwhile; threads may render parts of it at once.
+    // `expectedBytes` of XHTML size the output buffer.
+    static RenderedFacts generateHTML(std::string markup, const std::vector<Xml::ElementView>& wholes,
+                                      std::size_t expectedBytes, Core::SmartPtr<Core::IO::Stream> out,
+                                      HtmlOuptSettings settings);
 };
+
+// The target of the processing instructions that stand for elements taken whole in a part's
+// markup, and the mark of the element at that index of the part's `wholes`.
+inline constexpr std::string_view kWholeElementTarget = "fo2epub-whole";
+std::string wholeElementMark(std::size_t index);
 
 // The XHTML id an FO id becomes: the id itself when it is an NCName, else a derived NCName.
 // Links, the NCX and the renderer all use this, so fragments always match.

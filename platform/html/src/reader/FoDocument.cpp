@@ -49,6 +49,12 @@ FoDocument::FoDocument(Core::SmartPtr<Core::IO::Stream> in)
 
 FoDocument::FoDocument(std::string bytes) { parse(bytes); }
 
+FoDocument::FoDocument(std::string_view markup, std::vector<pugi::xml_node> wholes)
+{
+    parse(markup);
+    wholes_ = WholeElements(std::move(wholes), document_);
+}
+
 void FoDocument::parse(std::string_view bytes)
 {
     byteCount_ = bytes.size();

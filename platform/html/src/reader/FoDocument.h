@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/WholeElements.h"
+
 #include <core/SmartPtr.h>
 #include <core/io/Stream.h>
 
@@ -7,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace HTML {
 
@@ -19,14 +22,19 @@ public:
     explicit FoDocument(Core::SmartPtr<Core::IO::Stream> in);
     // Parses bytes already in memory (the benchmark and tests).
     explicit FoDocument(std::string bytes);
+    // Parses a part's markup, whose marks stand for `wholes` (HTMLEngine's part form).
+    FoDocument(std::string_view markup, std::vector<pugi::xml_node> wholes);
 
     pugi::xml_node root() const { return document_.document_element(); }
     std::size_t byteCount() const { return byteCount_; }
+    // What every walk of the document must see in place of a mark.
+    const WholeElements& wholes() const { return wholes_; }
 
 private:
     void parse(std::string_view bytes);
 
     pugi::xml_document document_;
+    WholeElements wholes_;
     std::size_t byteCount_ = 0;
 };
 

@@ -65,7 +65,7 @@ Tag BlockWriter::tagOf(Frame& f)
 {
     // Lists are lists to a screen reader; a list-item's label and body stay divs inside li,
     // and in a term list become its dt and dd.
-    if (f.kind == FoKind::ListBlock) return listTagOf(f.node);
+    if (f.kind == FoKind::ListBlock) return listTagOf(f.node, c_.wholes);
     if (f.kind == FoKind::ListItem) return !c_.out.empty() && c_.out.top().tag == Tag::Dl ? Tag::Dd : Tag::Li;
     if (f.kind == FoKind::ListItemLabel && termItemOf(f) >= 0) return Tag::Dt;
     Tag tag = c_.tables.tagFor(f);
@@ -403,7 +403,7 @@ void BlockWriter::considerTitle(const Frame& f)
                    v[index(P::FontWeight)].number >= 700;
     if (!heading) return;
     std::string text;
-    collectText(f.node, text, 300);
+    collectText(f.node, text, 300, c_.wholes);
     if (!text.empty()) title_ = std::move(text);
 }
 

@@ -20,10 +20,11 @@ bool admits(FoKind parent, FoKind child)
 }
 
 // 6.9.3: a multi-switch shows the case whose starting-state is show, else the first.
-pugi::xml_node chosenCase(pugi::xml_node sw)
+pugi::xml_node chosenCase(pugi::xml_node sw, const WholeElements& wholes)
 {
     pugi::xml_node first;
-    for (pugi::xml_node c = sw.first_child(); c; c = c.next_sibling()) {
+    for (pugi::xml_node met = sw.first_child(); met; met = met.next_sibling()) {
+        const pugi::xml_node c = wholes.resolve(met);
         if (c.type() != pugi::node_element || classify(c) != FoKind::MultiCase) continue;
         if (!first) first = c;
         if (std::string_view(c.attribute("starting-state").value()) == "show") return c;
@@ -58,13 +59,14 @@ bool FoIterator::next(FoEvent& event)
     }
     while (!stack_.empty()) {
         Open& top = stack_.back();
-        pugi::xml_node child = top.next;
-        if (!child) {
+        const pugi::xml_node met = top.next;
+        if (!met) {
             event = {FoEvent::Type::Exit, top.node, top.kind, {}};
             stack_.pop_back();
             return true;
         }
-        top.next = child.next_sibling();
+        top.next = met.next_sibling();
+        const pugi::xml_node child = wholes_.resolve(met);
         pugi::xml_node_type type = child.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata) {
             if (!holdsText(top.kind)) continue;
@@ -78,7 +80,8 @@ bool FoIterator::next(FoEvent& event)
             event = {FoEvent::Type::Dropped, child, kind, {}};
             return true;
         }
-        if (top.kind == FoKind::MultiSwitch && kind == FoKind::MultiCase && child != chosenCase(top.node)) continue;
+        if (top.kind == FoKind::MultiSwitch && kind == FoKind::MultiCase && child != chosenCase(top.node, wholes_))
+            continue;
         stack_.push_back({child, child.first_child(), kind});
         event = {FoEvent::Type::Enter, child, kind, {}};
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reader/FoNames.h"
+#include "reader/WholeElements.h"
 
 #include <pugixml.hpp>
 
@@ -59,12 +60,13 @@ struct FoEvent {
 // of recursion, so that no depth of input can exhaust the call stack.
 class FoIterator {
 public:
-    explicit FoIterator(pugi::xml_node root) : root_(root) {}
+    // `wholes` resolves each child it meets (WholeElements); it must outlive the walk.
+    FoIterator(pugi::xml_node root, const WholeElements& wholes) : root_(root), wholes_(wholes) {}
     // A walk that keeps the kind of each element it meets in `kinds`, in the order met; or,
     // with `replay`, one over the same tree with the same skips as the walk that kept them,
     // which reads them back instead of naming each element again.
-    FoIterator(pugi::xml_node root, std::vector<FoKind>& kinds, bool replay)
-        : root_(root), kinds_(&kinds), replay_(replay)
+    FoIterator(pugi::xml_node root, const WholeElements& wholes, std::vector<FoKind>& kinds, bool replay)
+        : root_(root), wholes_(wholes), kinds_(&kinds), replay_(replay)
     {
     }
 
@@ -85,6 +87,7 @@ private:
     FoKind kindOf(pugi::xml_node element);
 
     pugi::xml_node root_;
+    const WholeElements& wholes_;
     std::vector<FoKind>* kinds_ = nullptr;
     bool replay_ = false;
     std::size_t replayed_ = 0;

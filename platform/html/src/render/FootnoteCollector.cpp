@@ -18,8 +18,10 @@ bool FootnoteCollector::takesMarker(const Frame& f, bool insideLink) const
 {
     if (f.kind != FoKind::Footnote || noteDepth_ > 0 || insideLink) return false;
     // Without a body, a marker would link to nothing.
-    for (pugi::xml_node c = f.node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && classify(c) == FoKind::FootnoteBody) return true;
+    for (pugi::xml_node met = f.node.first_child(); met; met = met.next_sibling())
+        if (const pugi::xml_node c = c_.wholes.resolve(met);
+            c.type() == pugi::node_element && classify(c) == FoKind::FootnoteBody)
+            return true;
     return false;
 }
 
@@ -76,9 +78,10 @@ void FootnoteCollector::enterBody(Frame& f)
     backLink_ += footnote.markerId;
     backLinkText_.clear();
     // The marker's own text labels the back link.
-    for (pugi::xml_node c = footnote.node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_element && classify(c) == FoKind::Inline) {
-            collectText(c, backLinkText_, 40);
+    for (pugi::xml_node met = footnote.node.first_child(); met; met = met.next_sibling()) {
+        if (const pugi::xml_node c = c_.wholes.resolve(met);
+            c.type() == pugi::node_element && classify(c) == FoKind::Inline) {
+            collectText(c, backLinkText_, 40, c_.wholes);
             break;
         }
     }

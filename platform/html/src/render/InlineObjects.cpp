@@ -118,7 +118,8 @@ void InlineWriter::writeForeignObject(Frame& f)
     // object may hold several drawings.
     bool wrote = false;
     std::vector<pugi::xml_node> formula;
-    for (pugi::xml_node c = f.node.first_child();; c = c.next_sibling()) {
+    for (pugi::xml_node met = f.node.first_child();; met = met.next_sibling()) {
+        const pugi::xml_node c = c_.wholes.resolve(met);
         if (c && c.type() != pugi::node_element) continue;
         const bool math = c && (namespaceOf(c) == kMathNamespace || localName(c.name()) == "math");
         if (math) {

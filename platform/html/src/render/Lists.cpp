@@ -57,16 +57,19 @@ bool hasLetter(std::string_view text)
 
 }  // namespace
 
-Tag listTagOf(pugi::xml_node listBlock)
+Tag listTagOf(pugi::xml_node listBlock, const WholeElements& wholes)
 {
     bool ordinals = true, terms = true, anyTerm = false, anyItem = false;
-    for (pugi::xml_node item = listBlock.first_child(); item; item = item.next_sibling()) {
+    for (pugi::xml_node met = listBlock.first_child(); met; met = met.next_sibling()) {
+        const pugi::xml_node item = wholes.resolve(met);
         if (item.type() != pugi::node_element || localName(item.name()) != "list-item") continue;
         pugi::xml_node label;
-        for (pugi::xml_node c = item.first_child(); c && !label; c = c.next_sibling())
-            if (c.type() == pugi::node_element && localName(c.name()) == "list-item-label") label = c;
+        for (pugi::xml_node c = item.first_child(); c && !label; c = c.next_sibling()) {
+            const pugi::xml_node child = wholes.resolve(c);
+            if (child.type() == pugi::node_element && localName(child.name()) == "list-item-label") label = child;
+        }
         std::string text;
-        if (label) collectText(label, text, 16);
+        if (label) collectText(label, text, 16, wholes);
         anyItem = true;
         const bool ordinal = isOrdinal(text);
         ordinals = ordinals && ordinal;

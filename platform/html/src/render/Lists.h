@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/ContentModel.h"
+#include "reader/WholeElements.h"
 
 #include <pugixml.hpp>
 
@@ -10,6 +11,6 @@ namespace HTML {
 // letter with its punctuation ("1.", "b)", "(iv)"); dl when the labels are terms, words
 // rather than bullets or numbers (some may be empty); else ul. The labels themselves stay
 // visible as the FO writes them; the list style is none.
-Tag listTagOf(pugi::xml_node listBlock);
+Tag listTagOf(pugi::xml_node listBlock, const WholeElements& wholes);
 
 }  // namespace HTML

@@ -101,7 +101,7 @@ void appendGraphicSize(std::string& out, const ComputedValues& values, double co
     out += "max-width:100%;height:auto";
 }
 
-void collectText(pugi::xml_node node, std::string& out, std::size_t limit)
+void collectText(pugi::xml_node node, std::string& out, std::size_t limit, const WholeElements& wholes)
 {
     bool space = false;
     std::vector<pugi::xml_node> stack{node};
@@ -128,7 +128,7 @@ void collectText(pugi::xml_node node, std::string& out, std::size_t limit)
                 continue;
         }
         // Children in reverse so that they come off the stack in document order.
-        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(wholes.resolve(c));
     }
     if (out.size() < limit) return;
     // Never cut a UTF-8 sequence in half.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "properties/PropertyResolver.h"
+#include "reader/WholeElements.h"
 
 #include <pugixml.hpp>
 
@@ -19,6 +20,6 @@ double bodyWidth(pugi::xml_node root);
 void appendGraphicSize(std::string& out, const ComputedValues& values, double columnWidth);
 
 // The collapsed character data of an element's subtree, cut at about `limit` bytes.
-void collectText(pugi::xml_node node, std::string& out, std::size_t limit);
+void collectText(pugi::xml_node node, std::string& out, std::size_t limit, const WholeElements& wholes);
 
 }  // namespace HTML

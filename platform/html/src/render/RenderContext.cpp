@@ -21,8 +21,9 @@ constexpr double kMaxEndIndentEm = 1.5;
 
 }  // namespace
 
-RenderContext::RenderContext(pugi::xml_node root, const HtmlOuptSettings& renderSettings)
-    : settings(renderSettings),
+RenderContext::RenderContext(pugi::xml_node root, const HtmlOuptSettings& renderSettings,
+                             const WholeElements& wholeElements)
+    : settings(renderSettings), wholes(wholeElements),
       resolver(std::isfinite(renderSettings.bodyWidth) && renderSettings.bodyWidth > 0 ? renderSettings.bodyWidth
                                                                                        : bodyWidth(root))
 {

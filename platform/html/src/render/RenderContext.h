@@ -2,6 +2,7 @@
 
 #include "output/StyleSheet.h"
 #include "properties/PropertyResolver.h"
+#include "reader/WholeElements.h"
 #include "render/BlockWriter.h"
 #include "render/CaptionHolder.h"
 #include "render/ClassMemo.h"
@@ -43,7 +44,7 @@ struct MergedValues {
 // resolved properties, the style sheet and the ids. Each builder keeps its own state to
 // itself and reaches the others through here.
 struct RenderContext {
-    RenderContext(pugi::xml_node root, const HtmlOuptSettings& settings);
+    RenderContext(pugi::xml_node root, const HtmlOuptSettings& settings, const WholeElements& wholes);
 
     // The entered element's attribute (empty when it has none).
     std::string_view ownAttribute(std::string_view name) const;
@@ -57,6 +58,8 @@ struct RenderContext {
     double screenIndent(int frame, double indent, bool start) const;
 
     const HtmlOuptSettings& settings;
+    // Every walk below an element resolves each child it meets through this.
+    const WholeElements& wholes;
     FrameStack frames;
     XhtmlWriter out{frames, settings.form};
     PropertyResolver resolver;

@@ -18,7 +18,7 @@ using P = PropertyId;
 
 // Calls `visit` with the id of the element and of each element inside it, in document order.
 template <typename Visit>
-void forEachId(pugi::xml_node element, Visit visit)
+void forEachId(pugi::xml_node element, const WholeElements& wholes, Visit visit)
 {
     std::vector<pugi::xml_node> stack{element};
     while (!stack.empty()) {
@@ -26,13 +26,14 @@ void forEachId(pugi::xml_node element, Visit visit)
         stack.pop_back();
         if (n.type() != pugi::node_element) continue;
         if (const char* id = n.attribute("id").value(); *id) visit(std::string_view(id));
-        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
+        for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(wholes.resolve(c));
     }
 }
 
 }  // namespace
 
-Renderer::Renderer(pugi::xml_node root, const HtmlOuptSettings& settings) : root_(root), c_(root, settings)
+Renderer::Renderer(pugi::xml_node root, const HtmlOuptSettings& settings, const WholeElements* wholes)
+    : root_(root), c_(root, settings, wholes ? *wholes : noWholes_)
 {
     // The caller's language is the document's (it goes on <html>), so an element in another
     // one must say so, even the first that states a language.
@@ -49,7 +50,7 @@ void Renderer::scan()
         bool url = false;
     };
     std::vector<Open> open;
-    FoIterator it(root_, kinds_, false);
+    FoIterator it(root_, c_.wholes, kinds_, false);
     for (FoEvent e; it.next(e);) {
         switch (e.type) {
         case FoEvent::Type::Enter: {
@@ -82,7 +83,7 @@ void Renderer::scan()
             }
             break;
         case FoEvent::Type::Dropped:
-            forEachId(e.node, [&](std::string_view id) { c_.ids.addDocumentId(id); });
+            forEachId(e.node, c_.wholes, [&](std::string_view id) { c_.ids.addDocumentId(id); });
             break;
         }
     }
@@ -244,7 +245,7 @@ void Renderer::render(std::string& head, std::string& body, std::string& tail)
         c_.sections.appendAttributes(c_.sections.chapterId(), out.extraAttributes);
         out.openElement(Tag::Section, -1, 0, {}, {});
     }
-    FoIterator it(root_, kinds_, true);
+    FoIterator it(root_, c_.wholes, kinds_, true);
     for (FoEvent e; it.next(e);) {
         switch (e.type) {
         case FoEvent::Type::Enter:
@@ -260,7 +261,7 @@ void Renderer::render(std::string& head, std::string& body, std::string& tail)
         case FoEvent::Type::Dropped:
             // Whatever links to the dropped object or into it lands where it stood.
             if (c_.frames.empty()) break;
-            forEachId(e.node, [&](std::string_view id) { c_.inlines.writeAnchor(c_.ids.take(id)); });
+            forEachId(e.node, c_.wholes, [&](std::string_view id) { c_.inlines.writeAnchor(c_.ids.take(id)); });
             if (e.kind == FoKind::PageNumberCitation || e.kind == FoKind::PageNumberCitationLast)
                 c_.inlines.dropPageCitation();
             break;

@@ -18,7 +18,9 @@ namespace HTML {
 // RenderContext). Everything is appended to one buffer.
 class Renderer {
 public:
-    Renderer(pugi::xml_node root, const HtmlOuptSettings& settings);
+    // `wholes`: what the walks see in place of marks, when the document is a part; it must
+    // outlive the renderer.
+    Renderer(pugi::xml_node root, const HtmlOuptSettings& settings, const WholeElements* wholes = nullptr);
     // The whole output document (or the body content when no full document is wanted).
     std::string render();
     // The same in three pieces (head, body content, end), so that nothing large is copied;
@@ -41,6 +43,7 @@ private:
     void assembleDocument(std::string& head, std::string& tail);
 
     pugi::xml_node root_;
+    WholeElements noWholes_;  // a document that is no part sees its nodes as they are
     RenderContext c_;
     std::vector<ElementFacts> facts_;  // by element order in the walk
     std::vector<FoKind> kinds_;        // of the elements the pre-pass met, for the walk that writes

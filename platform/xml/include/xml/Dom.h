@@ -166,6 +166,7 @@ public:
     ElementView nextSiblingElement() const;
     ElementView parent() const;   // empty above the root element
     NodeView firstChild() const;  // any kind of node
+    NodeView node() const;        // the element itself, seen as a node
     Element* element() const;     // the wrapper, the same one every time
     // The wrapper when one was made already, else null: finds an element among those a
     // walk kept without making wrappers for the others.
@@ -191,9 +192,10 @@ public:
     NodeView() = default;
     explicit operator bool() const { return node_ != nullptr; }
     bool isElement() const;
-    bool isText() const;                   // character data, CDATA included
-    ElementView element() const;           // empty unless isElement()
-    std::string_view contentUtf8() const;  // the characters of text
+    bool isText() const;                                   // character data, CDATA included
+    bool isInstructionFor(std::string_view target) const;  // a processing instruction for that target
+    ElementView element() const;                           // empty unless isElement()
+    std::string_view contentUtf8() const;                  // the characters of text
     NodeView nextSibling() const;
     // Writes the node as Node::writeTo writes its wrapper.
     void writeTo(Core::IO::XmlWriter& writer) const;
