@@ -110,13 +110,14 @@ private:
                 current_.xml.copyNode(child);
                 continue;
             }
-            if (isOutOfFlow(flowNameOf(element.localNameUtf8()))) continue;
+            const FlowName name = frame.foreign ? FlowName::Other : flowNameOf(element.localNameUtf8());
+            if (isOutOfFlow(name)) continue;
             const Xml::Element* planned = element.existingElement();
             if (planned && atNextStart(planned)) startNextChapter();
             hasContent_ = true;
             if (planned && plan_.branches.count(planned)) {
                 openElement(planned, false, false);
-                const bool foreign = frame.foreign || element.localNameUtf8() == "instream-foreign-object";
+                const bool foreign = frame.foreign || name == FlowName::ForeignObject;
                 open_.push_back(Frame{planned, element.firstChild(), foreign});
             } else if (frame.foreign) {
                 // Drawings and formulas are read by walks of their own, which see no marks.
@@ -161,23 +162,29 @@ private:
     // A copy of the element, without the ids that belong to its first place.
     void writeWithoutIds(Xml::ElementView top)
     {
-        std::vector<Xml::NodeView> next;
+        struct Open {
+            Xml::NodeView next;
+            bool foreign;  // a foreign object or inside one
+        };
+        std::vector<Open> open;
         openElement(top.element(), false, true);
-        next.push_back(top.firstChild());
-        while (!next.empty()) {
-            const Xml::NodeView node = next.back();
+        open.push_back({top.firstChild(), false});
+        while (!open.empty()) {
+            const Xml::NodeView node = open.back().next;
+            const bool foreign = open.back().foreign;
             if (!node) {
                 writer().endElement();
-                next.pop_back();
+                open.pop_back();
                 continue;
             }
-            next.back() = node.nextSibling();
+            open.back().next = node.nextSibling();
             const Xml::ElementView element = node.element();
+            const FlowName name = !element || foreign ? FlowName::Other : flowNameOf(element.localNameUtf8());
             if (!element) {
                 current_.xml.copyNode(node);
-            } else if (!isOutOfFlow(flowNameOf(element.localNameUtf8()))) {
+            } else if (!isOutOfFlow(name)) {
                 openElement(element.element(), false, true);
-                next.push_back(element.firstChild());
+                open.push_back({element.firstChild(), foreign || name == FlowName::ForeignObject});
             }
         }
     }

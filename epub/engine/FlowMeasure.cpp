@@ -29,6 +29,7 @@ FlowMeasure measureFlow(const FlowStretch& stretch, const BookmarkIndex& bookmar
         bool cutContext;
         bool keeps;           // its linefeeds are kept
         bool isStart;         // it starts a chapter
+        bool foreign;         // a foreign object or inside one: its names are not FO's
         bool closed = false;  // its unit is complete
         bool childSeen = false;
     };
@@ -40,14 +41,15 @@ FlowMeasure measureFlow(const FlowStretch& stretch, const BookmarkIndex& bookmar
     std::vector<Open> stack;
     const pugi::xml_node top(stretch.flow->view().handle());
     stack.push_back(
-        Open{top, stretch.first, kFlow, FlowName::Flow, true, true, flowKeepsLinefeeds(stretch.flow), false});
+        Open{top, stretch.first, kFlow, FlowName::Flow, true, true, flowKeepsLinefeeds(stretch.flow), false, false});
     while (!stack.empty()) {
         Open& open = stack.back();
         if (stack.size() == 1 && open.next == stretch.end) open.next = pugi::xml_node();
         if (open.next) {
             const pugi::xml_node child = open.next;
             open.next = nextSiblingElement(child);
-            const FlowName name = flowNameOf(child);
+            // An SVG <marker> is a drawing's arrowhead, no FO marker.
+            const FlowName name = open.foreign ? FlowName::Other : flowNameOf(child);
             if (isOutOfFlow(name)) {
                 measure.elements.push_back(ElementMeasure{0, 0, 0, static_cast<std::uint32_t>(name)});
                 continue;
@@ -67,7 +69,7 @@ FlowMeasure measureFlow(const FlowStretch& stretch, const BookmarkIndex& bookmar
                                                       static_cast<std::uint32_t>(name)});
             stack.push_back(Open{child, firstChildElement(child), measure.elements.size() - 1, name,
                                  open.blockContext && isBlockContainer(name), open.cutContext && isCuttable(name),
-                                 estimate.keepsLinefeeds, isStart});
+                                 estimate.keepsLinefeeds, isStart, open.foreign || name == FlowName::ForeignObject});
             continue;
         }
         const Open done = open;

@@ -31,6 +31,8 @@ FlowName flowNameOf(std::string_view localName)
         return localName == "block-container" ? FlowName::BlockContainer : FlowName::Other;
     case 17:
         return localName == "table-and-caption" ? FlowName::TableAndCaption : FlowName::Other;
+    case 23:
+        return localName == "instream-foreign-object" ? FlowName::ForeignObject : FlowName::Other;
     default:
         return FlowName::Other;
     }

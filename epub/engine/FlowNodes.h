@@ -25,6 +25,7 @@ enum class FlowName : std::uint8_t {
     ListBlock,
     ListItem,
     Marker,
+    ForeignObject,  // instream-foreign-object: what it holds is a drawing's or formula's own
 };
 
 FlowName flowNameOf(std::string_view localName);

@@ -48,9 +48,9 @@ TEST(ConversionTest, ADocumentWithoutBookmarksBecomesOneFile)
 }
 
 // The renderer reads the elements a chapter takes whole from the parsed tree, each in its
-// place. The markers make the cut open the elements around them: inside that list the terms
-// still make a definition list, inside that drawing every shape is still there, and
-// character data in pieces and an instruction that looks like the cut's own arrive as well.
+// place. The marker makes the cut open the elements around it: inside that list the terms
+// still make a definition list. A drawing keeps every shape, its arrowheads too; character
+// data in pieces and an instruction that looks like the cut's own arrive as well.
 TEST(ConversionTest, ChaptersReadTheirElementsFromTheTreeInPlace)
 {
     const std::string flow =
@@ -77,6 +77,7 @@ TEST(ConversionTest, ChaptersReadTheirElementsFromTheTreeInPlace)
         EXPECT_NE(text.find("a pet &lt;purrs&gt;"), std::string::npos) << text;
         EXPECT_NE(text.find("barks loudly"), std::string::npos);
         EXPECT_NE(text.find("<rect"), std::string::npos);
+        EXPECT_NE(text.find("<marker id=\"tip\""), std::string::npos) << "a drawing's arrowhead is no FO marker";
         std::string report;
         EXPECT_TRUE(testing::epubcheckAccepts(folder.path() / "book.epub", report)) << report;
     }
