@@ -201,17 +201,17 @@ PropertyId correspondingAbsolute(PropertyId relative, bool rightToLeft)
 
 std::optional<PropertyId> propertyByName(std::string_view name)
 {
+    // A whole name first (a property, or a component with a row of its own such as
+    // space-before.precedence): every attribute of every element comes here.
+    if (const PropertyId* found = names().properties.find(name)) return *found;
     std::size_t dot = name.find('.');
-    if (dot != std::string_view::npos) {
-        if (const PropertyId* component = names().properties.find(name)) return *component;
-        std::string_view component = name.substr(dot + 1);
-        // A <space> or <keep> is represented by its optimum or its within-* strength.
-        if (component != "optimum" && component != "within-page" && component != "within-line" &&
-            component != "within-column")
-            return std::nullopt;
-        name = name.substr(0, dot);
-    }
-    const PropertyId* found = names().properties.find(name);
+    if (dot == std::string_view::npos) return std::nullopt;
+    std::string_view component = name.substr(dot + 1);
+    // A <space> or <keep> is represented by its optimum or its within-* strength.
+    if (component != "optimum" && component != "within-page" && component != "within-line" &&
+        component != "within-column")
+        return std::nullopt;
+    const PropertyId* found = names().properties.find(name.substr(0, dot));
     if (!found) return std::nullopt;
     return *found;
 }

@@ -9,11 +9,9 @@ namespace {
 // Doubles by their bits: equal keys must give equal text, and -0 is not 0 to a formatter.
 std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t v)
-{
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h;
-}
+// One step of the key's hash: a multiply carries each field into the high bits, which the
+// end mixes down, at two instructions a field (the key is hashed for every box).
+std::uint64_t step(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x9E3779B97F4A7C15ull; }
 
 }  // namespace
 
@@ -42,16 +40,20 @@ bool ClassMemo::Key::operator==(const Key& o) const
 
 std::uint64_t ClassMemo::hashOf(const Key& k)
 {
-    std::uint64_t h = mix(mix(k.own, k.merged), k.parent);
+    std::uint64_t h = step(step(step(0, k.own), k.merged), k.parent);
     for (double v :
          {k.startIndent, k.endIndent, k.ownStartIndent, k.ownEndIndent, k.labelWidth, k.startMarginCap, k.spaceBefore})
-        h = mix(h, bits(v));
+        h = step(h, bits(v));
     const std::uint64_t flags = static_cast<std::uint64_t>(k.role) | std::uint64_t(k.stackedLabel) << 8 |
                                 std::uint64_t(k.fixedLayout) << 9 | std::uint64_t(k.discardSpaceBefore) << 10 |
                                 std::uint64_t(k.shortBox) << 11 | std::uint64_t(k.breakBefore) << 12 |
                                 std::uint64_t(k.url) << 13 | std::uint64_t(k.termLabel) << 14 |
                                 std::uint64_t(k.blockAsSpan) << 15;
-    return mix(h, flags);
+    h = step(h, flags);
+    // The index reads the low bits.
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    return h ^ (h >> 32);
 }
 
 const std::size_t* ClassMemo::find(const Key& key) const
