@@ -16,18 +16,6 @@
 
 namespace {
 
-std::string documentOf(std::string_view flowContent)
-{
-    std::string fo =
-        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" xmlns:svg=\"http://www.w3.org/2000/svg\">"
-        "<fo:layout-master-set><fo:simple-page-master master-name=\"p\" page-width=\"8.5in\" page-height=\"11in\">"
-        "<fo:region-body margin=\"0.7in\"/></fo:simple-page-master></fo:layout-master-set>"
-        "<fo:page-sequence master-reference=\"p\"><fo:flow flow-name=\"xsl-region-body\">";
-    fo += flowContent;
-    fo += "</fo:flow></fo:page-sequence></fo:root>";
-    return fo;
-}
-
 // The document as a part: every element `depth` levels below the root (3: the flow's
 // children) is taken whole, in document order, and its mark written in its place; but
 // nothing inside a foreign object.
@@ -102,7 +90,8 @@ TEST(PartForm, RendersAsTheSameDocumentGivenAsText)
         "<fo:block>Text<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>The note.</fo:block>"
         "</fo:footnote-body></fo:footnote> goes on.</fo:block>",
         // A drawing inside its sentence; a page number citation, whose id stays a target.
-        "<fo:block>See <fo:instream-foreign-object><svg:svg width=\"10\" height=\"10\"><svg:rect width=\"5\" "
+        "<fo:block>See <fo:instream-foreign-object><svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"10\" "
+        "height=\"10\"><svg:rect width=\"5\" "
         "height=\"5\"/></svg:svg></fo:instream-foreign-object>here.</fo:block>",
         "<fo:block id=\"top\">Page <fo:page-number-citation id=\"cited\" ref-id=\"top\"/>.</fo:block>"
         "<fo:block><fo:basic-link internal-destination=\"cited\">back</fo:basic-link></fo:block>",
@@ -112,7 +101,7 @@ TEST(PartForm, RendersAsTheSameDocumentGivenAsText)
         "</fo:block></fo:block>",
     };
     for (const char* flow : flows) {
-        const std::string fo = documentOf(flow);
+        const std::string fo = HtmlTest::documentOfFlow(flow);
         const std::string expected = HtmlTest::renderDocument(fo);
         Xml::DomParser parser;
         parser.parseMemory(fo);
@@ -125,8 +114,10 @@ TEST(PartForm, RendersAsTheSameDocumentGivenAsText)
 // Outside a part, an instruction that looks like a mark is only an instruction.
 TEST(PartForm, MarksMeanNothingInADocumentGivenAsText)
 {
-    EXPECT_EQ(HtmlTest::bodyOf(HtmlTest::renderDocument(documentOf("<fo:block>a<?fo2epub-whole 0?>b</fo:block>"))),
-              HtmlTest::bodyOf(HtmlTest::renderDocument(documentOf("<fo:block>a<?other 0?>b</fo:block>"))));
+    EXPECT_EQ(
+        HtmlTest::bodyOf(
+            HtmlTest::renderDocument(HtmlTest::documentOfFlow("<fo:block>a<?fo2epub-whole 0?>b</fo:block>"))),
+        HtmlTest::bodyOf(HtmlTest::renderDocument(HtmlTest::documentOfFlow("<fo:block>a<?other 0?>b</fo:block>"))));
 }
 
 }  // namespace

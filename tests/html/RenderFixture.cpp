@@ -26,6 +26,8 @@ HTML::RenderedFacts render(std::string_view fo, const HTML::HtmlOuptSettings& se
     return facts;
 }
 
+}  // namespace
+
 std::string documentOfFlow(std::string_view flowContent)
 {
     std::string fo =
@@ -38,8 +40,6 @@ std::string documentOfFlow(std::string_view flowContent)
     fo += "</fo:flow></fo:page-sequence></fo:root>";
     return fo;
 }
-
-}  // namespace
 
 std::string renderDocument(std::string_view fo, const HTML::HtmlOuptSettings& settings)
 {

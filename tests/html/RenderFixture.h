@@ -11,6 +11,8 @@ namespace HtmlTest {
 
 // Renders a complete FO document with the given settings and returns the XHTML.
 std::string renderDocument(std::string_view fo, const HTML::HtmlOuptSettings& settings = {});
+// Flow content (blocks) wrapped into an FO document with a letter page.
+std::string documentOfFlow(std::string_view flowContent);
 // Wraps flow content (blocks) into an FO document with a letter page and renders it.
 std::string renderFlow(std::string_view flowContent, const HTML::HtmlOuptSettings& settings = {});
 // What rendering the flow content that way tells besides its XHTML.
