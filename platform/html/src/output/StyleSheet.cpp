@@ -1,5 +1,6 @@
 #include "output/StyleSheet.h"
 
+#include <charconv>
 #include <cstdint>
 #include <functional>
 
@@ -18,8 +19,10 @@ std::size_t StyleSheet::classFor(std::string_view declarations)
 
 void StyleSheet::appendClassName(std::string& out, std::size_t number)
 {
-    out += 'c';
-    out += std::to_string(number);
+    // Written for every classed element: the digits go straight in, not through a string.
+    char name[24] = {'c'};
+    const char* end = std::to_chars(name + 1, name + sizeof name, number).ptr;
+    out.append(name, static_cast<std::size_t>(end - name));
 }
 
 void StyleSheet::write(std::string& out) const
