@@ -67,7 +67,7 @@ Input readInput(const Core::SmartPtr<Core::IO::Stream>& stream, std::uint64_t li
 // A file is parsed in the bytes read, so that no second copy of them is alive; only a
 // malformed one is read again, for the error's place.
 Core::SmartPtr<Xml::DomParser> parseInput(Input& input, const Core::SmartPtr<Core::IO::Stream>& stream,
-                                          std::uint64_t limit)
+                                          std::uint64_t limit, unsigned threads)
 {
     auto parser = Core::makeObject<Xml::DomParser>();
     if (!input.start || input.bytes.empty()) {
@@ -76,7 +76,7 @@ Core::SmartPtr<Xml::DomParser> parseInput(Input& input, const Core::SmartPtr<Cor
         return parser;
     }
     const std::uint64_t start = *input.start;
-    const bool parsed = parser->parseInPlace(std::move(input.bytes), input.charactersChecked);
+    const bool parsed = parser->parseInPlace(std::move(input.bytes), input.charactersChecked, threads);
     input = Input();
     if (parsed) return parser;
     stream->seek(static_cast<std::int64_t>(start), Core::IO::SeekOrigin::Begin);
@@ -134,7 +134,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     if (!cover.empty()) document->setCover(std::move(cover));
     document->setUserStylesheet(options.userStylesheet);
 
-    auto parser = parseInput(bytes, input, options.maxInputBytes);
+    auto parser = parseInput(bytes, input, options.maxInputBytes, threads);
     Xml::Element* root = parser->getDocument()->getRootNode();
     if (!root) {
         if (options.requireContent) throw Core::FormatException("the document has no root element");

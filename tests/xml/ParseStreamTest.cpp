@@ -101,3 +101,79 @@ TEST(ParseInPlaceTest, FaultsSeenBeforeTheBytesAreTouchedThrowAtOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// A document of a few megabytes, chapters of sections of paragraphs with comments and text
+// between, large enough that the checks after the parse split it over threads; `fault`
+// stands in for paragraph `at` (counted over the whole book) or, for `betweenChapters`,
+// after chapter `at`.
+std::string largeDocument(std::string_view fault = {}, std::size_t at = 0, bool betweenChapters = false)
+{
+    constexpr std::size_t kChapters = 40, kParagraphs = 1000;
+    std::string text = "<book>\n";
+    for (std::size_t c = 0; c < kChapters; ++c) {
+        text += "<chapter n=\"" + std::to_string(c) + "\"><!-- chapter -->\n<section>";
+        for (std::size_t p = 0; p < kParagraphs; ++p) {
+            if (!betweenChapters && !fault.empty() && c * kParagraphs + p == at)
+                text += fault;
+            else
+                text += "<p a=\"1\" b=\"2\">Words &amp; more words, <i>some</i> set apart.</p>\n";
+        }
+        text += "</section>text between</chapter>\n";
+        if (betweenChapters && c == at) text += fault;
+    }
+    return text + "</book>\n";
+}
+
+TEST(ParseInPlaceTest, OnSeveralThreadsALargeDocumentParsesToTheSameTree)
+{
+    const std::string text = largeDocument();
+    auto split = Core::makeObject<Xml::DomParser>();
+    ASSERT_TRUE(split->parseInPlace(text, false, 8));
+    auto whole = Core::makeObject<Xml::DomParser>();
+    ASSERT_TRUE(whole->parseInPlace(text, false, 1));
+    EXPECT_EQ(XmlTest::writtenDocument(*split->getDocument()), XmlTest::writtenDocument(*whole->getDocument()));
+}
+
+TEST(ParseInPlaceTest, OnSeveralThreadsAFaultIsFoundWhereverItLies)
+{
+    std::string deep;
+    for (int i = 0; i < Xml::kMaxDepth; ++i) deep = "<d>" + deep + "</d>";
+    const struct {
+        const char* label;
+        std::string fault;
+    } faults[] = {
+        {"duplicate attribute", "<p a=\"1\" a=\"2\">x</p>"},
+        {"double hyphen in a comment", "<!-- a -- b -->"},
+        {"nested too deep", deep},
+    };
+    const struct {
+        const char* label;
+        std::size_t at;
+        bool betweenChapters;
+    } places[] = {
+        {"first paragraph", 0, false},
+        {"a middle paragraph", 20 * 1000 + 517, false},
+        {"last paragraph", 40 * 1000 - 1, false},
+        {"between chapters", 12, true},
+        {"after the last chapter", 39, true},
+    };
+    for (const auto& fault : faults)
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(fault.label) + ", " + place.label);
+            auto parser = Core::makeObject<Xml::DomParser>();
+            EXPECT_FALSE(parser->parseInPlace(largeDocument(fault.fault, place.at, place.betweenChapters), false, 8));
+            EXPECT_EQ(parser->getDocument()->getRootNode(), nullptr);
+        }
+    EXPECT_FALSE(Core::makeObject<Xml::DomParser>()->parseInPlace(largeDocument() + "text after the root", false, 8));
+    // A reference XML refuses is found before the bytes are touched, in any part of the text.
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.label);
+        auto parser = Core::makeObject<Xml::DomParser>();
+        EXPECT_THROW(parser->parseInPlace(largeDocument("<p>&#1;</p>", place.at, place.betweenChapters), false, 8),
+                     Xml::ParseException);
+    }
+}
+
+}  // namespace

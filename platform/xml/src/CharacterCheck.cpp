@@ -1,11 +1,13 @@
 #include "CharacterCheck.h"
 
+#include "InParts.h"
 #include "MarkupScanner.h"
 #include "TextPosition.h"
 #include "XmlChars.h"
 
 #include <core/XmlSpace.h>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -113,12 +115,13 @@ private:
 
 // The '&' of every reference that XML refuses, wherever it stands (the caller sets aside
 // those in comments and other literal text): a character reference to a code point XML
-// cannot carry, and an entity no declaration gives.
-std::vector<std::size_t> refusedReferences(std::string_view text)
+// cannot carry, and an entity no declaration gives. Only those at `from` and before `to`.
+std::vector<std::size_t> refusedReferences(std::string_view text, std::size_t from = 0,
+                                           std::size_t to = std::string_view::npos)
 {
     std::vector<std::size_t> refused;
     std::optional<DeclaredEntities> declared;  // read at the first entity that needs it
-    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    for (std::size_t at = text.find('&', from); at < to && at != std::string_view::npos; at = text.find('&', at + 1)) {
         if (at + 1 < text.size() && text[at + 1] == '#') {
             char32_t codePoint = 0;
             if (referenceAt(text, at, codePoint) && !isXmlChar(codePoint)) refused.push_back(at);
@@ -134,7 +137,22 @@ std::vector<std::size_t> refusedReferences(std::string_view text)
 
 }  // namespace
 
-bool hasSuspectCharacterReference(std::string_view text) { return !refusedReferences(text).empty(); }
+bool hasSuspectCharacterReference(std::string_view text, unsigned threads)
+{
+    constexpr std::size_t kLeastSplitBytes = std::size_t{1} << 20;  // below, a thread costs more
+    if (threads <= 1 || text.size() < kLeastSplitBytes) return !refusedReferences(text).empty();
+    // A reference is read whole by the part it starts in.
+    const std::size_t share = text.size() / threads + 1;
+    std::vector<char> found(threads, 0);
+    runInParts(threads, [&](unsigned part) {
+        try {
+            found[part] = !refusedReferences(text, part * share, (part + 1) * share).empty();
+        } catch (...) {  // out of memory: the caller's slower path reads the text again
+            found[part] = 1;
+        }
+    });
+    return std::find(found.begin(), found.end(), 1) != found.end();
+}
 
 void checkCharacterReferences(std::string_view text)
 {

@@ -15,7 +15,8 @@ void checkCharacters(std::string_view text);
 // it as text). References inside comments, CDATA sections, processing instructions and the
 // DOCTYPE are only text.
 void checkCharacterReferences(std::string_view text);
-// Whether the text holds any reference checkCharacterReferences would have to look at twice.
-bool hasSuspectCharacterReference(std::string_view text);
+// Whether the text holds any reference checkCharacterReferences would have to look at twice;
+// a large text is read in parts on `threads` threads at once.
+bool hasSuspectCharacterReference(std::string_view text, unsigned threads = 1);
 
 }  // namespace Xml::Detail

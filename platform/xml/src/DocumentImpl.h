@@ -76,8 +76,9 @@ void appendSubtree(pugi::xml_node element, std::string& out, std::string_view ch
 void loadDocument(XmlDocument::Impl& document, std::string_view bytes);
 // Parses the bytes where they lie, with the checks of loadDocument. Returns false, with the
 // bytes spoilt and the tree empty, for a malformed document: the error needs the text as it
-// was, which loadDocument over the original bytes reports.
-bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes, bool charactersChecked);
+// was, which loadDocument over the original bytes reports. The checks of a large document
+// may use `threads` threads.
+bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes, bool charactersChecked, unsigned threads);
 
 }  // namespace Detail
 }  // namespace Xml

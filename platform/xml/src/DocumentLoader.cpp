@@ -40,7 +40,7 @@ void loadDocument(XmlDocument::Impl& document, std::string_view bytes)
     checkCharacterReferences(text);
 }
 
-bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes, bool charactersChecked)
+bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes, bool charactersChecked, unsigned threads)
 {
     if (bytes.empty()) return true;
     std::size_t skipped = 0;  // a byte-order mark
@@ -48,7 +48,7 @@ bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes, bool ch
         DecodedInput input(bytes);
         std::string_view text = input.text();
         // Converted text is a copy already; a suspect reference needs the markup read again.
-        if (input.converted() || hasSuspectCharacterReference(text)) {
+        if (input.converted() || hasSuspectCharacterReference(text, threads)) {
             loadDocument(document, bytes);
             return true;
         }
@@ -61,14 +61,7 @@ bool loadDocumentInPlace(XmlDocument::Impl& document, std::string bytes, bool ch
     // With the string's own terminating NUL, as in loadDocument.
     pugi::xml_parse_result result =
         document.tree.load_buffer_inplace(start, length + 1, kParseOptions, pugi::encoding_utf8);
-    bool wellFormed = static_cast<bool>(result);
-    if (wellFormed) {
-        try {
-            checkTree(document.tree, start, std::string_view(start, length));
-        } catch (const ParseException&) {
-            wellFormed = false;
-        }
-    }
+    const bool wellFormed = result && passesTreeCheck(document.tree, start, std::string_view(start, length), threads);
     if (!wellFormed) {
         document.tree.reset();
         document.ownedBytes = std::string();

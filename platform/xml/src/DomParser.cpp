@@ -51,11 +51,11 @@ void DomParser::parseMemory(std::string_view bytes)
     document_ = std::move(parsed);
 }
 
-bool DomParser::parseInPlace(std::string bytes, bool charactersChecked)
+bool DomParser::parseInPlace(std::string bytes, bool charactersChecked, unsigned threads)
 {
     document_ = std::make_unique<XmlDocument>();
     auto parsed = std::make_unique<XmlDocument>();
-    if (!Detail::loadDocumentInPlace(parsed->impl(), std::move(bytes), charactersChecked)) return false;
+    if (!Detail::loadDocumentInPlace(parsed->impl(), std::move(bytes), charactersChecked, threads)) return false;
     document_ = std::move(parsed);
     return true;
 }

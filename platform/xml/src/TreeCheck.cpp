@@ -2,12 +2,14 @@
 
 #include <core/XmlSpace.h>
 
+#include "InParts.h"
 #include "TextPosition.h"
 
 #include <xml/Dom.h>
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -15,13 +17,36 @@ namespace Xml::Detail {
 
 namespace {
 
+// Consecutive siblings whose subtrees one thread checks: from `first` up to, not including,
+// `stop` (null past the last child).
+struct SiblingRun {
+    pugi::xml_node first, stop;
+    int depth = 0;
+};
+
 class TreeChecker {
 public:
     TreeChecker(const char* buffer, std::string_view text) : buffer_(buffer), text_(text) {}
 
     void run(const pugi::xml_document& tree);
+    // Checks the top-level nodes, and each element of more than `target` bytes alone; gives
+    // the runs of smaller subtrees left to check, of about `target` bytes each.
+    std::vector<SiblingRun> split(const pugi::xml_document& tree, std::size_t target);
+    void check(const SiblingRun& run);
 
 private:
+    // One element and its end: where the next element after its subtree starts.
+    struct Span {
+        pugi::xml_node element;
+        int depth = 0;
+        std::size_t end = 0;
+    };
+
+    // Checks `top` and every node below it.
+    void walk(pugi::xml_node top, int depth);
+    void splitChildren(const Span& parent, std::size_t target, std::vector<Span>& large, std::vector<SiblingRun>& runs);
+    std::size_t startOf(pugi::xml_node element) const { return offsetOf(element.name()) - 1; }
+
     // Offset in the text of a pointer into the parsed buffer; the text and buffer hold the same
     // bytes up to the point each value starts, so this is exact for starts of names and values.
     std::size_t offsetOf(const char* p) const { return static_cast<std::size_t>(p - buffer_); }
@@ -44,11 +69,17 @@ private:
 
 void TreeChecker::run(const pugi::xml_document& tree)
 {
-    pugi::xml_node node = tree.first_child();
-    int depth = 1;
-    while (node) {
+    for (pugi::xml_node node = tree.first_child(); node; node = node.next_sibling()) {
+        checkTopLevel(node);
+        walk(node, 1);
+    }
+}
+
+void TreeChecker::walk(pugi::xml_node top, int depth)
+{
+    pugi::xml_node node = top;
+    for (;;) {
         const pugi::xml_node_type type = node.type();
-        if (depth == 1) checkTopLevel(node);
         if (type == pugi::node_element) {
             checkElement(node, depth);
             if (pugi::xml_node child = node.first_child()) {
@@ -59,14 +90,83 @@ void TreeChecker::run(const pugi::xml_document& tree)
         } else if (type == pugi::node_comment) {
             checkComment(node.value());
         }
-        pugi::xml_node next = node.next_sibling();
-        while (!next) {
+        for (;;) {
+            if (node == top) return;
+            if (pugi::xml_node next = node.next_sibling()) {
+                node = next;
+                break;
+            }
             node = node.parent();
-            if (--depth == 0) return;
-            next = node.next_sibling();
+            --depth;
         }
-        node = next;
     }
+}
+
+std::vector<SiblingRun> TreeChecker::split(const pugi::xml_document& tree, std::size_t target)
+{
+    std::vector<Span> large;
+    std::vector<SiblingRun> runs;
+    for (pugi::xml_node node = tree.first_child(); node; node = node.next_sibling()) {
+        checkTopLevel(node);  // so only one root element is left
+        if (node.type() == pugi::node_element)
+            large.push_back(Span{node, 1, text_.size()});
+        else
+            walk(node, 1);
+    }
+    while (!large.empty()) {
+        const Span span = large.back();
+        large.pop_back();
+        if (span.end - startOf(span.element) <= target) {
+            runs.push_back(SiblingRun{span.element, span.element.next_sibling(), span.depth});
+            continue;
+        }
+        checkElement(span.element, span.depth);
+        splitChildren(span, target, large, runs);
+    }
+    return runs;
+}
+
+// A child element is as large as the bytes up to the next child element, or to the end of
+// its parent for the last; text and comments between count for nothing but go in a run.
+void TreeChecker::splitChildren(const Span& parent, std::size_t target, std::vector<Span>& large,
+                                std::vector<SiblingRun>& runs)
+{
+    const int depth = parent.depth + 1;
+    pugi::xml_node uncovered = parent.element.first_child();  // the first child in no run yet
+    std::size_t runBytes = 0;
+    auto endRun = [&](pugi::xml_node stop) {
+        if (uncovered != stop) runs.push_back(SiblingRun{uncovered, stop, depth});
+        uncovered = stop;
+        runBytes = 0;
+    };
+    // An element is measured once the next one starts.
+    pugi::xml_node element;
+    std::size_t elementStart = 0;
+    auto measure = [&](std::size_t end) {
+        const std::size_t bytes = end > elementStart ? end - elementStart : 0;
+        if (bytes > target) {
+            endRun(element);
+            large.push_back(Span{element, depth, end});
+            uncovered = element.next_sibling();
+            return;
+        }
+        runBytes += bytes;
+        if (runBytes >= target) endRun(element.next_sibling());
+    };
+    for (pugi::xml_node child = parent.element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::size_t start = startOf(child);
+        if (element) measure(start);
+        element = child;
+        elementStart = start;
+    }
+    if (element) measure(parent.end);
+    endRun(pugi::xml_node());
+}
+
+void TreeChecker::check(const SiblingRun& run)
+{
+    for (pugi::xml_node node = run.first; node != run.stop; node = node.next_sibling()) walk(node, run.depth);
 }
 
 void TreeChecker::checkTopLevel(pugi::xml_node node)
@@ -144,6 +244,40 @@ void TreeChecker::checkDuplicates(pugi::xml_node element)
 void checkTree(const pugi::xml_document& tree, const char* buffer, std::string_view text)
 {
     TreeChecker(buffer, text).run(tree);
+}
+
+bool passesTreeCheck(const pugi::xml_document& tree, const char* buffer, std::string_view text, unsigned threads)
+{
+    // Below this a thread costs more than it saves.
+    constexpr std::size_t kLeastSplitBytes = std::size_t{1} << 20;
+    // Runs for each thread, so that one of nested elements costs its thread little extra.
+    constexpr std::size_t kRunsPerThread = 32;
+    try {
+        if (threads <= 1 || text.size() < kLeastSplitBytes) {
+            checkTree(tree, buffer, text);
+            return true;
+        }
+        const std::vector<SiblingRun> runs =
+            TreeChecker(buffer, text).split(tree, text.size() / (std::size_t{threads} * kRunsPerThread));
+        // Each thread takes every threads-th run: sizes about equal, their order irrelevant.
+        std::vector<char> failed(threads, 0);
+        std::vector<std::exception_ptr> errors(threads);
+        runInParts(threads, [&](unsigned part) {
+            try {
+                TreeChecker checker(buffer, text);
+                for (std::size_t i = part; i < runs.size(); i += threads) checker.check(runs[i]);
+            } catch (const ParseException&) {
+                failed[part] = 1;
+            } catch (...) {
+                errors[part] = std::current_exception();
+            }
+        });
+        for (const std::exception_ptr& error : errors)
+            if (error) std::rethrow_exception(error);
+        return std::find(failed.begin(), failed.end(), 1) == failed.end();
+    } catch (const ParseException&) {
+        return false;
+    }
 }
 
 }  // namespace Xml::Detail

@@ -290,8 +290,9 @@ public:
     // returns false and the document is empty: parseMemory over the original bytes then
     // throws the ParseException that says where.
     // `charactersChecked`: an ArrivingBytesCheck has seen every character, which is not
-    // looked at again.
-    bool parseInPlace(std::string bytes, bool charactersChecked = false);
+    // looked at again. `threads`: how many threads the checks of a large document may use at
+    // once, the caller's included; the tree is the same on any number.
+    bool parseInPlace(std::string bytes, bool charactersChecked = false, unsigned threads = 1);
     XmlDocument* getDocument() { return document_.get(); }
 
 private:
