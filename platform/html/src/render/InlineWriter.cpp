@@ -20,7 +20,7 @@ void InlineWriter::enter(Frame& f)
     const int self = c_.frames.indexOf(f);
     f.tag = f.kind == FoKind::BidiOverride ? Tag::Bdo : Tag::Span;
     if (f.kind == FoKind::BasicLink && !insideLink(self)) {
-        f.href = c_.links.hrefOf(f.node);
+        f.href = c_.links.hrefOf(c_.ownAttribute("internal-destination"), c_.ownAttribute("external-destination"));
         f.link = !f.href.empty();
         if (f.link) f.tag = Tag::A;
     }

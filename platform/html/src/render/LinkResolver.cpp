@@ -11,10 +11,8 @@ LinkResolver::LinkResolver(const HtmlOuptSettings& settings, const std::unordere
 {
 }
 
-std::string LinkResolver::hrefOf(pugi::xml_node node)
+std::string LinkResolver::hrefOf(std::string_view internal, std::string_view external)
 {
-    std::string_view internal = node.attribute("internal-destination").value();
-    std::string_view external = node.attribute("external-destination").value();
     LinkTargets targets{settings_.idLocations.get(), fileName_, &documentIds_, nullptr};
     std::string href = linkHref(internal, external, targets);
     if (!href.empty() || (internal.empty() && external.empty())) return href;

@@ -2,9 +2,8 @@
 
 #include <html/HTMLEngine.h>
 
-#include <pugixml.hpp>
-
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,8 +14,9 @@ namespace HTML {
 class LinkResolver {
 public:
     LinkResolver(const HtmlOuptSettings& settings, const std::unordered_set<std::string>& documentIds);
-    // The href of the link, or "" when it leads nowhere that exists.
-    std::string hrefOf(pugi::xml_node basicLink);
+    // The href of a link with these destinations (its attributes' texts), or "" when it
+    // leads nowhere that exists.
+    std::string hrefOf(std::string_view internalDestination, std::string_view externalDestination);
     // What a link to href is called when it shows nothing else: the title of the section it
     // leads to, the address of an external one; "" when neither is known.
     std::string nameOf(std::string_view href) const;

@@ -150,8 +150,9 @@ void Renderer::enter(pugi::xml_node node, FoKind kind)
     if (kind == FoKind::ListBlock) boxRole = BoxRole::ListBlock;
     if (kind == FoKind::Flow || kind == FoKind::Root || kind == FoKind::PageSequence) boxRole = BoxRole::Block;
     c_.resolver.push(c_.attributes, boxRole, column);
-    f.id = c_.ids.take(c_.ownAttribute("id"));
-    c_.headings.enter(c_.frames.indexOf(f), c_.ownAttribute("id"));
+    const std::string_view id = c_.ownAttribute("id");
+    f.id = c_.ids.take(id);
+    c_.headings.enter(c_.frames.indexOf(f), id);
 
     const ComputedValues& v = c_.resolver.top();
     const int self = c_.frames.indexOf(f);
