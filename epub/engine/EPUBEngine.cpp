@@ -154,7 +154,8 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     imageOptions.holder = [&document](std::string bytes, ImageType type) {
         return document->holdImage(std::move(bytes), type);
     };
-    engine::embedImages(root, basePath, imageOptions);
+    // Most books have no image: finding that in the bytes is cheaper than walking every element.
+    if (parser->getDocument()->mayHold("external-graphic")) engine::embedImages(root, basePath, imageOptions);
 
     engine::BookMetadata metadata = engine::readBookMetadata(root);
     if (!options.language.empty()) {

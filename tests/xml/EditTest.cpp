@@ -44,3 +44,25 @@ TEST(EditTest, SetAttributeInANamespaceUsesItsPrefix)
 }
 
 }  // namespace
+
+// A walk for a name may be skipped when the parsed bytes lack it: also in place, also after a
+// conversion from UTF-16; never once the tree was edited.
+TEST(EditTest, MayHoldTellsWhatTheParsedBytesLackUntilAnEdit)
+{
+    const std::string markup = "<fo:root xmlns:fo=\"urn:fo\"><fo:external-graphic src=\"a.png\"/>text</fo:root>";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : markup) utf16 += std::string{c, '\0'};
+    for (const std::string& bytes : {markup, utf16}) {
+        Xml::DomParser parser;
+        parser.parseMemory(bytes);
+        Xml::XmlDocument& document = *parser.getDocument();
+        EXPECT_TRUE(document.mayHold("external-graphic"));
+        EXPECT_FALSE(document.mayHold("inline-container"));
+    }
+    Xml::DomParser inPlace;
+    ASSERT_TRUE(inPlace.parseInPlace("<a><b>c</b></a>"));
+    EXPECT_TRUE(inPlace.getDocument()->mayHold("b"));
+    EXPECT_FALSE(inPlace.getDocument()->mayHold("external-graphic"));
+    inPlace.getDocument()->getRootNode()->set_attribute("src", "external-graphic");
+    EXPECT_TRUE(inPlace.getDocument()->mayHold("external-graphic"));
+}

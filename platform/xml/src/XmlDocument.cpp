@@ -2,11 +2,21 @@
 
 #include <core/Exception.h>
 
+#include <cstring>
+
 namespace Xml {
 
 XmlDocument::XmlDocument() : impl_(std::make_unique<Impl>()) {}
 
 XmlDocument::~XmlDocument() = default;
+
+bool XmlDocument::mayHold(std::string_view text) const
+{
+    if (impl_->edited) return true;
+    // Names and values parsed in place keep their bytes where they were.
+    const std::string_view parsed = Detail::parsedText(*impl_);
+    return ::memmem(parsed.data(), parsed.size(), text.data(), text.size()) != nullptr;
+}
 
 Element* XmlDocument::getRootNode()
 {

@@ -220,6 +220,10 @@ public:
     XmlDocument& operator=(const XmlDocument&) = delete;
 
     Element* getRootNode();  // null when the document has no element
+    // False when `text` lies nowhere in the bytes the tree was parsed from, and the tree has
+    // not been edited since: no name, value or character data holds it, and a walk that
+    // looks for it can be skipped. True when it may be there.
+    bool mayHold(std::string_view text) const;
     // Writes the whole tree as it now stands, with an XML declaration. Comments and processing
     // instructions around the root are written too; white space there is not. Only "UTF-8" is
     // supported (ArgumentException otherwise).
