@@ -155,7 +155,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
         return document->holdImage(std::move(bytes), type);
     };
     // Most books have no image: finding that in the bytes is cheaper than walking every element.
-    if (parser->getDocument()->mayHold("external-graphic")) engine::embedImages(root, basePath, imageOptions);
+    if (parser->getDocument()->mayHold("external-graphic")) engine::embedImages(root, basePath, imageOptions, threads);
 
     engine::BookMetadata metadata = engine::readBookMetadata(root);
     if (!options.language.empty()) {

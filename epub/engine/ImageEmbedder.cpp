@@ -66,19 +66,16 @@ void embedImage(Xml::Element* graphic, ImageLoader& loader, const ImageOptions& 
 
 }  // namespace
 
-void embedImages(Xml::Element* root, const Core::String& basePath, const ImageOptions& options)
+void embedImages(Xml::Element* root, const Core::String& basePath, const ImageOptions& options, unsigned threads)
 {
     ImageLoader loader(basePath, options.confineToBase, options.warning, options.holder, options.dropped);
     if (isElementNamed(root, "external-graphic")) {
         embedImage(root, loader, options);
         return;
     }
-    ElementWalk walk(root->view());
-    while (Xml::ElementView element = walk.next()) {
-        if (element.localNameUtf8() != "external-graphic") continue;
-        walk.skipChildren();
-        embedImage(element.element(), loader, options);
-    }
+    // Found first, on the threads for a large tree; embedded in document order.
+    for (Xml::ElementView graphic : root->view().descendantsNamed("external-graphic", threads))
+        embedImage(graphic.element(), loader, options);
 }
 
 }  // namespace EPUB::engine

@@ -21,6 +21,7 @@ struct ImageOptions {
 // Rewrites the src of every external-graphic below and at the root, in place, into what the
 // holder gives for the image (the package's short key), each distinct image held once. An image that cannot be used
 // leaves its src unchanged (the renderer then shows the alternative text) and is reported through the warning.
-void embedImages(Xml::Element* root, const Core::String& basePath, const ImageOptions& options);
+// `threads` may look for them in parts of a large tree at once.
+void embedImages(Xml::Element* root, const Core::String& basePath, const ImageOptions& options, unsigned threads = 1);
 
 }  // namespace EPUB::engine

@@ -154,3 +154,42 @@ TEST(NavigationTest, NodeViewsSeeEveryKindOfChild)
     EXPECT_FALSE(comment.isText());
     EXPECT_FALSE(comment.nextSibling());
 }
+
+TEST(NavigationTest, DescendantsByNameComeInDocumentOrderOnAnyNumberOfThreads)
+{
+    // Megabytes, so that several threads search it in parts: the elements named g at every
+    // depth, one of them large, and those inside a g, which are not found.
+    std::string text = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\">";
+    std::string expected;
+    int count = 0;
+    auto g = [&](const std::string& inside) {
+        const std::string n = std::to_string(count++);
+        expected += (expected.empty() ? "" : " ") + n;
+        return "<fo:g n=\"" + n + "\">" + inside + "</fo:g>";
+    };
+    text += g("");
+    for (int chapter = 0; chapter < 40; ++chapter) {
+        text += "<chapter><section>";
+        for (int p = 0; p < 600; ++p) {
+            text += "<p>Words and more words, set in a line of their own.</p>\n";
+            if (p % 97 == 0) text += "<p>" + g(chapter == 5 ? "<fo:g n=\"inside\"/>" : "") + "</p>";
+        }
+        text += "</section>";
+        if (chapter == 20) {
+            std::string inside;
+            for (int i = 0; i < 20000; ++i) inside += "<fo:g n=\"inside\"/><p>filler words</p>";
+            text += g(inside);
+        }
+        text += g("") + "</chapter>";
+    }
+    text += g("") + "</fo:root>";
+
+    auto parser = XmlTest::parse(text);
+    for (unsigned threads : {1u, 8u}) {
+        SCOPED_TRACE(threads);
+        std::string found;
+        for (Xml::ElementView element : XmlTest::rootOf(parser)->view().descendantsNamed("g", threads))
+            found += (found.empty() ? "" : " ") + std::string(element.attributeUtf8("n"));
+        EXPECT_EQ(found, expected);
+    }
+}

@@ -3,6 +3,7 @@
 #include <core/XmlSpace.h>
 
 #include "InParts.h"
+#include "SubtreeRuns.h"
 #include "TextPosition.h"
 
 #include <xml/Dom.h>
@@ -17,13 +18,6 @@ namespace Xml::Detail {
 
 namespace {
 
-// Consecutive siblings whose subtrees one thread checks: from `first` up to, not including,
-// `stop` (null past the last child).
-struct SiblingRun {
-    pugi::xml_node first, stop;
-    int depth = 0;
-};
-
 class TreeChecker {
 public:
     TreeChecker(const char* buffer, std::string_view text) : buffer_(buffer), text_(text) {}
@@ -35,17 +29,8 @@ public:
     void check(const SiblingRun& run);
 
 private:
-    // One element and its end: where the next element after its subtree starts.
-    struct Span {
-        pugi::xml_node element;
-        int depth = 0;
-        std::size_t end = 0;
-    };
-
     // Checks `top` and every node below it.
     void walk(pugi::xml_node top, int depth);
-    void splitChildren(const Span& parent, std::size_t target, std::vector<Span>& large, std::vector<SiblingRun>& runs);
-    std::size_t startOf(pugi::xml_node element) const { return offsetOf(element.name()) - 1; }
 
     // Offset in the text of a pointer into the parsed buffer; the text and buffer hold the same
     // bytes up to the point each value starts, so this is exact for starts of names and values.
@@ -104,64 +89,20 @@ void TreeChecker::walk(pugi::xml_node top, int depth)
 
 std::vector<SiblingRun> TreeChecker::split(const pugi::xml_document& tree, std::size_t target)
 {
-    std::vector<Span> large;
     std::vector<SiblingRun> runs;
     for (pugi::xml_node node = tree.first_child(); node; node = node.next_sibling()) {
-        checkTopLevel(node);  // so only one root element is left
-        if (node.type() == pugi::node_element)
-            large.push_back(Span{node, 1, text_.size()});
-        else
+        checkTopLevel(node);  // so only one root element is cut
+        if (node.type() != pugi::node_element) {
             walk(node, 1);
-    }
-    while (!large.empty()) {
-        const Span span = large.back();
-        large.pop_back();
-        if (span.end - startOf(span.element) <= target) {
-            runs.push_back(SiblingRun{span.element, span.element.next_sibling(), span.depth});
             continue;
         }
-        checkElement(span.element, span.depth);
-        splitChildren(span, target, large, runs);
+        checkElement(node, 1);
+        runs = cutIntoRuns(node, 1, text_.size(), target, buffer_, [this](pugi::xml_node element, int depth) {
+            checkElement(element, depth);
+            return true;
+        });
     }
     return runs;
-}
-
-// A child element is as large as the bytes up to the next child element, or to the end of
-// its parent for the last; text and comments between count for nothing but go in a run.
-void TreeChecker::splitChildren(const Span& parent, std::size_t target, std::vector<Span>& large,
-                                std::vector<SiblingRun>& runs)
-{
-    const int depth = parent.depth + 1;
-    pugi::xml_node uncovered = parent.element.first_child();  // the first child in no run yet
-    std::size_t runBytes = 0;
-    auto endRun = [&](pugi::xml_node stop) {
-        if (uncovered != stop) runs.push_back(SiblingRun{uncovered, stop, depth});
-        uncovered = stop;
-        runBytes = 0;
-    };
-    // An element is measured once the next one starts.
-    pugi::xml_node element;
-    std::size_t elementStart = 0;
-    auto measure = [&](std::size_t end) {
-        const std::size_t bytes = end > elementStart ? end - elementStart : 0;
-        if (bytes > target) {
-            endRun(element);
-            large.push_back(Span{element, depth, end});
-            uncovered = element.next_sibling();
-            return;
-        }
-        runBytes += bytes;
-        if (runBytes >= target) endRun(element.next_sibling());
-    };
-    for (pugi::xml_node child = parent.element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        const std::size_t start = startOf(child);
-        if (element) measure(start);
-        element = child;
-        elementStart = start;
-    }
-    if (element) measure(parent.end);
-    endRun(pugi::xml_node());
 }
 
 void TreeChecker::check(const SiblingRun& run)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pugi {
 struct xml_node_struct;
@@ -171,6 +172,10 @@ public:
     // The wrapper when one was made already, else null: finds an element among those a
     // walk kept without making wrappers for the others.
     Element* existingElement() const;
+    // The elements of a local name below this one, in document order, leaving out those
+    // inside one found. On several threads a large tree, unedited since its parse, is
+    // searched in parts at once.
+    std::vector<ElementView> descendantsNamed(std::string_view localName, unsigned threads = 1) const;
     // The pugixml node, for the renderer, which reads the same tree without wrappers.
     pugi::xml_node_struct* handle() const { return node_; }
     // The view of another element of the same document, from its handle: a walk that reads
