@@ -292,7 +292,10 @@ void properties(std::ostream& out, const std::map<PropertyId, std::vector<std::s
         std::string sets;
         if (auto s = setBy.find(info.id); s != setBy.end()) {
             std::set<std::string_view> unique(s->second.begin(), s->second.end());
-            for (std::string_view name : unique) sets += (sets.empty() ? "" : ", ") + code(name);
+            for (std::string_view name : unique) {
+                if (!sets.empty()) sets += ", ";
+                sets += code(name);
+            }
         }
         std::string example;
         if (!note.sample.empty()) {
