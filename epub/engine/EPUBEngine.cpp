@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 
 namespace EPUB {
 namespace {
@@ -185,10 +184,6 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
         engine::writeChapteredBook(root, bookmarkTree, document, context, threads, inputSize);
     else
         engine::writeSingleFileBook(root, inputSize, document, context);
-    // The tree is read no more. Freeing it takes a few milliseconds a megabyte of input, which
-    // on several threads go beside the package's last files instead of after them.
-    std::jthread freeing;
-    if (threads > 1) freeing = std::jthread([tree = std::move(parser)]() mutable { tree = nullptr; });
     dropped.report(options.warning);
     if (version == EpubVersion::Three) {
         noteLostContent(*document, imagesLeftOut, dropped);
