@@ -83,8 +83,7 @@ private:
     // at every other child through views, so cutting makes no wrapper of its own.
     struct Frame {
         const Xml::Element* element;
-        Xml::NodeView next;    // the child to visit next
-        bool foreign = false;  // a foreign object, or inside one
+        Xml::NodeView next;  // the child to visit next
     };
 
     void visitFlow(const Xml::Element* flow)
@@ -110,18 +109,15 @@ private:
                 current_.xml.copyNode(child);
                 continue;
             }
-            const FlowName name = frame.foreign ? FlowName::Other : flowNameOf(element.localNameUtf8());
-            if (isOutOfFlow(name)) continue;
+            if (isOutOfFlow(flowNameOf(element.localNameUtf8()))) continue;
             const Xml::Element* planned = element.existingElement();
             if (planned && atNextStart(planned)) startNextChapter();
             hasContent_ = true;
             if (planned && plan_.branches.count(planned)) {
+                // Never a foreign object: the plan opens no element inside a drawing or formula,
+                // whose walks would see no marks.
                 openElement(planned, false, false);
-                const bool foreign = frame.foreign || name == FlowName::ForeignObject;
-                open_.push_back(Frame{planned, element.firstChild(), foreign});
-            } else if (frame.foreign) {
-                // Drawings and formulas are read by walks of their own, which see no marks.
-                child.writeTo(writer());
+                open_.push_back(Frame{planned, element.firstChild()});
             } else {
                 current_.xml.takeWhole(child);  // read from the tree by the worker that renders the chapter
             }
