@@ -139,7 +139,6 @@ std::vector<std::size_t> refusedReferences(std::string_view text, std::size_t fr
 
 bool hasSuspectCharacterReference(std::string_view text, unsigned threads)
 {
-    constexpr std::size_t kLeastSplitBytes = std::size_t{1} << 20;  // below, a thread costs more
     if (threads <= 1 || text.size() < kLeastSplitBytes) return !refusedReferences(text).empty();
     // A reference is read whole by the part it starts in.
     const std::size_t share = text.size() / threads + 1;

@@ -9,10 +9,6 @@ namespace Xml {
 
 namespace {
 
-// Below this a thread costs more than it saves.
-constexpr std::size_t kLeastSplitBytes = std::size_t{1} << 20;
-constexpr std::size_t kRunsPerThread = 32;  // so that a thread of larger runs costs little extra
-
 bool isNamed(pugi::xml_node element, std::string_view localName)
 {
     return Detail::localPart(element.name()) == localName;
@@ -56,12 +52,12 @@ std::vector<ElementView> ElementView::descendantsNamed(std::string_view localNam
     std::vector<pugi::xml_node_struct*> found;
     const pugi::xml_node top = Detail::pugiNode(node_);
     const std::string_view text = node_ ? Detail::parsedText(document_->impl()) : std::string_view();
-    if (threads <= 1 || text.size() < kLeastSplitBytes) {
+    if (threads <= 1 || text.size() < Detail::kLeastSplitBytes) {
         if (top) search(top.first_child(), pugi::xml_node(), localName, found);
     } else {
         const std::vector<Detail::SiblingRun> runs =
-            Detail::cutIntoRuns(top, 0, endOf(top, text), text.size() / (std::size_t{threads} * kRunsPerThread),
-                                text.data(), [&](pugi::xml_node element, int) {
+            Detail::cutIntoRuns(top, 0, endOf(top, text), Detail::runTargetFor(text.size(), threads), text.data(),
+                                [&](pugi::xml_node element, int) {
                                     if (!isNamed(element, localName)) return true;
                                     found.push_back(element.internal_object());
                                     return false;

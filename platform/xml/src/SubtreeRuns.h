@@ -15,6 +15,14 @@ struct SiblingRun {
     int depth = 0;
 };
 
+// The `target` for `bytes` of text on `threads`: several runs for each thread, so that a run
+// that turns out slow to walk delays its thread little.
+inline std::size_t runTargetFor(std::size_t bytes, unsigned threads)
+{
+    constexpr std::size_t kRunsPerThread = 32;
+    return bytes / (std::size_t{threads} * kRunsPerThread);
+}
+
 // Cuts what lies below `top` (at `depth`; its subtree ends at byte `end` of the parsed text
 // that starts at `buffer`) into runs of about `target` bytes, in no particular order. An
 // element of more than `target` bytes goes to `large`, with its depth, and is cut in turn

@@ -189,17 +189,12 @@ void checkTree(const pugi::xml_document& tree, const char* buffer, std::string_v
 
 bool passesTreeCheck(const pugi::xml_document& tree, const char* buffer, std::string_view text, unsigned threads)
 {
-    // Below this a thread costs more than it saves.
-    constexpr std::size_t kLeastSplitBytes = std::size_t{1} << 20;
-    // Runs for each thread, so that one of nested elements costs its thread little extra.
-    constexpr std::size_t kRunsPerThread = 32;
     try {
         if (threads <= 1 || text.size() < kLeastSplitBytes) {
             checkTree(tree, buffer, text);
             return true;
         }
-        const std::vector<SiblingRun> runs =
-            TreeChecker(buffer, text).split(tree, text.size() / (std::size_t{threads} * kRunsPerThread));
+        const std::vector<SiblingRun> runs = TreeChecker(buffer, text).split(tree, runTargetFor(text.size(), threads));
         // Each thread takes every threads-th run: sizes about equal, their order irrelevant.
         std::vector<char> failed(threads, 0);
         std::vector<std::exception_ptr> errors(threads);
