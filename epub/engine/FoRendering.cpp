@@ -6,7 +6,6 @@
 #include <core/Exception.h>
 
 #include <string>
-#include <utility>
 
 namespace EPUB::engine {
 
@@ -72,13 +71,13 @@ HTML::RenderedFacts renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo,
         fileName, [&] { return HTML::HTMLEngine::generateHTML(fo, xhtml, settingsFor(fileName, context, chapterId)); });
 }
 
-HTML::RenderedFacts renderPartToHtml(std::string fo, const std::vector<Xml::ElementView>& wholes,
+HTML::RenderedFacts renderPartToHtml(std::string_view fo, const std::vector<Xml::ElementView>& wholes,
                                      std::size_t expectedBytes, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
                                      const Core::String& fileName, const RenderContext& context,
                                      const Core::String& chapterId)
 {
     return namingTheFile(fileName, [&] {
-        return HTML::HTMLEngine::generateHTML(std::move(fo), wholes, expectedBytes, xhtml,
+        return HTML::HTMLEngine::generateHTML(fo, wholes, expectedBytes, xhtml,
                                               settingsFor(fileName, context, chapterId));
     });
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace EPUB::engine {
@@ -51,7 +52,7 @@ HTML::RenderedFacts renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo,
 // Renders a chapter cut from the engine's tree: `fo`, its wrapped markup, with `wholes`, the
 // elements it takes whole, read where they lie (HTMLEngine's part form). `expectedBytes` of
 // XHTML, the plan's estimate, size the output.
-HTML::RenderedFacts renderPartToHtml(std::string fo, const std::vector<Xml::ElementView>& wholes,
+HTML::RenderedFacts renderPartToHtml(std::string_view fo, const std::vector<Xml::ElementView>& wholes,
                                      std::size_t expectedBytes, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
                                      const Core::String& fileName, const RenderContext& context,
                                      const Core::String& chapterId);

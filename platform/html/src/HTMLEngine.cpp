@@ -41,7 +41,7 @@ RenderedFacts HTMLEngine::generateHTML(Xml::ElementView root, std::size_t source
     return render(pugi::xml_node(root.handle()), sourceBytes, *out, settings);
 }
 
-RenderedFacts HTMLEngine::generateHTML(std::string markup, const std::vector<Xml::ElementView>& wholes,
+RenderedFacts HTMLEngine::generateHTML(std::string_view markup, const std::vector<Xml::ElementView>& wholes,
                                        std::size_t expectedBytes, Core::SmartPtr<Core::IO::Stream> out,
                                        HtmlOuptSettings settings)
 {

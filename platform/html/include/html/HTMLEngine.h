@@ -81,7 +81,7 @@ public:
     // content, which is read where it lies instead of written out and parsed again.
     // The tree must stay unedited meanwhile; threads may render parts of it at once.
     // `expectedBytes` of XHTML size the output buffer.
-    static RenderedFacts generateHTML(std::string markup, const std::vector<Xml::ElementView>& wholes,
+    static RenderedFacts generateHTML(std::string_view markup, const std::vector<Xml::ElementView>& wholes,
                                       std::size_t expectedBytes, Core::SmartPtr<Core::IO::Stream> out,
                                       HtmlOuptSettings settings);
 };

@@ -25,8 +25,8 @@ WholeElements::WholeElements(std::vector<pugi::xml_node> elements, pugi::xml_nod
     marks_.reserve(elements_.size());
     // The part's own markup is small beside what its marks stand for: one walk finds them.
     for (pugi::xml_node n = part.first_child(); n;) {
-        if (n.type() == pugi::node_pi && indexOf(n) != SIZE_MAX) {
-            if (indexOf(n) != marks_.size()) throw Core::Exception("a part's marks are out of order");
+        if (const std::size_t index = n.type() == pugi::node_pi ? indexOf(n) : SIZE_MAX; index != SIZE_MAX) {
+            if (index != marks_.size()) throw Core::Exception("a part's marks are out of order");
             marks_.push_back(n);
         }
         if (pugi::xml_node child = n.first_child()) {
