@@ -101,7 +101,13 @@ std::string_view namespaceOfPrefix(pugi::xml_node element, std::string_view pref
 
 FoKind classify(pugi::xml_node element)
 {
-    std::string_view name = element.name();
+    const char* qname = element.name();
+    // Nearly every element is named "fo:" something: that prefix needs no search for its end.
+    if (qname[0] == 'f' && qname[1] == 'o' && qname[2] == ':') {
+        const FoKind* kind = kinds().find(qname + 3);
+        return kind ? *kind : F::UnknownFo;
+    }
+    std::string_view name = qname;
     std::size_t colon = name.find(':');
     if (colon != std::string_view::npos) {
         std::string_view prefix = name.substr(0, colon);
