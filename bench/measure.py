@@ -6,7 +6,7 @@ Usage: measure.py BUILD_DIR WORK_DIR [--strict] [--quick]
 Generates the books into WORK_DIR (once), then measures, each run a whole process:
 - the floor (fo2epub_floor: one pugixml parse and one level-6 deflate of the FO), 5 runs,
 - the tool, `fo2epub IN -o OUT --threads 1`, with its peak resident memory: the standard
-  book 5 runs, the others 3,
+  book 5 runs, each just after one of the floor's, the others 3,
 - the standard book with 2, 4, 8 and every hardware thread (5 runs each), and the other
   books with 8 threads (3 runs each) and with every hardware thread (once, for the peak),
 and prints the medians with their spread: the ratio to the floor on one core and on more
@@ -168,6 +168,17 @@ def tool_run(build, fo, work, threads=1, runs=RUNS):
     return times, peaks, os.path.getsize(book), entries
 
 
+def tool_against_floor(build, fo, work, runs):
+    """tool_run's result for one thread and the floor's seconds, `runs` of each, alternating."""
+    floors, times, peaks = [], [], []
+    for _ in range(runs):
+        floors += floor_seconds(build, fo, 1)
+        run_times, run_peaks, epub, entries = tool_run(build, fo, work, 1, 1)
+        times += run_times
+        peaks += run_peaks
+    return (times, peaks, epub, entries), floors
+
+
 def micro_benchmarks(build):
     """MB/s of every micro-benchmark: ours, and the renderer's and archive's own when built."""
     rates = {}
@@ -211,15 +222,19 @@ def main(argv):
     paths = generate(work, QUICK if quick else BOOKS)
     size = {n: os.path.getsize(p) for n, p in paths.items()}
 
-    # Single-threaded first: the standard book FLOOR_RUNS times, the others RUNS times.
+    # Single-threaded first: the standard book FLOOR_RUNS times, each run just after one of the
+    # floor's, so that a change in the machine's load moves both alike; the others RUNS times.
     results = {}
+    floors = []
     for name, path in paths.items():
-        results[name] = tool_run(build, path, work, 1, FLOOR_RUNS if name == "standard" else RUNS)
+        if name == "standard":
+            results[name], floors = tool_against_floor(build, path, work, FLOOR_RUNS)
+        else:
+            results[name] = tool_run(build, path, work, 1, RUNS)
         times, peaks, epub, entries = results[name]
         print("%-12s FO %6.1f MB  tool %s  peak %6.1f MB (%.2fx FO)  EPUB %5.1f MB, %d entries"
               % (name, size[name] / 1e6, spread(times), max(peaks) / 1e6, max(peaks) / size[name], epub / 1e6,
                  entries), flush=True)
-    floors = floor_seconds(build, paths["standard"], FLOOR_RUNS)
     floor = median(floors)
     print("floor        standard %s" % spread(floors))
 
