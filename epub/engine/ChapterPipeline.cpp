@@ -86,7 +86,7 @@ void ChapterPipeline::submitBatch()
                 Rendered& done = batch.emplace_back();
                 try {
                     done.facts = renderPartToHtml(wrapXmlIntoFo(chapter.xml), chapter.xml.wholes(), chapter.estimate,
-                                                  xhtml, chapter.fileName, context, chapter.chapterId);
+                                                  xhtml, chapter.fileName, context, chapter.chapterId, state.session);
                 } catch (...) {  // reported when its chapter is registered, after the ones before it
                     done.renderFailure = std::current_exception();
                     break;

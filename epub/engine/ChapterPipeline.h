@@ -44,6 +44,9 @@ public:
 private:
     struct WorkerState {
         Zip::EntryPreparer preparer;
+        // The thread's memos, from one chapter to the next: a repeated paragraph anywhere in
+        // the book is resolved once per thread.
+        HTML::RenderSession session;
     };
 
     // What a chapter's task gives: its entry, or its XHTML when the images need the caller.

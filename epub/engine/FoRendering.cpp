@@ -74,11 +74,11 @@ HTML::RenderedFacts renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo,
 HTML::RenderedFacts renderPartToHtml(std::string_view fo, const std::vector<Xml::ElementView>& wholes,
                                      std::size_t expectedBytes, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
                                      const Core::String& fileName, const RenderContext& context,
-                                     const Core::String& chapterId)
+                                     const Core::String& chapterId, HTML::RenderSession& session)
 {
     return namingTheFile(fileName, [&] {
         return HTML::HTMLEngine::generateHTML(fo, wholes, expectedBytes, xhtml,
-                                              settingsFor(fileName, context, chapterId));
+                                              settingsFor(fileName, context, chapterId), &session);
     });
 }
 

@@ -51,11 +51,12 @@ HTML::RenderedFacts renderFoToHtml(Core::SmartPtr<Core::IO::MemoryStream> fo,
                                    const RenderContext& context, const Core::String& chapterId = Core::String());
 // Renders a chapter cut from the engine's tree: `fo`, its wrapped markup, with `wholes`, the
 // elements it takes whole, read where they lie (HTMLEngine's part form). `expectedBytes` of
-// XHTML, the plan's estimate, size the output.
+// XHTML, the plan's estimate, size the output. `session`: the rendering thread's, kept
+// from one part to the next.
 HTML::RenderedFacts renderPartToHtml(std::string_view fo, const std::vector<Xml::ElementView>& wholes,
                                      std::size_t expectedBytes, Core::SmartPtr<Core::IO::MemoryStream> xhtml,
                                      const Core::String& fileName, const RenderContext& context,
-                                     const Core::String& chapterId);
+                                     const Core::String& chapterId, HTML::RenderSession& session);
 // Renders the engine's own tree below `root` (the whole document) where it lies, as the file
 // `fileName`; `sourceBytes` is the size of the document's text.
 HTML::RenderedFacts renderTreeToHtml(Xml::ElementView root, std::size_t sourceBytes,

@@ -9,9 +9,10 @@ namespace HTML {
 namespace {
 
 RenderedFacts render(pugi::xml_node root, std::size_t sourceBytes, Core::IO::Stream& out,
-                     const HtmlOuptSettings& settings, const WholeElements* wholes = nullptr)
+                     const HtmlOuptSettings& settings, const WholeElements* wholes = nullptr,
+                     RenderSession* session = nullptr)
 {
-    Renderer renderer(root, settings, wholes);
+    Renderer renderer(root, settings, wholes, session ? &session->memos() : nullptr);
     renderer.expectBytes(sourceBytes / 2);
     std::string head, body, tail;
     renderer.render(head, body, tail);
@@ -25,6 +26,9 @@ RenderedFacts render(pugi::xml_node root, std::size_t sourceBytes, Core::IO::Str
 }
 
 }  // namespace
+
+RenderSession::RenderSession() : memos_(std::make_unique<RenderMemos>()) {}
+RenderSession::~RenderSession() = default;
 
 RenderedFacts HTMLEngine::generateHTML(Core::SmartPtr<Core::IO::Stream> in, Core::SmartPtr<Core::IO::Stream> out,
                                        HtmlOuptSettings settings)
@@ -43,14 +47,14 @@ RenderedFacts HTMLEngine::generateHTML(Xml::ElementView root, std::size_t source
 
 RenderedFacts HTMLEngine::generateHTML(std::string_view markup, const std::vector<Xml::ElementView>& wholes,
                                        std::size_t expectedBytes, Core::SmartPtr<Core::IO::Stream> out,
-                                       HtmlOuptSettings settings)
+                                       HtmlOuptSettings settings, RenderSession* session)
 {
     if (!out) Core::throwNullPointer();
     std::vector<pugi::xml_node> elements;
     elements.reserve(wholes.size());
     for (const Xml::ElementView& whole : wholes) elements.emplace_back(whole.handle());
     FoDocument document(markup, std::move(elements));
-    return render(document.root(), 2 * expectedBytes, *out, settings, &document.wholes());
+    return render(document.root(), 2 * expectedBytes, *out, settings, &document.wholes(), session);
 }
 
 }  // namespace HTML

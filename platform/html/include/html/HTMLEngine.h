@@ -8,6 +8,7 @@
 #include <xml/Dom.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +64,25 @@ struct PageMasterLengths {
 // margins. A letter page's 7.1in when the lengths give no sensible width.
 double bodyWidthOf(const PageMasterLengths& lengths);
 
+struct RenderMemos;
+
+// What rendering one document leaves for the next: the values and classes of the elements
+// it met, so that a paragraph like one of an earlier chapter costs a lookup. A document's
+// XHTML is the same whatever its session rendered before. A session serves one rendering
+// at a time: keep one per thread.
+class RenderSession {
+public:
+    RenderSession();
+    ~RenderSession();
+    RenderSession(const RenderSession&) = delete;
+    RenderSession& operator=(const RenderSession&) = delete;
+
+    RenderMemos& memos() { return *memos_; }
+
+private:
+    std::unique_ptr<RenderMemos> memos_;
+};
+
 class HTMLEngine {
 public:
     // Renders the XSL-FO document held in `in` (read from its first byte) as one XHTML 1.1
@@ -80,10 +100,11 @@ public:
     // wholeElementMark(i) stands for wholes[i], an element of that tree taken whole with its
     // content, which is read where it lies instead of written out and parsed again.
     // The tree must stay unedited meanwhile; threads may render parts of it at once.
-    // `expectedBytes` of XHTML size the output buffer.
+    // `expectedBytes` of XHTML size the output buffer. A caller that renders many parts in
+    // turn passes the same `session` to each.
     static RenderedFacts generateHTML(std::string_view markup, const std::vector<Xml::ElementView>& wholes,
                                       std::size_t expectedBytes, Core::SmartPtr<Core::IO::Stream> out,
-                                      HtmlOuptSettings settings);
+                                      HtmlOuptSettings settings, RenderSession* session = nullptr);
 };
 
 // The target of the processing instructions that stand for elements taken whole in a part's

@@ -146,12 +146,18 @@ const ResolverTables& resolverTables()
 
 }  // namespace
 
-PropertyResolver::PropertyResolver(double referenceWidth)
+PropertyResolver::PropertyResolver(double referenceWidth) : PropertyResolver(referenceWidth, nullptr) {}
+
+PropertyResolver::PropertyResolver(double referenceWidth, ValuesMemo& memo) : PropertyResolver(referenceWidth, &memo) {}
+
+PropertyResolver::PropertyResolver(double referenceWidth, ValuesMemo* memo)
     : referenceWidth_(referenceWidth), initial_(resolverTables().initial),
       relativeOfLtr_(resolverTables().relativeOfLtr), relativeOfRtl_(resolverTables().relativeOfRtl),
       relative_(resolverTables().relative), mirrorsLtr_(resolverTables().mirrorsLtr),
-      mirrorsRtl_(resolverTables().mirrorsRtl), inheritance_(resolverTables().inheritance)
+      mirrorsRtl_(resolverTables().mirrorsRtl), inheritance_(resolverTables().inheritance),
+      ownMemo_(memo ? nullptr : std::make_unique<ValuesMemo>()), memo_(memo ? *memo : *ownMemo_)
 {
+    memo_.startDocument(referenceWidth);
     levels_.reserve(64);
 }
 

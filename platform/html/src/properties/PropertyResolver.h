@@ -6,6 +6,7 @@
 #include "properties/ResolverCaching.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -29,6 +30,9 @@ class PropertyResolver : private ExpressionEnvironment {
 public:
     // referenceWidth: the body region's width in points, the base of width percentages.
     explicit PropertyResolver(double referenceWidth);
+    // The same with a memo the caller keeps from one document to the next, which a
+    // resolver uses alone while it lives.
+    PropertyResolver(double referenceWidth, ValuesMemo& memo);
 
     // Computes the element's values from its attributes and its parent (the current top)
     // and makes them the top. `column` gives from-table-column() its values for a cell.
@@ -59,6 +63,7 @@ public:
     bool specifiedOnPath(PropertyId id) const;
 
 private:
+    PropertyResolver(double referenceWidth, ValuesMemo* memo);
     // The property a function's argument names (the one being computed when it names none);
     // nothing for a name that is no property.
     std::optional<PropertyId> argumentProperty(std::string_view property) const;
@@ -92,8 +97,9 @@ private:
     // The relative properties whose value is their absolute one's, with that one, per direction.
     const std::vector<std::pair<std::uint8_t, std::uint8_t>>&mirrorsLtr_, &mirrorsRtl_;
     const InheritanceTable& inheritance_;
-    ShorthandTexts shorthands_;  // the pushed element's
-    ValuesMemo memo_;
+    ShorthandTexts shorthands_;            // the pushed element's
+    std::unique_ptr<ValuesMemo> ownMemo_;  // when the caller keeps none
+    ValuesMemo& memo_;
     std::size_t mirroredAt_ = 0;  // the writes compute made before copying mirrored properties
     std::vector<Level> levels_;   // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;

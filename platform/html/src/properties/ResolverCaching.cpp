@@ -3,6 +3,7 @@
 #include "properties/NameLookup.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace HTML {
 
@@ -36,12 +37,22 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v)
 
 ValuesMemo::ValuesMemo()
 {
-    // Sized for a chapter's distinct elements, which a renderer meets anew in each chapter:
-    // growing from nothing would reallocate each vector several times per chapter.
+    // Sized for a chapter's distinct elements: growing from nothing would reallocate each
+    // vector several times in a chapter rendered with a memo of its own.
     key_.reserve(16);
     entries_.reserve(64);
     parts_.reserve(256);
     writes_.reserve(512);
+}
+
+void ValuesMemo::startDocument(double referenceWidth)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(referenceWidth);
+    if (started_ && bits != widthBits_) clear();
+    started_ = true;
+    widthBits_ = bits;
+    // No view from the document before is in use any more.
+    texts_.releaseRetired();
 }
 
 void ValuesMemo::begin(std::uint64_t parentContent, std::uint8_t role)
@@ -87,6 +98,7 @@ void ValuesMemo::clear()
     parts_.clear();
     writes_.clear();
     index_.clear();
+    texts_.retire();
 }
 
 std::uint64_t ValuesMemo::remember(std::span<const std::uint8_t> written, std::size_t beforeMirror,
@@ -94,7 +106,7 @@ std::uint64_t ValuesMemo::remember(std::span<const std::uint8_t> written, std::s
 {
     const std::uint64_t content = ++lastContent_;
     if (excluded_) return content;
-    if (entries_.size() == kMaxEntries) clear();
+    if (entries_.size() == kMaxEntries || texts_.bytes() > kMaxTextBytes) clear();
     Entry e{parent_,
             content,
             role_,
@@ -103,8 +115,12 @@ std::uint64_t ValuesMemo::remember(std::span<const std::uint8_t> written, std::s
             static_cast<std::uint32_t>(writes_.size()),
             static_cast<std::uint32_t>(beforeMirror),
             static_cast<std::uint32_t>(written.size() - beforeMirror)};
-    parts_.insert(parts_.end(), key_.begin(), key_.end());
-    for (std::uint8_t i : written) writes_.emplace_back(i, values[i]);
+    // The texts are the document's: kept as copies for the documents after it.
+    for (const Part& part : key_) parts_.push_back({part.code, texts_.keep(part.text)});
+    for (std::uint8_t i : written) {
+        PropertyValue& kept = writes_.emplace_back(i, values[i]).second;
+        kept.text = texts_.keep(kept.text);
+    }
     index_.insert(hash_, static_cast<std::uint32_t>(entries_.size()));
     entries_.push_back(e);
     return content;

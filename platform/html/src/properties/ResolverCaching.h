@@ -7,6 +7,7 @@
 #include "properties/PropertyTable.h"
 #include "properties/PropertyValue.h"
 #include "properties/Shorthands.h"
+#include "properties/TextArena.h"
 
 #include <array>
 #include <bit>
@@ -147,10 +148,16 @@ private:
 // and replayed for the others, who share its content number. A parent's number stands for
 // its own key, so equal numbers mean equal keys up to the root, and what a function reads
 // of an ancestor is in the key too. What is derived from values alone (their CSS) can be
-// kept by the number. Bounded: when full, it forgets everything and starts again.
+// kept by the number. A memo may serve document after document (its texts are its own
+// copies, and numbers are never given twice), so that an element like one of an earlier
+// document replays it. Bounded: when full, it forgets everything and starts again.
 class ValuesMemo {
 public:
     ValuesMemo();
+    // Starts a document whose percentages of width refer to `referenceWidth` (points): what
+    // was computed against another width is forgotten. Views of texts the memo gave out
+    // before stay valid until the next document starts.
+    void startDocument(double referenceWidth);
     // Starts the key of an element whose parent has the content number `parentContent`.
     void begin(std::uint64_t parentContent, std::uint8_t role);
     // One attribute that sets a property (code < 128) or a shorthand (128 + its id).
@@ -181,6 +188,7 @@ private:
         std::uint32_t parts, partCount, writes, beforeMirror, afterMirror;
     };
     static constexpr std::size_t kMaxEntries = 4096;
+    static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
 
     bool matches(const Entry& e) const;
     void clear();
@@ -192,6 +200,9 @@ private:
     std::vector<Part> key_;
 
     std::uint64_t lastContent_ = 0;  // content numbers given so far; 0 is the initial values
+    std::uint64_t widthBits_ = 0;    // of the reference width the entries were computed against
+    bool started_ = false;
+    TextArena texts_;  // of the parts and the writes
     std::vector<Entry> entries_;
     std::vector<Part> parts_;
     std::vector<std::pair<std::uint8_t, PropertyValue>> writes_;

@@ -56,20 +56,29 @@ std::uint64_t ClassMemo::hashOf(const Key& k)
     return h ^ (h >> 32);
 }
 
-const std::size_t* ClassMemo::find(const Key& key) const
+std::optional<std::size_t> ClassMemo::find(const Key& key, StyleSheet& styles)
 {
-    const std::int64_t found = index_.find(hashOf(key), [&](std::uint32_t i) { return classes_[i].first == key; });
-    return found < 0 ? nullptr : &classes_[static_cast<std::size_t>(found)].second;
+    const std::int64_t found = index_.find(hashOf(key), [&](std::uint32_t i) { return classes_[i].key == key; });
+    if (found < 0) return std::nullopt;
+    Entry& e = classes_[static_cast<std::size_t>(found)];
+    if (e.document != document_) {
+        e.classId = styles.classFor(std::string_view(texts_).substr(e.textStart, e.textLength));
+        e.document = document_;
+    }
+    return e.classId;
 }
 
-void ClassMemo::remember(const Key& key, std::size_t classId)
+void ClassMemo::remember(const Key& key, std::string_view declarations, std::size_t classId)
 {
-    if (classes_.size() == kMaxEntries) {
+    if (classes_.size() == kMaxEntries || texts_.size() + declarations.size() > kMaxTextBytes) {
         classes_.clear();
+        texts_.clear();
         index_.clear();
     }
     index_.insert(hashOf(key), static_cast<std::uint32_t>(classes_.size()));
-    classes_.emplace_back(key, classId);
+    classes_.push_back({key, static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(declarations.size()),
+                        document_, classId});
+    texts_ += declarations;
 }
 
 }  // namespace HTML

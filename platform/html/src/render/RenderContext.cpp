@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace HTML {
 
@@ -22,11 +23,14 @@ constexpr double kMaxEndIndentEm = 1.5;
 }  // namespace
 
 RenderContext::RenderContext(pugi::xml_node root, const HtmlOuptSettings& renderSettings,
-                             const WholeElements& wholeElements)
+                             const WholeElements& wholeElements, RenderMemos& memos)
     : settings(renderSettings), wholes(wholeElements),
       resolver(std::isfinite(renderSettings.bodyWidth) && renderSettings.bodyWidth > 0 ? renderSettings.bodyWidth
-                                                                                       : bodyWidth(root))
+                                                                                       : bodyWidth(root),
+               memos.values),
+      classes_(memos.classes)
 {
+    classes_.startDocument();
 }
 
 std::string_view RenderContext::ownAttribute(std::string_view name) const
@@ -98,12 +102,12 @@ std::size_t RenderContext::classOf(int frameIndex, bool blockLevel, CssRole role
     base.breakBefore = breakBefore;
     base.url = (f.link && f.href.find(':') != std::string::npos) || f.holdsUrl;
     const ClassMemo::Key key(resolver.contentAt(resolver.depth() - 1), own.merged, parentContent, base, role);
-    if (const std::size_t* known = classes_.find(key)) return *known;
+    if (const std::optional<std::size_t> known = classes_.find(key, styles)) return *known;
     declarations.clear();
     appendDeclarations(declarations, values, base, role);
     if (!declarations.empty() && declarations.back() == ';') declarations.pop_back();
     const std::size_t classId = styles.classFor(declarations);
-    classes_.remember(key, classId);
+    classes_.remember(key, declarations, classId);
     return classId;
 }
 

@@ -13,6 +13,7 @@
 #include "render/IdRegistry.h"
 #include "render/InlineWriter.h"
 #include "render/LinkResolver.h"
+#include "render/RenderMemos.h"
 #include "render/Sections.h"
 #include "render/TableBuilder.h"
 #include "render/XhtmlWriter.h"
@@ -44,7 +45,9 @@ struct MergedValues {
 // resolved properties, the style sheet and the ids. Each builder keeps its own state to
 // itself and reaches the others through here.
 struct RenderContext {
-    RenderContext(pugi::xml_node root, const HtmlOuptSettings& settings, const WholeElements& wholes);
+    // `memos` may have served documents before this one; this one uses them alone.
+    RenderContext(pugi::xml_node root, const HtmlOuptSettings& settings, const WholeElements& wholes,
+                  RenderMemos& memos);
 
     // The entered element's attribute (empty when it has none).
     std::string_view ownAttribute(std::string_view name) const;
@@ -86,7 +89,7 @@ struct RenderContext {
 private:
     int cssParent(int frame, bool blockLevel) const;
 
-    ClassMemo classes_;
+    ClassMemo& classes_;
 };
 
 }  // namespace HTML

@@ -32,8 +32,10 @@ void forEachId(pugi::xml_node element, const WholeElements& wholes, Visit visit)
 
 }  // namespace
 
-Renderer::Renderer(pugi::xml_node root, const HtmlOuptSettings& settings, const WholeElements* wholes)
-    : root_(root), c_(root, settings, wholes ? *wholes : noWholes_)
+Renderer::Renderer(pugi::xml_node root, const HtmlOuptSettings& settings, const WholeElements* wholes,
+                   RenderMemos* memos)
+    : root_(root), ownMemos_(memos ? nullptr : std::make_unique<RenderMemos>()),
+      c_(root, settings, wholes ? *wholes : noWholes_, memos ? *memos : *ownMemos_)
 {
     // The caller's language is the document's (it goes on <html>), so an element in another
     // one must say so, even the first that states a language.

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ namespace HTML {
 class Renderer {
 public:
     // `wholes`: what the walks see in place of marks, when the document is a part; it must
-    // outlive the renderer.
-    Renderer(pugi::xml_node root, const HtmlOuptSettings& settings, const WholeElements* wholes = nullptr);
+    // outlive the renderer. `memos`: kept by the caller for the documents it renders in
+    // turn; else the renderer's own.
+    Renderer(pugi::xml_node root, const HtmlOuptSettings& settings, const WholeElements* wholes = nullptr,
+             RenderMemos* memos = nullptr);
     // The whole output document (or the body content when no full document is wanted).
     std::string render();
     // The same in three pieces (head, body content, end), so that nothing large is copied;
@@ -43,7 +46,8 @@ private:
     void assembleDocument(std::string& head, std::string& tail);
 
     pugi::xml_node root_;
-    WholeElements noWholes_;  // a document that is no part sees its nodes as they are
+    WholeElements noWholes_;                 // a document that is no part sees its nodes as they are
+    std::unique_ptr<RenderMemos> ownMemos_;  // when the caller keeps none
     RenderContext c_;
     std::vector<ElementFacts> facts_;  // by element order in the walk
     std::vector<FoKind> kinds_;        // of the elements the pre-pass met, for the walk that writes

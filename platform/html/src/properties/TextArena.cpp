@@ -1,0 +1,36 @@
+#include "properties/TextArena.h"
+
+#include <cstring>
+
+namespace HTML {
+
+std::string_view TextArena::keep(std::string_view text)
+{
+    if (text.empty()) return {};
+    bytes_ += text.size();
+    char* at = nullptr;
+    if (text.size() > kChunkBytes / 4) {  // alone, so that the chunk in use is not wasted
+        at = chunks_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size())).get();
+    } else {
+        if (text.size() > left_) {
+            next_ = chunks_.emplace_back(std::make_unique_for_overwrite<char[]>(kChunkBytes)).get();
+            left_ = kChunkBytes;
+        }
+        at = next_;
+        next_ += text.size();
+        left_ -= text.size();
+    }
+    std::memcpy(at, text.data(), text.size());
+    return {at, text.size()};
+}
+
+void TextArena::retire()
+{
+    for (auto& chunk : chunks_) retired_.push_back(std::move(chunk));
+    chunks_.clear();
+    next_ = nullptr;
+    left_ = 0;
+    bytes_ = 0;
+}
+
+}  // namespace HTML

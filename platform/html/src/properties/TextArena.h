@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace HTML {
+
+// Copies of texts that stay where they are until released: a memo kept from one document
+// to the next keys by, and hands out views of, texts whose documents are gone.
+class TextArena {
+public:
+    // A copy of the text that stays put until released; empty for an empty text.
+    std::string_view keep(std::string_view text);
+    // Bytes kept since the last retire.
+    std::size_t bytes() const { return bytes_; }
+    // Starts afresh; the texts kept so far stay readable until releaseRetired, since views
+    // of them may still be in use.
+    void retire();
+    void releaseRetired() { retired_.clear(); }
+
+private:
+    static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+    std::vector<std::unique_ptr<char[]>> chunks_, retired_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;  // in the chunk at next_
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace HTML
