@@ -3,6 +3,11 @@
 #include <core/Exception.h>
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__linux__)
+#  include <sys/mman.h>
+#endif
 
 namespace EPUB::engine {
 
@@ -18,6 +23,24 @@ void refuseInputOver(std::uint64_t limit)
     throw Core::IOException("the input is longer than the limit of " + std::to_string(amount) + " " + kUnits[unit]);
 }
 
+namespace {
+
+// Maps in the pages of a large buffer about to be written with one call, instead of one
+// fault per page as the copy reaches it: for a file of tens of megabytes that is thousands
+// of faults. Only whole pages inside the buffer are asked for, and the contents do not
+// change, so a kernel that refuses (or predates the request) changes nothing but the time.
+void prefaultForWriting([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
+}  // namespace
+
 std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input, std::uint64_t limit, ArrivingInput& arriving)
 {
     // A chunk at a time, each checked as it arrives; large enough that the calls cost nothing.
@@ -31,7 +54,10 @@ std::string readAllBytes(Core::SmartPtr<Core::IO::Stream> input, std::uint64_t l
     if (length && *length > limit) refuseInputOver(limit);
     std::string bytes;
     // One allocation when the length is known, instead of a copy at each doubling.
-    if (length) bytes.reserve(static_cast<std::size_t>(*length) + 1);
+    if (length) {
+        bytes.reserve(static_cast<std::size_t>(*length) + 1);
+        prefaultForWriting(bytes.data(), bytes.capacity());
+    }
     arriving.begin(length.has_value());
     try {
         for (;;) {
