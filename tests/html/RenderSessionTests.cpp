@@ -96,13 +96,15 @@ std::vector<Part> parts()
         "</fo:table-cell><fo:table-cell><fo:block>b</fo:block></fo:table-cell></fo:table-row></fo:table-body>"
         "</fo:table>";
     const std::string indented = "<fo:block start-indent=\"10%\" font-size=\"22pt\">Indented</fo:block>";
+    // A box whose values are replayed: texts its children inherit from the memo.
+    const std::string box = "<fo:block text-align=\"center\" font-family=\"Georgia, serif\">";
     // Past the memos' bounds, so that they forget in the middle of a part and start again.
     std::string distinct;
     for (int i = 0; i < 5000; ++i)
         distinct += "<fo:block space-before=\"" + std::to_string(i) + "pt\">" + std::to_string(i) + "</fo:block>";
 
     return {
-        {"paragraphs", repeated(paragraph, 3) + title},
+        {"paragraphs", repeated(paragraph, 3) + box + title + "</fo:block>"},
         // The same styles met in another order: their classes are numbered in another order.
         {"title first", title + paragraph + list},
         {"shifted", title + shifted + table},
@@ -110,7 +112,10 @@ std::vector<Part> parts()
         // Percentages of two widths.
         {"narrow", indented + list + table, 300},
         {"wide", indented + list + table, 500},
-        {"forgetting", paragraph + distinct + paragraph + shifted + title},
+        // The second box replays the first; its children read those values after the memos
+        // forgot them, which must stay readable until the part ends.
+        {"forgetting",
+         box + title + "</fo:block>" + box + paragraph + distinct + paragraph + "</fo:block>" + shifted + title},
     };
 }
 
