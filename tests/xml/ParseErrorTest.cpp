@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct ErrorCase {
@@ -100,12 +103,27 @@ TEST(CharacterFaultTest, IsPlacedExactlyWhereverItFalls)
         {"\xC3(", 0, "malformed UTF-8"},
         {"\x80", 0, "malformed UTF-8"},
         {"\xEF\xBF\xBF", 0, "character U+FFFF is not allowed in XML"},
+        {"\xEF\xBF\xBE", 0, "character U+FFFE is not allowed in XML"},
+        {"\xC1\xBF", 0, "malformed UTF-8"},          // overlong, two bytes
+        {"\xE0\x80\xAF", 0, "malformed UTF-8"},      // overlong, three bytes
+        {"\xF0\x8F\xBF\xBF", 0, "malformed UTF-8"},  // overlong, four bytes
+        {"\xED\xA0\x80", 0, "malformed UTF-8"},      // a surrogate
+        {"\xF4\x90\x80\x80", 0, "malformed UTF-8"},  // beyond U+10FFFF
+        {"\xF5\x80\x80\x80", 0, "malformed UTF-8"},  //
+        {"\xC3\xA9\xA9", 1, "malformed UTF-8"},      // a continuation too many
+        {"\xE2\x82(", 0, "malformed UTF-8"},         // a sequence cut short
+        {"\xF0\x9F\x98(", 0, "malformed UTF-8"},     //
     };
+    // Plain text before it, so that it falls at each place of the first blocks read at once;
+    // a whole block of plain text after it.
+    std::vector<std::size_t> plainRuns;
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 20}, {56, 72}, {120, 136}})
+        for (std::size_t plain = from; plain < to; ++plain) plainRuns.push_back(plain);
     // Each lets one character through; after a line feed, columns count from 1 again.
     const std::string_view allowed[] = {"", "\n", "\t", "\xC3\xA9", "\xF0\x9F\x98\x80"};
     for (const Fault& fault : faults)
         for (std::string_view between : allowed)
-            for (std::size_t plain = 0; plain < 20; ++plain)
+            for (std::size_t plain : plainRuns)
                 for (std::size_t after : {0, 1, 7, 8, 9, 15, 16, 17}) {
                     const std::string text = "<a>" + std::string(plain, 'x') + std::string(between) +
                                              std::string(after, 'y') + std::string(fault.bytes);
@@ -114,7 +132,7 @@ TEST(CharacterFaultTest, IsPlacedExactlyWhereverItFalls)
                         (newLine ? 1 : 4 + plain + (between.empty() ? 0 : 1)) + after + fault.allowedBefore;
                     SCOPED_TRACE(testing::PrintToString(text));
                     try {
-                        XmlTest::parse(text + std::string(40, 'z') + "</a>");
+                        XmlTest::parse(text + std::string(80, 'z') + "</a>");
                         ADD_FAILURE() << "parsed without error";
                     } catch (const Xml::ParseException& e) {
                         EXPECT_EQ(e.reason(), fault.reason);

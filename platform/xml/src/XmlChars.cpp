@@ -1,5 +1,7 @@
 #include "XmlChars.h"
 
+#include "XmlCharBlocks.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -53,7 +55,9 @@ bool isXmlChar(char32_t c)
     return c <= 0xD7FF || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-CharFault findCharFault(const char* begin, const char* end)
+namespace {
+
+CharFault findCharFaultByCharacter(const char* begin, const char* end)
 {
     const char* p = begin;
     auto fault = [&](CharFault::Kind kind, char32_t codePoint) {
@@ -114,6 +118,17 @@ CharFault findCharFault(const char* begin, const char* end)
         }
     }
     return CharFault{};
+}
+
+}  // namespace
+
+CharFault findCharFault(const char* begin, const char* end)
+{
+    // Where a check of many bytes at once stops, at a character, the look at each goes on.
+    const char* from = faultlessPrefixEnd(begin, end);
+    CharFault fault = findCharFaultByCharacter(from, end);
+    fault.offset += static_cast<std::size_t>(from - begin);
+    return fault;
 }
 
 }  // namespace Xml::Detail
