@@ -9,6 +9,7 @@
 #include <xml/Dom.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -17,6 +18,18 @@
 namespace Xml::Detail {
 
 namespace {
+
+// The parsed text holds the elements in document order, which the walk follows: the start
+// tags a kilobyte on, whose attribute names it will compare, are loaded while it works here
+// (else most of its time is spent waiting for them).
+inline void prefetchAhead(const char* name)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(name) + 1024));
+#else
+    (void)name;
+#endif
+}
 
 class TreeChecker {
 public:
@@ -66,6 +79,7 @@ void TreeChecker::walk(pugi::xml_node top, int depth)
     for (;;) {
         const pugi::xml_node_type type = node.type();
         if (type == pugi::node_element) {
+            prefetchAhead(node.name());
             checkElement(node, depth);
             if (pugi::xml_node child = node.first_child()) {
                 node = child;
