@@ -75,7 +75,9 @@ TEST(ValuesSlot, EveryStartEqualsAFreshCopyWhateverTheSlotHeldBefore)
         slot.start(parent, parentGeneration, in.table);
         generations[depth] = ++generation;
         ASSERT_TRUE(sameValues(slot.values(), expectedStart(parent, in))) << "step " << step;
-        for (int w = static_cast<int>(random() % 4); w > 0; --w)
+        // Now and then more writes than there are properties, which the slot has no room to list.
+        const std::size_t writes = random() % 64 == 0 ? 2 * kPropertyCount : random() % 4;
+        for (std::size_t w = 0; w < writes; ++w)
             slot.write(random() % kPropertyCount, PropertyValue::plainNumber(static_cast<double>(step)));
         ++depth;
     }

@@ -10,7 +10,7 @@ namespace HTML {
 void ValuesSlot::start(const ComputedValues& parent, std::uint64_t parentValues, const InheritanceTable& table)
 {
     if (initialised_) {
-        for (std::uint8_t i : written_) values_[i] = table.inherited[i] ? parent[i] : (*table.initial)[i];
+        for (std::uint8_t i : written()) values_[i] = table.inherited[i] ? parent[i] : (*table.initial)[i];
         // A parent of other values: its inherited values replace the old parent's.
         if (parentValues_ != parentValues)
             for (const InheritanceRun& run : table.runs)
@@ -21,7 +21,7 @@ void ValuesSlot::start(const ComputedValues& parent, std::uint64_t parentValues,
                         values_.begin() + run.start);
         initialised_ = true;
     }
-    written_.clear();
+    writtenCount_ = 0;
     parentValues_ = parentValues;
 }
 

@@ -119,8 +119,6 @@ private:
 // sibling wrote gives the same start as a full copy.
 class ValuesSlot {
 public:
-    // Room for every property: a slot is made anew for each chapter and should not grow.
-    ValuesSlot() { written_.reserve(kPropertyCount); }
     // Starts the values of a child of `parent`, whose values the number `parentValues`
     // stands for: equal numbers for equal values (0 for the initial values).
     void start(const ComputedValues& parent, std::uint64_t parentValues, const InheritanceTable& table);
@@ -128,17 +126,25 @@ public:
     void write(std::size_t i, const PropertyValue& v)
     {
         values_[i] = v;
-        written_.push_back(static_cast<std::uint8_t>(i));
+        // An element computes each property once, so the room runs out only for a caller
+        // that writes one again and again: its next start copies everything.
+        if (writtenCount_ < written_.size())
+            written_[writtenCount_++] = static_cast<std::uint8_t>(i);
+        else
+            initialised_ = false;
     }
     // Sets a value that every element at this depth sets again (not remembered).
     void overwrite(std::size_t i, const PropertyValue& v) { values_[i] = v; }
     const ComputedValues& values() const { return values_; }
-    // The properties written since start, in order.
-    std::span<const std::uint8_t> written() const { return written_; }
+    // The properties written since start, in order (the first kPropertyCount writes).
+    std::span<const std::uint8_t> written() const { return std::span(written_).first(writtenCount_); }
 
 private:
     ComputedValues values_;
-    std::vector<std::uint8_t> written_;
+    // Room for every property, in the slot: a slot is made anew for each chapter, and is
+    // written for every element.
+    std::array<std::uint8_t, kPropertyCount> written_;
+    std::size_t writtenCount_ = 0;
     bool initialised_ = false;
     std::uint64_t parentValues_ = 0;
 };
