@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -78,6 +79,13 @@ struct PropertyValue {
     bool isLength() const { return kind == Kind::Length; }
     bool isNumeric() const { return kind == Kind::Length || kind == Kind::Number; }
     bool is(std::string_view k) const { return kind == Kind::Keyword && text == k; }
+    // The same for a literal, whose length is known where it is named: asked for nearly every
+    // element, which should not cost a call and a strlen each time.
+    template <std::size_t N>
+    bool is(const char (&k)[N]) const
+    {
+        return kind == Kind::Keyword && text == std::string_view(k, N - 1);
+    }
 };
 
 }  // namespace HTML
