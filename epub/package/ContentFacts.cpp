@@ -5,7 +5,12 @@
 
 #include <core/XmlSpace.h>
 
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#  include <emmintrin.h>
+#endif
 
 namespace EPUB {
 namespace {
@@ -37,6 +42,32 @@ void appendCollapsed(std::string& out, std::string_view text)
     }
 }
 
+// The next '<' from `at` that may start a tag scan looks at: most of a file's tags (p, span,
+// a, the ends) are passed sixteen at a time, by their first two letters. npos when none.
+std::size_t nextTagToRead(std::string_view xhtml, std::size_t at)
+{
+#ifdef __SSE2__
+    const char* data = xhtml.data();
+    auto load = [&](std::size_t from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)); };
+    auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    for (; at + 18 <= xhtml.size(); at += 16) {
+        const __m128i first = load(at + 1), second = load(at + 2);
+        const __m128i level =
+            _mm_and_si128(_mm_cmpgt_epi8(second, _mm_set1_epi8('0')), _mm_cmplt_epi8(second, _mm_set1_epi8('7')));
+        // <im(g), <sv(g), <h1 to <h6, <ma(th)
+        const __m128i names = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(is(first, 'i'), is(second, 'm')),
+                         _mm_and_si128(is(first, 's'), is(second, 'v'))),
+            _mm_or_si128(_mm_and_si128(is(first, 'h'), level), _mm_and_si128(is(first, 'm'), is(second, 'a'))));
+        if (const int found = _mm_movemask_epi8(_mm_and_si128(is(load(at), '<'), names)))
+            return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+#endif
+    // The last bytes, one '<' at a time.
+    const void* found = at < xhtml.size() ? std::memchr(xhtml.data() + at, '<', xhtml.size() - at) : nullptr;
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - xhtml.data()) : std::string_view::npos;
+}
+
 }  // namespace
 
 void ContentFacts::scan(std::string_view xhtml)
@@ -45,9 +76,8 @@ void ContentFacts::scan(std::string_view xhtml)
     std::size_t at = 0;
     char lastLevel = 0;  // of this file's previous heading; its first may start at any depth
     while (at < xhtml.size()) {
-        const void* found = std::memchr(data + at, '<', xhtml.size() - at);
-        if (!found) break;
-        const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        const std::size_t start = nextTagToRead(xhtml, at);
+        if (start == std::string_view::npos) break;
         at = start + 1;
         if (start + 2 >= xhtml.size()) break;
         const char first = xhtml[start + 1];

@@ -12,6 +12,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -125,6 +126,42 @@ TEST(ContentFactsMerge, TellsWhatOneScanOfEveryFileTells)
         EXPECT_EQ(merged.hasMath(), together.hasMath());
         EXPECT_EQ(merged.firstHeading(), together.firstHeading());
     }
+}
+
+// The scan passes most tags many bytes at a time: each tag it counts is found wherever it
+// falls among others, and tags that only begin like them count for nothing.
+TEST(ContentFactsScan, FindsEachTagWhereverItFalls)
+{
+    struct Case {
+        std::string_view tag;
+        int images;
+        int withoutText;
+        bool heading;
+        bool math;
+    };
+    const Case cases[] = {
+        {"<img src=\"a.png\"/>", 1, 1, false, false},
+        {"<img alt=\"a\" src=\"a.png\"/>", 1, 0, false, false},
+        {"<svg><title>t</title></svg>", 1, 0, false, false},
+        {"<svg/>", 1, 1, false, false},
+        {"<h1 class=\"c1\">Title</h1>", 0, 0, true, false},
+        {"<h6>Title</h6>", 0, 0, true, false},
+        {"<math><mi>x</mi></math>", 0, 0, false, true},
+        {"<image/><svgz/><h7>x</h7><h/><mathx/><m/><i>i</i><s>s</s>", 0, 0, false, false},
+    };
+    const std::string others = "<p class=\"c2\"><span>a</span><small>b</small><em>c</em><hr/><br/>d</p>";
+    for (const Case& c : cases)
+        for (std::size_t before = 0; before < 40; ++before) {
+            const std::string xhtml = others.substr(0, before) + std::string(c.tag) + others;
+            SCOPED_TRACE(xhtml);
+            EPUB::ContentFacts facts;
+            facts.scan(xhtml);
+            EXPECT_EQ(facts.images(), c.images);
+            EXPECT_EQ(facts.imagesWithoutText(), c.withoutText);
+            EXPECT_EQ(facts.hasHeadings(), c.heading);
+            EXPECT_EQ(facts.firstHeading(), c.heading ? "Title" : "");
+            EXPECT_EQ(facts.hasMath(), c.math);
+        }
 }
 
 }  // namespace
