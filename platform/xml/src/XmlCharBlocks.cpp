@@ -38,7 +38,7 @@ constexpr char kTwoContinuations = static_cast<char>(1u << 7);  // unless a thre
 constexpr char kCarry = kTooShort | kTooLong | kTwoContinuations;
 
 // Flags of the byte before, by its high four bits.
-__attribute__((target("ssse3"))) inline __m128i firstHighTable()
+inline __m128i firstHighTable()
 {
     return _mm_setr_epi8(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
                          kTwoContinuations, kTwoContinuations, kTwoContinuations, kTwoContinuations,
@@ -47,7 +47,7 @@ __attribute__((target("ssse3"))) inline __m128i firstHighTable()
 }
 
 // Flags of the byte before, by its low four bits.
-__attribute__((target("ssse3"))) inline __m128i firstLowTable()
+inline __m128i firstLowTable()
 {
     constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
     return _mm_setr_epi8(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
@@ -56,7 +56,7 @@ __attribute__((target("ssse3"))) inline __m128i firstLowTable()
 }
 
 // Flags of the byte itself, by its high four bits.
-__attribute__((target("ssse3"))) inline __m128i secondHighTable()
+inline __m128i secondHighTable()
 {
     constexpr char kContinuation = kTooLong | kOverlong2 | kTwoContinuations;
     return _mm_setr_epi8(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
@@ -65,85 +65,69 @@ __attribute__((target("ssse3"))) inline __m128i secondHighTable()
                          kContinuation | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort, kTooShort);
 }
 
-__attribute__((target("ssse3"))) inline __m128i highNibbles(__m128i bytes)
+#  define FO2EPUB_AVX2 __attribute__((target("avx2")))
+
+// The sixteen lookups of a table, in both halves of a register: AVX2 looks up within each.
+FO2EPUB_AVX2 inline __m256i both(__m128i table) { return _mm256_broadcastsi128_si256(table); }
+
+FO2EPUB_AVX2 inline __m256i highNibbles(__m256i bytes)
 {
-    return _mm_and_si128(_mm_srli_epi16(bytes, 4), _mm_set1_epi8(0x0F));
+    return _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
 }
 
-// Nonzero bytes where the sixteen bytes, read after the sixteen of `before`, hold a fault:
-// malformed UTF-8, a C0 control other than tab, LF and CR, or U+FFFE or U+FFFF.
-__attribute__((target("ssse3"))) inline __m128i faultsIn(__m128i bytes, __m128i before)
+// The 32 bytes that end `n` bytes before the end of `bytes`, with `before` ahead of them.
+template <int n>
+FO2EPUB_AVX2 inline __m256i shiftedIn(__m256i bytes, __m256i before)
 {
-    const __m128i prev1 = _mm_alignr_epi8(bytes, before, 15);
-    const __m128i prev2 = _mm_alignr_epi8(bytes, before, 14);
-    const __m128i prev3 = _mm_alignr_epi8(bytes, before, 13);
-    const __m128i pairs =
-        _mm_and_si128(_mm_and_si128(_mm_shuffle_epi8(firstHighTable(), highNibbles(prev1)),
-                                    _mm_shuffle_epi8(firstLowTable(), _mm_and_si128(prev1, _mm_set1_epi8(0x0F)))),
-                      _mm_shuffle_epi8(secondHighTable(), highNibbles(bytes)));
+    return _mm256_alignr_epi8(bytes, _mm256_permute2x128_si256(before, bytes, 0x21), 16 - n);
+}
+
+// Nonzero bytes where the 32 bytes, read after the 32 of `before`, hold a fault: malformed
+// UTF-8, a C0 control other than tab, LF and CR, or U+FFFE or U+FFFF.
+FO2EPUB_AVX2 inline __m256i faultsIn(__m256i bytes, __m256i before)
+{
+    const __m256i prev1 = shiftedIn<1>(bytes, before);
+    const __m256i prev2 = shiftedIn<2>(bytes, before);
+    const __m256i prev3 = shiftedIn<3>(bytes, before);
+    const __m256i pairs = _mm256_and_si256(
+        _mm256_and_si256(_mm256_shuffle_epi8(both(firstHighTable()), highNibbles(prev1)),
+                         _mm256_shuffle_epi8(both(firstLowTable()), _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)))),
+        _mm256_shuffle_epi8(both(secondHighTable()), highNibbles(bytes)));
     // The third and fourth bytes of a sequence: two continuations in a row that are due.
-    const __m128i third = _mm_subs_epu8(prev2, _mm_set1_epi8(static_cast<char>(0xE0 - 0x80)));
-    const __m128i fourth = _mm_subs_epu8(prev3, _mm_set1_epi8(static_cast<char>(0xF0 - 0x80)));
-    const __m128i due = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
-    const __m128i utf8 = _mm_xor_si128(pairs, due);
+    const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+    const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+    const __m256i due = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+    const __m256i utf8 = _mm256_xor_si256(pairs, due);
 
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
-    const __m128i space = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x1F)), bytes);
+    const __m256i space = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\t')),
+                                                          _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'))),
+                                          _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')));
     // EF BF BE and EF BF BF.
-    const __m128i nonCharacter =
-        _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(prev2, _mm_set1_epi8(static_cast<char>(0xEF))),
-                                    _mm_cmpeq_epi8(prev1, _mm_set1_epi8(static_cast<char>(0xBF)))),
-                      _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(static_cast<char>(0xBF))));
-    return _mm_or_si128(_mm_or_si128(utf8, _mm_andnot_si128(space, control)), nonCharacter);
+    const __m256i nonCharacter = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi8(prev2, _mm256_set1_epi8(static_cast<char>(0xEF))),
+                         _mm256_cmpeq_epi8(prev1, _mm256_set1_epi8(static_cast<char>(0xBF)))),
+        _mm256_cmpeq_epi8(_mm256_or_si256(bytes, _mm256_set1_epi8(1)), _mm256_set1_epi8(static_cast<char>(0xBF))));
+    return _mm256_or_si256(_mm256_or_si256(utf8, _mm256_andnot_si256(space, control)), nonCharacter);
 }
 
-// Nonzero bytes where one of the last three bytes leads a sequence longer than what is left.
-__attribute__((target("ssse3"))) inline __m128i unfinished(__m128i bytes)
-{
-    const __m128i most = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
-                                       static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
-    return _mm_subs_epu8(bytes, most);
-}
-
-__attribute__((target("ssse3"))) inline bool anySet(__m128i bytes)
-{
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) != 0xFFFF;
-}
-
-// Sixty-four bytes a step: plain ASCII (the most of a book) is passed by one comparison each
-// sixteen, any other step is checked whole, without a branch for each character.
-__attribute__((target("ssse3"))) const char* blocksEnd(const char* begin, const char* end)
+// Sixty-four bytes a step, each checked whole, plain ASCII or not: a branch on which it is
+// would be mispredicted at nearly every step of a text with accents or another script.
+FO2EPUB_AVX2 const char* blocksEnd(const char* begin, const char* end)
 {
     const char* p = begin;
-    __m128i before = _mm_setzero_si128();  // as if ASCII came first: a continuation at begin is a fault
-    __m128i pending = _mm_setzero_si128();
-    const __m128i space = _mm_set1_epi8(' ');
+    __m256i before = _mm256_setzero_si256();  // as if ASCII came first: a continuation at begin is a fault
     for (; end - p >= 64; p += 64) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
-        // As signed bytes, those from 0x80 up are below the space too.
-        const __m128i unusual = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(a, space), _mm_cmplt_epi8(b, space)),
-                                             _mm_or_si128(_mm_cmplt_epi8(c, space), _mm_cmplt_epi8(d, space)));
-        __m128i faults;
-        if (_mm_movemask_epi8(unusual) == 0) {
-            faults = pending;  // a sequence the bytes before left unfinished
-            pending = _mm_setzero_si128();
-        } else {
-            faults = _mm_or_si128(_mm_or_si128(faultsIn(a, before), faultsIn(b, a)),
-                                  _mm_or_si128(faultsIn(c, b), faultsIn(d, c)));
-            pending = unfinished(d);
-        }
-        if (anySet(faults)) break;
-        before = d;
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const __m256i faults = _mm256_or_si256(faultsIn(a, before), faultsIn(b, a));
+        if (!_mm256_testz_si256(faults, faults)) break;
+        before = b;
     }
     return characterStart(begin, p);
 }
 
-bool hasBlockCheck() { return __builtin_cpu_supports("ssse3"); }
+bool hasBlockCheck() { return __builtin_cpu_supports("avx2"); }
 
 #endif
 
