@@ -176,7 +176,9 @@ TEST(ValuesMemo, ReplayedValuesEqualThoseComputedAfreshWhereverTheElementStands)
         {"end-indent", {"label-end()", "from-table-column()"}},
         {"provisional-distance-between-starts", {"2em", "30pt"}},
         {"margin", {"3pt", "1pt 2pt"}},
-        {"padding-start", {"4pt"}},
+        {"padding-start", {"4pt", "from-nearest-specified-value()"}},
+        {"padding-left", {"2pt"}},
+        {"border-end-style", {"solid"}},
         {"text-align", {"from-table-column()", "center", "inherit"}},
         {"color", {"blue", "#336699"}},
         {"writing-mode", {"rl-tb"}},
@@ -218,6 +220,18 @@ TEST(ValuesMemo, ReplayedValuesEqualThoseComputedAfreshWhereverTheElementStands)
         std::size_t differing = 0;
         ASSERT_TRUE(equalValues(walk.top(), fresh.top(), differing))
             << "step " << step << ", property " << propertyInfo(static_cast<PropertyId>(differing)).name;
+
+        // A relative box property is its absolute one, given or not.
+        const bool rtl = walk.parentOfTop()[index(PropertyId::WritingMode)].is("rl-tb");
+        for (std::size_t i = 0; i < kPropertyCount; ++i) {
+            const PropertyInfo& info = propertyInfo(static_cast<PropertyId>(i));
+            if (!info.mirrorsCorresponding) continue;
+            const PropertyValue &relative = walk.top()[i],
+                                &absolute = walk.top()[index(correspondingAbsolute(info.id, rtl))];
+            ASSERT_TRUE(relative.kind == absolute.kind && relative.number == absolute.number &&
+                        relative.color == absolute.color && relative.text == absolute.text)
+                << "step " << step << ", " << info.name;
+        }
 
         const std::uint64_t content = walk.contentAt(walk.depth() - 1);
         auto [known, added] = digestOf.emplace(content, digest(walk.top()));

@@ -201,13 +201,11 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
     const bool rtl = parent[index(P::WritingMode)].is("rl-tb") || parent[index(P::Direction)].is("rtl");
 
     if (ValuesMemo::Replay replay; memo_.find(replay)) {
-        for (const auto& [i, v] : replay.before) values.write(i, v);
-        copyMirrored(values, rtl);
-        for (const auto& [i, v] : replay.after) values.write(i, v);
+        for (const auto& [i, v] : replay.writes) values.write(i, v);
         level.content = replay.content;
     } else {
         compute(level, parent, role, rtl);
-        level.content = memo_.remember(values.written(), mirroredAt_, values.values());
+        level.content = memo_.remember(values.written(), values.values());
     }
 
     // Language: xml:lang wins, else language[-country] (7.31.24, 7.10.2).
@@ -217,13 +215,6 @@ void PropertyResolver::push(std::span<const Attribute> attributes, BoxRole role,
         std::string_view lang = level.specified[index(P::Language)];
         if (lang != "none") level.language = lang;
     }
-}
-
-void PropertyResolver::copyMirrored(ValuesSlot& values, bool rtl) const
-{
-    // The relative box properties in terms of the absolute ones they correspond to.
-    for (const auto& [relative, absolute] : rtl ? mirrorsRtl_ : mirrorsLtr_)
-        values.overwrite(relative, values.values()[absolute]);
 }
 
 void PropertyResolver::compute(Level& level, const ComputedValues& parent, BoxRole role, bool rtl)
@@ -285,8 +276,10 @@ void PropertyResolver::compute(Level& level, const ComputedValues& parent, BoxRo
         if (!v.isNone()) values.write(i, v);
     });
 
-    mirroredAt_ = values.written().size();
-    copyMirrored(values, rtl);
+    // The relative box properties in terms of the absolute ones they correspond to. Where the
+    // element gives neither, both hold their initial values, which are equal.
+    for (const auto& [relative, absolute] : rtl ? mirrorsRtl_ : mirrorsLtr_)
+        if (given.contains(relative) || given.contains(absolute)) values.write(relative, values.values()[absolute]);
 
     // 5.3.2: start-indent / end-indent. An explicit indent wins; else a margin on the
     // corresponding side adds to the inherited indent with this element's padding and border.

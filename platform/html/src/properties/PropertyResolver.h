@@ -84,7 +84,6 @@ private:
 
     // The values of an element that no kept one repeats, from its specified texts.
     void compute(Level& level, const ComputedValues& parent, BoxRole role, bool rtl);
-    void copyMirrored(ValuesSlot& values, bool rtl) const;
     PropertyValue evaluate(PropertyId id, std::string_view text, const Level& level,
                            const ComputedValues& parent) const;
 
@@ -100,8 +99,7 @@ private:
     ShorthandTexts shorthands_;            // the pushed element's
     std::unique_ptr<ValuesMemo> ownMemo_;  // when the caller keeps none
     ValuesMemo& memo_;
-    std::size_t mirroredAt_ = 0;  // the writes compute made before copying mirrored properties
-    std::vector<Level> levels_;   // grows to the document's depth once, then is reused
+    std::vector<Level> levels_;  // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;
     PropertyId computing_ = PropertyId::Count;  // for from-parent() without argument
 };

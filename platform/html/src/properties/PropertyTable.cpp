@@ -147,10 +147,16 @@ constexpr bool correspondencesComplete()
     for (const PropertyInfo& row : kTable) {
         if ((row.lrTbCorresponding == P::Count) != (row.rlTbCorresponding == P::Count)) return false;
         if (row.mirrorsCorresponding && row.lrTbCorresponding == P::Count) return false;
+        // Where an element gives neither, the resolver leaves both as they start.
+        if (row.mirrorsCorresponding && (row.initial != kTable[index(row.lrTbCorresponding)].initial ||
+                                         row.initial != kTable[index(row.rlTbCorresponding)].initial))
+            return false;
     }
     return true;
 }
-static_assert(correspondencesComplete(), "a relative property corresponds to an absolute one in both directions");
+static_assert(correspondencesComplete(),
+              "a relative property corresponds to an absolute one in both directions, and one that mirrors it "
+              "starts from the same initial value");
 
 struct NameIndex {
     NameLookup<PropertyId> properties{kPropertyCount};

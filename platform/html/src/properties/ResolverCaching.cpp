@@ -87,8 +87,7 @@ bool ValuesMemo::find(Replay& replay) const
     if (found < 0) return false;
     const Entry& e = entries_[static_cast<std::size_t>(found)];
     replay.content = e.content;
-    replay.before = std::span(writes_).subspan(e.writes, e.beforeMirror);
-    replay.after = std::span(writes_).subspan(e.writes + e.beforeMirror, e.afterMirror);
+    replay.writes = std::span(writes_).subspan(e.writes, e.writeCount);
     return true;
 }
 
@@ -101,8 +100,7 @@ void ValuesMemo::clear()
     texts_.retire();
 }
 
-std::uint64_t ValuesMemo::remember(std::span<const std::uint8_t> written, std::size_t beforeMirror,
-                                   const ComputedValues& values)
+std::uint64_t ValuesMemo::remember(std::span<const std::uint8_t> written, const ComputedValues& values)
 {
     const std::uint64_t content = ++lastContent_;
     if (excluded_) return content;
@@ -113,8 +111,7 @@ std::uint64_t ValuesMemo::remember(std::span<const std::uint8_t> written, std::s
             static_cast<std::uint32_t>(parts_.size()),
             static_cast<std::uint32_t>(key_.size()),
             static_cast<std::uint32_t>(writes_.size()),
-            static_cast<std::uint32_t>(beforeMirror),
-            static_cast<std::uint32_t>(written.size() - beforeMirror)};
+            static_cast<std::uint32_t>(written.size())};
     // The texts are the document's: kept as copies for the documents after it.
     for (const Part& part : key_) parts_.push_back({part.code, texts_.keep(part.text)});
     for (std::uint8_t i : written) {

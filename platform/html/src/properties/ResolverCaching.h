@@ -126,24 +126,23 @@ public:
     void write(std::size_t i, const PropertyValue& v)
     {
         values_[i] = v;
-        // An element computes each property once, so the room runs out only for a caller
-        // that writes one again and again: its next start copies everything.
+        // An element computes each property once, and a relative one again as its absolute
+        // one, so the room runs out only for a caller that writes one again and again: its
+        // next start copies everything.
         if (writtenCount_ < written_.size())
             written_[writtenCount_++] = static_cast<std::uint8_t>(i);
         else
             initialised_ = false;
     }
-    // Sets a value that every element at this depth sets again (not remembered).
-    void overwrite(std::size_t i, const PropertyValue& v) { values_[i] = v; }
     const ComputedValues& values() const { return values_; }
-    // The properties written since start, in order (the first kPropertyCount writes).
+    // The properties written since start, in order (all of them up to the room's size).
     std::span<const std::uint8_t> written() const { return std::span(written_).first(writtenCount_); }
 
 private:
     ComputedValues values_;
-    // Room for every property, in the slot: a slot is made anew for each chapter, and is
-    // written for every element.
-    std::array<std::uint8_t, kPropertyCount> written_;
+    // Room for every property twice, in the slot: a slot is made anew for each chapter, and
+    // is written for every element.
+    std::array<std::uint8_t, 2 * kPropertyCount> written_;
     std::size_t writtenCount_ = 0;
     bool initialised_ = false;
     std::uint64_t parentValues_ = 0;
@@ -174,14 +173,12 @@ public:
     // The writes of an element with the same key, as in remember; false when none is kept.
     struct Replay {
         std::uint64_t content = 0;
-        std::span<const std::pair<std::uint8_t, PropertyValue>> before, after;
+        std::span<const std::pair<std::uint8_t, PropertyValue>> writes;
     };
     bool find(Replay& replay) const;
     // The content number of the element just computed, and its writes kept for its repeats:
-    // `written` in order, the first `beforeMirror` of them before the mirrored properties
-    // were copied, their values as they ended in `values`.
-    std::uint64_t remember(std::span<const std::uint8_t> written, std::size_t beforeMirror,
-                           const ComputedValues& values);
+    // `written` in order, their values as they ended in `values`.
+    std::uint64_t remember(std::span<const std::uint8_t> written, const ComputedValues& values);
 
 private:
     struct Part {
@@ -191,7 +188,7 @@ private:
     struct Entry {
         std::uint64_t parent, content;
         std::uint8_t role;
-        std::uint32_t parts, partCount, writes, beforeMirror, afterMirror;
+        std::uint32_t parts, partCount, writes, writeCount;
     };
     static constexpr std::size_t kMaxEntries = 4096;
     static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
