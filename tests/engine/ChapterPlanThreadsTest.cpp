@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,33 @@ TEST(XhtmlEstimateTest, LinefeedsKeptAsTheRendererResolvesThem)
         EXPECT_EQ(keepsLinefeeds(each.linefeedTreatment, each.whiteSpace, each.parentKeeps), each.keeps)
             << "linefeed-treatment=\"" << each.linefeedTreatment << "\" white-space=\"" << each.whiteSpace
             << "\" parent " << each.parentKeeps;
+}
+
+// Text is counted many bytes at a time: every length and every place of a character among
+// them gives its escaped size ("&amp;", "&lt;", "&gt;", a tab as eight spaces), and each kept
+// linefeed adds the same.
+TEST(XhtmlEstimateTest, TextCountsEveryCharacterWhereverItFalls)
+{
+    const std::size_t lineBytes = textBytes("\n", true) - textBytes("\n", false);
+    EXPECT_GT(lineBytes, 0u);
+    const std::string alphabet = "ab&<>\t\n\xC3\xA9 ";
+    std::uint32_t seed = 1;
+    for (std::size_t size = 0; size < 700; size += size < 80 ? 1 : 37) {
+        std::string text;
+        std::size_t escaped = 0, linefeeds = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            seed = seed * 1103515245 + 12345;
+            const char c = alphabet[(seed >> 16) % alphabet.size()];
+            text += c;
+            escaped += c == '&' ? 5 : c == '<' || c == '>' ? 4 : c == '\t' ? 8 : 1;
+            linefeeds += c == '\n';
+        }
+        EXPECT_EQ(textBytes(text, false), escaped) << size;
+        EXPECT_EQ(textBytes(text, true), escaped + linefeeds * lineBytes) << size;
+    }
+    // More of one character than a byte counter holds.
+    EXPECT_EQ(textBytes(std::string(1000, '&'), false), 5000u);
+    EXPECT_EQ(textBytes(std::string(600, '\t') + std::string(600, '>'), false), 7200u);
 }
 
 // The renderer is the oracle: where it keeps a block's linefeed, "a" and "b" are not joined
