@@ -62,6 +62,8 @@ const ErrorCase kErrorCases[] = {
      "undeclared entity &nbsp;: only &amp; &lt; &gt; &quot; &apos; need no DTD"},
     {"entity without a DTD in an attribute", "<a b='x&copy;'/>", 1, 8,
      "undeclared entity &copy;: only &amp; &lt; &gt; &quot; &apos; need no DTD"},
+    {"entity named like a predefined one", "<a>&amp;&lt;&gtx;</a>", 1, 13,
+     "undeclared entity &gtx;: only &amp; &lt; &gt; &quot; &apos; need no DTD"},
     {"entity the internal subset does not declare", "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;&f;</a>", 1, 37,
      "undeclared entity &f;: only &amp; &lt; &gt; &quot; &apos; need no DTD"},
 };

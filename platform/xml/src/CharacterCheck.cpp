@@ -77,6 +77,25 @@ bool isPredefinedEntity(std::string_view name)
     return name == "lt" || name == "gt" || name == "amp" || name == "quot" || name == "apos";
 }
 
+// Whether the '&' at `at` starts a reference to a predefined entity, as most of a book's do:
+// seen at a glance, before entityNameAt reads a name.
+bool isPredefinedReference(std::string_view text, std::size_t at)
+{
+    const std::string_view next = text.substr(at + 1, 5);
+    switch (next.empty() ? 0 : next[0]) {
+    case 'a':
+        return next.starts_with("amp;") || next.starts_with("apos;");
+    case 'l':
+        return next.starts_with("lt;");
+    case 'g':
+        return next.starts_with("gt;");
+    case 'q':
+        return next.starts_with("quot;");
+    default:
+        return false;
+    }
+}
+
 // The entity declarations a document type gives. Entities are never expanded; a reference
 // to one the document declares, or may declare in an external subset we never read, stays
 // literal text, and any other is an error, as XML makes it.
@@ -127,6 +146,7 @@ std::vector<std::size_t> refusedReferences(std::string_view text, std::size_t fr
             if (referenceAt(text, at, codePoint) && !isXmlChar(codePoint)) refused.push_back(at);
             continue;
         }
+        if (isPredefinedReference(text, at)) continue;
         const std::string_view name = entityNameAt(text, at);
         if (name.empty() || isPredefinedEntity(name)) continue;
         if (!declared) declared.emplace(text);
