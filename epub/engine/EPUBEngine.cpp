@@ -177,6 +177,7 @@ void EPUBEngine::process(Core::SmartPtr<Core::IO::Stream> input, Core::SmartPtr<
     context.dropped = &dropped;
     context.form = documentFormOf(version);
     context.bodyWidth = engine::sourceBodyWidth(root);
+    context.sourceText = parser->getDocument()->parsedBytes();
     context.warning = options.warning;
 
     Xml::Element* bookmarkTree = engine::firstChildNamed(root, "bookmark-tree");

@@ -76,6 +76,7 @@ HTML::RenderedFacts renderPartToHtml(std::string_view fo, const std::vector<Xml:
                                      const Core::String& fileName, const RenderContext& context,
                                      const Core::String& chapterId, HTML::RenderSession& session)
 {
+    session.setLastingText(context.sourceText);
     return namingTheFile(fileName, [&] {
         return HTML::HTMLEngine::generateHTML(fo, wholes, expectedBytes, xhtml,
                                               settingsFor(fileName, context, chapterId), &session);

@@ -32,6 +32,10 @@ struct RenderContext {
     // The source document's body width in points, which the chapters' wrapper page would
     // otherwise replace; 0 leaves each rendered document its own.
     double bodyWidth = 0;
+    // The bytes the source tree was parsed from, which outlive every chapter and which
+    // nothing edits while chapters render: the renderer's memos keep views of what lies in
+    // them.
+    std::string_view sourceText;
     // The caller's warning callback, called on the caller's thread only; may be empty.
     std::function<void(const std::string&)> warning;
 };

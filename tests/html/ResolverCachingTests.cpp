@@ -1,6 +1,7 @@
 // The resolver's caching: each helper must give what the uncached algorithm would.
 #include "properties/PropertyResolver.h"
 #include "properties/ResolverCaching.h"
+#include "properties/TextArena.h"
 
 #include <gtest/gtest.h>
 
@@ -242,4 +243,34 @@ TEST(ValuesMemo, ReplayedValuesEqualThoseComputedAfreshWhereverTheElementStands)
     }
     // The walk met repeats, or it tested nothing of the memo.
     EXPECT_GT(replays, 1000);
+}
+
+// A memo's texts are its own copies, except those of the source every document is cut from,
+// which outlive it, and all of them for a memo of one document.
+TEST(TextArena, CopiesOnlyWhatMayNotOutliveIt)
+{
+    const std::string source = "<fo:block font-family=\"Georgia\">";
+    const std::string_view lasting = source;
+    HTML::TextArena arena;
+    arena.setLasting(lasting.substr(0, source.size() - 2));
+    const struct {
+        const char* name;
+        std::string_view text;
+        bool viewed;
+    } cases[] = {
+        {"inside", lasting.substr(23, 7), true},
+        {"at its start", lasting.substr(0, 3), true},
+        {"ending where it ends", lasting.substr(source.size() - 5, 3), true},
+        {"running past its end", lasting.substr(source.size() - 5, 4), false},
+        {"elsewhere", "Georgia", false},
+    };
+    for (const auto& c : cases) {
+        const std::string_view kept = arena.keep(c.text);
+        EXPECT_EQ(kept, c.text) << c.name;
+        EXPECT_EQ(kept.data() == c.text.data(), c.viewed) << c.name;
+    }
+    HTML::TextArena ofOneDocument(false);
+    const std::string text = "Georgia";
+    EXPECT_EQ(ofOneDocument.keep(text).data(), text.data());
+    EXPECT_EQ(ofOneDocument.bytes(), 0u);
 }

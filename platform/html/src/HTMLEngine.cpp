@@ -27,8 +27,9 @@ RenderedFacts render(pugi::xml_node root, std::size_t sourceBytes, Core::IO::Str
 
 }  // namespace
 
-RenderSession::RenderSession() : memos_(std::make_unique<RenderMemos>()) {}
+RenderSession::RenderSession() : memos_(std::make_unique<RenderMemos>(true)) {}
 RenderSession::~RenderSession() = default;
+void RenderSession::setLastingText(std::string_view lasting) { memos_->values.setLastingText(lasting); }
 
 RenderedFacts HTMLEngine::generateHTML(Core::SmartPtr<Core::IO::Stream> in, Core::SmartPtr<Core::IO::Stream> out,
                                        HtmlOuptSettings settings)

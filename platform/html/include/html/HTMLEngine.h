@@ -78,6 +78,9 @@ public:
     RenderSession& operator=(const RenderSession&) = delete;
 
     RenderMemos& memos() { return *memos_; }
+    // Texts inside `lasting` (the source every document of the session is cut from) outlive
+    // the session: its memos keep views of them instead of copies.
+    void setLastingText(std::string_view lasting);
 
 private:
     std::unique_ptr<RenderMemos> memos_;

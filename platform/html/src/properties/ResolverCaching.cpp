@@ -35,7 +35,7 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v)
 
 }  // namespace
 
-ValuesMemo::ValuesMemo()
+ValuesMemo::ValuesMemo(bool manyDocuments) : texts_(manyDocuments)
 {
     // Sized for a chapter's distinct elements: growing from nothing would reallocate each
     // vector several times in a chapter rendered with a memo of its own.

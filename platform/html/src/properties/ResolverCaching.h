@@ -158,11 +158,16 @@ private:
 // document replays it. Bounded: when full, it forgets everything and starts again.
 class ValuesMemo {
 public:
-    ValuesMemo();
+    // `manyDocuments` false: a memo of one document, whose texts outlive it, keeps views of
+    // them instead of copies (a document of distinct attributes would otherwise hold a copy
+    // of each until it ends).
+    explicit ValuesMemo(bool manyDocuments = true);
     // Starts a document whose percentages of width refer to `referenceWidth` (points): what
     // was computed against another width is forgotten. Views of texts the memo gave out
     // before stay valid until the next document starts.
     void startDocument(double referenceWidth);
+    // Texts inside `lasting` outlive every document this memo serves: it keeps views of them.
+    void setLastingText(std::string_view lasting) { texts_.setLasting(lasting); }
     // Starts the key of an element whose parent has the content number `parentContent`.
     void begin(std::uint64_t parentContent, std::uint8_t role);
     // One attribute that sets a property (code < 128) or a shorthand (128 + its id).

@@ -1,11 +1,18 @@
 #include "properties/TextArena.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace HTML {
 
 std::string_view TextArena::keep(std::string_view text)
 {
+    if (!copies_) return text;
+    // Compared as addresses: a text either lies inside the lasting bytes or apart from them.
+    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto from = reinterpret_cast<std::uintptr_t>(lasting_.data());
+    if (start >= from && start - from <= lasting_.size() && text.size() <= lasting_.size() - (start - from))
+        return text;
     if (text.empty()) return {};
     bytes_ += text.size();
     char* at = nullptr;

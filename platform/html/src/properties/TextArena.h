@@ -11,6 +11,12 @@ namespace HTML {
 // to the next keys by, and hands out views of, texts whose documents are gone.
 class TextArena {
 public:
+    // `copies` false: the texts outlive whoever keeps them (one document's own memo), so
+    // keep() hands back the text itself and nothing is held.
+    explicit TextArena(bool copies = true) : copies_(copies) {}
+    // Texts inside `lasting` outlive every document kept for (the source they all come
+    // from): keep() hands those back as they are.
+    void setLasting(std::string_view lasting) { lasting_ = lasting; }
     // A copy of the text that stays put until released; empty for an empty text.
     std::string_view keep(std::string_view text);
     // Bytes kept since the last retire.
@@ -26,6 +32,8 @@ private:
     char* next_ = nullptr;
     std::size_t left_ = 0;  // in the chunk at next_
     std::size_t bytes_ = 0;
+    bool copies_ = true;
+    std::string_view lasting_;
 };
 
 }  // namespace HTML

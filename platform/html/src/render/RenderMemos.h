@@ -9,6 +9,8 @@ namespace HTML {
 // (HTML::RenderSession): the values of repeated elements and the declarations of their
 // classes.
 struct RenderMemos {
+    // `manyDocuments` false: the memos of one document's renderer.
+    explicit RenderMemos(bool manyDocuments) : values(manyDocuments) {}
     ValuesMemo values;
     ClassMemo classes;
 };

@@ -34,7 +34,7 @@ void forEachId(pugi::xml_node element, const WholeElements& wholes, Visit visit)
 
 Renderer::Renderer(pugi::xml_node root, const HtmlOuptSettings& settings, const WholeElements* wholes,
                    RenderMemos* memos)
-    : root_(root), ownMemos_(memos ? nullptr : std::make_unique<RenderMemos>()),
+    : root_(root), ownMemos_(memos ? nullptr : std::make_unique<RenderMemos>(false)),
       c_(root, settings, wholes ? *wholes : noWholes_, memos ? *memos : *ownMemos_)
 {
     // The caller's language is the document's (it goes on <html>), so an element in another

@@ -229,6 +229,9 @@ public:
     // not been edited since: no name, value or character data holds it, and a walk that
     // looks for it can be skipped. True when it may be there.
     bool mayHold(std::string_view text) const;
+    // The bytes the tree was parsed from, which the names and values of the parse point
+    // into. They live as long as the document, and only an edit of the tree changes them.
+    std::string_view parsedBytes() const;
     // Writes the whole tree as it now stands, with an XML declaration. Comments and processing
     // instructions around the root are written too; white space there is not. Only "UTF-8" is
     // supported (ArgumentException otherwise).
