@@ -8,6 +8,7 @@ Shapes (COUNT is the number of repetitions):
   svg-repeat  COUNT inline SVGs, each holding the same id
   links       COUNT blocks with an id and a relative external-destination link each
   blocks      COUNT sibling blocks, no bookmarks (one file)
+  styles      COUNT sibling blocks, no bookmarks, each with property values of its own
   image       one 200 KB PNG (icon.png beside FILE) named COUNT times
   case-links  COUNT chapters (a bookmark each), each with a link to the one before that
               matches its id only ignoring letter case
@@ -68,6 +69,11 @@ def body(shape, count, folder):
     elif shape == "blocks":
         for i in range(count):
             yield '<fo:block>p%d</fo:block>\n' % i
+    elif shape == "styles":
+        # Long values, so that what is kept of each weighs against the input.
+        for i in range(count):
+            faces = ", ".join("Face%d-%d" % (i, k) for k in range(40))
+            yield '<fo:block font-family="%s, serif" space-before="%dpt">s%d</fo:block>\n' % (faces, i % 97, i)
     elif shape == "image":
         with open(os.path.join(folder, "icon.png"), "wb") as f:
             f.write(png(256, 260))

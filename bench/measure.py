@@ -14,7 +14,8 @@ threads, the time for twice the input (with about 4,400, 100 and 10,000 bookmark
 and at 8 threads, the peak memory against the input size, the time for twice each shape of
 gen_shapes.py that could grow quadratically (SVG ids, relative links, links that match an id
 only ignoring case, one a chapter), the peak memory of
-many small blocks and of one image named many times, the renderer's MB/s and the deflate
+many small blocks, of blocks whose property values are all distinct and of one image named
+many times, the renderer's MB/s and the deflate
 level table (size and time of the standard book's XHTML at each level tried).
 --strict exits 1 when a target is missed; --quick uses books a tenth the size.
 """
@@ -57,9 +58,11 @@ SCALING = {"svg-ids": (10000, 20000), "svg-repeat": (2500, 5000, 10000), "links"
 SCALING_QUICK = {"svg-ids": (2500, 5000), "svg-repeat": (625, 1250, 2500), "links": (5000, 10000),
                  "case-links": (1000, 2000)}
 # shape: (count, quick count, limit, whether the limit is on peak / input or on the peak in MB)
-MEMORY = {"blocks": (1000000, 100000, 3.0, "x"), "image": (2000, 500, 100.0, " MB")}
+MEMORY = {"blocks": (1000000, 100000, 3.0, "x"), "styles": (50000, 5000, 3.0, "x"),
+          "image": (2000, 500, 100.0, " MB")}
 SHAPE_LABELS = {"svg-ids": "ids in one inline SVG", "svg-repeat": "one SVG id in many SVGs",
                 "links": "relative external-destination links", "blocks": "sibling blocks, no bookmarks",
+                "styles": "blocks of distinct property values",
                 "case-links": "chapters linked by ids of another case",
                 "image": "one 200 KB image named"}
 
