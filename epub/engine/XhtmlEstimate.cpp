@@ -4,6 +4,7 @@
 
 #include <core/XmlSpace.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -50,75 +51,19 @@ bool flowKeepsLinefeeds(const Xml::Element* flow)
 
 namespace {
 
+// What XHTML writes beyond the byte itself: "&amp;", "&lt;" and "&gt;", a tab's spaces.
+constexpr std::size_t kAmpersandExtra = 4, kBracketExtra = 3, kTabExtra = kTabBytes - 1;
+
 // What the escapes and tabs of a text add to its own bytes, and its linefeeds.
 struct TextCounts {
     std::size_t extra = 0;
     std::size_t linefeeds = 0;
 };
 
-#ifdef __SSE2__
-// Sixteen bytes at a time (every x86-64 has SSE2), the last sixteen read again in place of a
-// shorter tail, the bytes already counted masked off: most texts of a flow are short, and a
-// tail counted byte by byte cost more than the rest.
-TextCounts countText(std::string_view text)
+// Byte by byte, in runs short enough for byte counters, which the compiler keeps in vector
+// registers.
+TextCounts countBytewise(std::string_view text)
 {
-    // "&amp;" four bytes more, "&lt;" and "&gt;" three, a tab seven: counted per byte lane up to
-    // 255, so summed every 36 steps.
-    auto extraOf = [](__m128i bytes) {
-        auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-        return _mm_or_si128(_mm_or_si128(_mm_and_si128(is('&'), _mm_set1_epi8(4)),
-                                         _mm_and_si128(_mm_or_si128(is('<'), is('>')), _mm_set1_epi8(3))),
-                            _mm_and_si128(is('\t'), _mm_set1_epi8(kTabBytes - 1)));
-    };
-    auto sum = [](__m128i lanes) {
-        const __m128i pairs = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        return static_cast<std::size_t>(_mm_cvtsi128_si32(pairs)) +
-               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(pairs, pairs)));
-    };
-    TextCounts counts;
-    const char* data = text.data();
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    while (size - at >= 16) {
-        __m128i extra = _mm_setzero_si128(), linefeeds = _mm_setzero_si128();
-        for (int step = 0; step < 36 && size - at >= 16; ++step, at += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-            extra = _mm_add_epi8(extra, extraOf(bytes));
-            linefeeds = _mm_sub_epi8(linefeeds, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
-        }
-        counts.extra += sum(extra);
-        counts.linefeeds += sum(linefeeds);
-    }
-    if (at == size) return counts;
-    if (size >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + size - 16));
-        // Lanes below 16 - left were counted already.
-        const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const __m128i fresh = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(15 - (size - at))));
-        counts.extra += sum(_mm_and_si128(extraOf(bytes), fresh));
-        counts.linefeeds +=
-            sum(_mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_set1_epi8(1)), fresh));
-        return counts;
-    }
-    for (; at < size; ++at) {
-        const char c = data[at];
-        counts.extra += c == '&' ? 4 : c == '<' || c == '>' ? 3 : c == '\t' ? kTabBytes - 1 : 0;
-        counts.linefeeds += c == '\n';
-    }
-    return counts;
-}
-#endif
-
-}  // namespace
-
-std::size_t textBytes(std::string_view text, bool linefeedsKept)
-{
-#ifdef __SSE2__
-    const TextCounts counts = countText(text);
-    return text.size() + counts.extra + (linefeedsKept ? kLineBytes * counts.linefeeds : 0);
-#else
-    // Every character of the book's text goes through here, on the caller's thread: counted
-    // in runs short enough for byte counters, which the compiler keeps in vector registers.
     std::size_t ampersands = 0, brackets = 0, tabs = 0, linefeeds = 0;
     for (std::size_t start = 0; start < text.size(); start += 255) {
         const std::string_view run = text.substr(start, 255);
@@ -131,10 +76,66 @@ std::size_t textBytes(std::string_view text, bool linefeedsKept)
         }
         ampersands += a, brackets += b, tabs += t, linefeeds += l;
     }
-    // As XHTML writes them: "&amp;", "&lt;", "&gt;".
-    return text.size() + 4 * ampersands + 3 * brackets + (kTabBytes - 1) * tabs +
-           (linefeedsKept ? kLineBytes * linefeeds : 0);
+    return {kAmpersandExtra * ampersands + kBracketExtra * brackets + kTabExtra * tabs, linefeeds};
+}
+
+// Every character of the book's text goes through here, on the caller's thread.
+TextCounts countText(std::string_view text)
+{
+#ifdef __SSE2__
+    // Sixteen bytes at a time (every x86-64 has SSE2), the last sixteen read again in place of
+    // a shorter tail, the bytes already counted masked off: most texts of a flow are short,
+    // and a tail counted byte by byte cost more than the rest.
+    if (text.size() < 16) return countBytewise(text);
+    // Counted per byte lane up to 255, at most kTabExtra a step, so summed every 36 steps.
+    constexpr int kStepsPerSum = 36;
+    static_assert(kStepsPerSum * std::max({kAmpersandExtra, kBracketExtra, kTabExtra}) <= 255);
+    auto extraOf = [](__m128i bytes) {
+        auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        auto lanesOf = [](std::size_t extra) { return _mm_set1_epi8(static_cast<char>(extra)); };
+        return _mm_or_si128(_mm_or_si128(_mm_and_si128(is('&'), lanesOf(kAmpersandExtra)),
+                                         _mm_and_si128(_mm_or_si128(is('<'), is('>')), lanesOf(kBracketExtra))),
+                            _mm_and_si128(is('\t'), lanesOf(kTabExtra)));
+    };
+    auto sum = [](__m128i lanes) {
+        const __m128i pairs = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        return static_cast<std::size_t>(_mm_cvtsi128_si32(pairs)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(pairs, pairs)));
+    };
+    TextCounts counts;
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    while (size - at >= 16) {
+        __m128i extra = _mm_setzero_si128(), linefeeds = _mm_setzero_si128();
+        for (int step = 0; step < kStepsPerSum && size - at >= 16; ++step, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            extra = _mm_add_epi8(extra, extraOf(bytes));
+            linefeeds = _mm_sub_epi8(linefeeds, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+        }
+        counts.extra += sum(extra);
+        counts.linefeeds += sum(linefeeds);
+    }
+    if (at == size) return counts;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + size - 16));
+    // Lanes below 16 - left were counted already.
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i fresh = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(15 - (size - at))));
+    counts.extra += sum(_mm_and_si128(extraOf(bytes), fresh));
+    counts.linefeeds +=
+        sum(_mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_set1_epi8(1)), fresh));
+    return counts;
+#else
+    return countBytewise(text);
 #endif
+}
+
+}  // namespace
+
+std::size_t textBytes(std::string_view text, bool linefeedsKept)
+{
+    const TextCounts counts = countText(text);
+    return text.size() + counts.extra + (linefeedsKept ? kLineBytes * counts.linefeeds : 0);
 }
 
 ElementEstimate estimateElement(pugi::xml_node element, bool parentKeepsLinefeeds)
