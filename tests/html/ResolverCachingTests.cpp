@@ -251,7 +251,7 @@ TEST(TextArena, CopiesOnlyWhatMayNotOutliveIt)
 {
     const std::string source = "<fo:block font-family=\"Georgia\">";
     const std::string_view lasting = source;
-    HTML::TextArena arena;
+    HTML::TextArena arena(true);
     arena.setLasting(lasting.substr(0, source.size() - 2));
     const struct {
         const char* name;

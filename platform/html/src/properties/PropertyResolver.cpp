@@ -155,7 +155,7 @@ PropertyResolver::PropertyResolver(double referenceWidth, ValuesMemo* memo)
       relativeOfLtr_(resolverTables().relativeOfLtr), relativeOfRtl_(resolverTables().relativeOfRtl),
       relative_(resolverTables().relative), mirrorsLtr_(resolverTables().mirrorsLtr),
       mirrorsRtl_(resolverTables().mirrorsRtl), inheritance_(resolverTables().inheritance),
-      ownMemo_(memo ? nullptr : std::make_unique<ValuesMemo>()), memo_(memo ? *memo : *ownMemo_)
+      ownMemo_(memo ? nullptr : std::make_unique<ValuesMemo>(false)), memo_(memo ? *memo : *ownMemo_)
 {
     memo_.startDocument(referenceWidth);
     levels_.reserve(64);

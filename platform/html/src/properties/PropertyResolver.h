@@ -97,7 +97,7 @@ private:
     const std::vector<std::pair<std::uint8_t, std::uint8_t>>&mirrorsLtr_, &mirrorsRtl_;
     const InheritanceTable& inheritance_;
     ShorthandTexts shorthands_;            // the pushed element's
-    std::unique_ptr<ValuesMemo> ownMemo_;  // when the caller keeps none
+    std::unique_ptr<ValuesMemo> ownMemo_;  // when the caller keeps none: for this document alone
     ValuesMemo& memo_;
     std::vector<Level> levels_;  // grows to the document's depth once, then is reused
     std::size_t depth_ = 0;

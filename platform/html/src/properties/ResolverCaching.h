@@ -161,7 +161,7 @@ public:
     // `manyDocuments` false: a memo of one document, whose texts outlive it, keeps views of
     // them instead of copies (a document of distinct attributes would otherwise hold a copy
     // of each until it ends).
-    explicit ValuesMemo(bool manyDocuments = true);
+    explicit ValuesMemo(bool manyDocuments);
     // Starts a document whose percentages of width refer to `referenceWidth` (points): what
     // was computed against another width is forgotten. Views of texts the memo gave out
     // before stay valid until the next document starts.

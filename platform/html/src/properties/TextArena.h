@@ -13,7 +13,7 @@ class TextArena {
 public:
     // `copies` false: the texts outlive whoever keeps them (one document's own memo), so
     // keep() hands back the text itself and nothing is held.
-    explicit TextArena(bool copies = true) : copies_(copies) {}
+    explicit TextArena(bool copies) : copies_(copies) {}
     // Texts inside `lasting` outlive every document kept for (the source they all come
     // from): keep() hands those back as they are.
     void setLasting(std::string_view lasting) { lasting_ = lasting; }
@@ -32,7 +32,7 @@ private:
     char* next_ = nullptr;
     std::size_t left_ = 0;  // in the chunk at next_
     std::size_t bytes_ = 0;
-    bool copies_ = true;
+    bool copies_;
     std::string_view lasting_;
 };
 
