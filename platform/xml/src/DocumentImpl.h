@@ -58,13 +58,19 @@ inline std::string_view prefixPart(std::string_view qualified)
     return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
 }
 
-// The bytes the tree was parsed in: every name and value that still lies there was checked
-// at parse time (characters, references), so writing need not check it again.
-inline std::string_view parsedText(const XmlDocument::Impl& document)
+// The bytes the tree was parsed in, edited or not.
+inline std::string_view parsedBuffer(const XmlDocument::Impl& document)
 {
-    if (document.edited) return {};
     if (!document.ownedBytes.empty()) return document.ownedBytes;
     return {document.buffer.get(), document.bufferSize};
+}
+
+// The bytes the tree was parsed in, while it is unedited: every name and value that still
+// lies there was checked at parse time (characters, references), so writing need not check
+// it again.
+inline std::string_view parsedText(const XmlDocument::Impl& document)
+{
+    return document.edited ? std::string_view() : parsedBuffer(document);
 }
 
 // Writes a subtree without recursion; `checked` holds the parsed bytes (see parsedText).

@@ -18,11 +18,7 @@ bool XmlDocument::mayHold(std::string_view text) const
     return ::memmem(parsed.data(), parsed.size(), text.data(), text.size()) != nullptr;
 }
 
-std::string_view XmlDocument::parsedBytes() const
-{
-    if (!impl_->ownedBytes.empty()) return impl_->ownedBytes;
-    return {impl_->buffer.get(), impl_->bufferSize};
-}
+std::string_view XmlDocument::parsedBytes() const { return Detail::parsedBuffer(*impl_); }
 
 Element* XmlDocument::getRootNode()
 {
