@@ -9,6 +9,8 @@ namespace Xml::Detail {
 
 namespace {
 
+#ifdef FO2EPUB_XML_CHAR_BLOCKS
+
 inline bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // The first byte of the character that `p` is in or just after the end of, given that every
@@ -20,8 +22,6 @@ const char* characterStart(const char* begin, const char* p)
     if (q > begin && static_cast<unsigned char>(q[-1]) >= 0xC0) --q;
     return q;
 }
-
-#ifdef FO2EPUB_XML_CHAR_BLOCKS
 
 // The UTF-8 check of Keiser and Lemire ("Validating UTF-8 in less than one instruction per
 // byte", 2021): each byte is classified with the one before it by three table lookups, whose
